@@ -1,0 +1,10 @@
+#include "elaborate/elaborate.h"
+
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+void declare_reader() {
+}
+
+}  // namespace vorn

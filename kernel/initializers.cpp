@@ -1,0 +1,10 @@
+#include "kernel/kernel.h"
+
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+void declare_kernel() {
+}
+
+}  // namespace vorn

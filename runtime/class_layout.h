@@ -1,0 +1,40 @@
+// Where a class's fields, bases and methods go. C++ classes and `define-class` both use these routines:
+// set_aligned_offset for each field, then compute_base_class_offsets, then slots for the methods, and last
+// compute_master_and_method_tables.
+#pragma once
+
+#include "runtime/type.h"
+
+namespace vorn {
+
+int get_type_alignment(Type* type);
+int set_aligned_offset(Binding* field, int offset);  // answers the bit after the field
+
+int get_next_method_index(Type* type);
+int get_method_table_elements(Type* type);
+MethodTable* make_method_table(Area* area, Type* type, int byte_offset, int elements);
+
+// `size` is the word-aligned end of the class's own fields.
+void compute_base_class_offsets(Type* type, int size);
+BaseClassEntry* new_base_offsets(BaseClassEntry* head, BaseClassEntry* tail, Type* base, int offset);
+int find_base_class_entry(BaseClassEntry* entries, Type* type);
+
+// The byte offset of that occurrence of a base which lies around the given part; a base can occur twice.
+int offset_of_enclosing(Type* type, Type* base, int part_offset);
+
+// Whether two methods take and answer the same words, so that one can stand in the other's slot.
+bool is_call_compatible(ProcType* a, ProcType* b);
+
+// What implements a base's member as seen from a class, and the class that has it.
+Values<Binding*, Type*> get_active_binding(Type* type, Symbol* name, Type* base);
+
+void compute_master_and_method_tables(Type* type);
+
+// Code that subtracts from the receiver and jumps to a method, for the table of a further base.
+Word TrampolineCode(Word code, int adjustment, ProcType* type);
+
+// The slot of one of the class's own methods, and a slot of an instance's part as a closure.
+int GetIndex(Type* type, const char* name);
+Word get_method_closure(Word instance, int bit_offset, int slot);
+
+}  // namespace vorn

@@ -1,0 +1,29 @@
+// Every call that the run time makes into a higher layer. The layer stores its function here when it starts;
+// until then the default does the least that makes sense.
+#pragma once
+
+#include "runtime/any.h"
+
+namespace vorn {
+
+void output_without_ports(Any value);
+
+struct Hooks {
+    // kernel
+    void (*output_one)(Any value) = output_without_ports;  // prints on the context's error output
+    Word (*user_cast)(Type* source, Word value, Type* target) = nullptr;
+    void (*flush_console)() = [] {};
+
+    // elaborate
+    void (*report_error)() = [] {};  // says where an uncaught error happened
+    void (*crawl_stack_frame)(Word pc, Word frame) = [](Word, Word) {};
+    int (*print_native_frame)(int index, int pc) = [](int, int) { return 0; };
+    void (*do_pre_gc_agenda)() = [] {};
+
+    // host
+    void (*release_host)() = [] {};
+};
+
+extern Hooks hooks;
+
+}  // namespace vorn

@@ -1,0 +1,67 @@
+// Language threads, what each keeps for itself, and locks.
+#pragma once
+
+#include <pthread.h>
+
+#include "runtime/catch_frame.h"
+
+namespace vorn {
+
+struct Area;
+struct Context;
+
+// The only thread-local storage that the collector sees.
+struct ThreadState {
+    CatchFrame* catch_frames = nullptr;
+    Area* current_area = nullptr;
+    Area* system_area = nullptr;  // the context's default area: for method tables and error reports
+    Area* previous_area = nullptr;
+    Context* context = nullptr;
+    Word stack_base = 0;
+    bool in_error_handler = false;
+
+    // The interpreter's.
+    Object* interpreter_frames = nullptr;
+    Object* running_node = nullptr;
+    Any mv_hand_over;
+};
+
+constinit inline thread_local ThreadState this_thread;
+
+inline Context* the_current_context() { return this_thread.context; }
+
+template <class Body>
+auto in_area(Area* area, const Body& body) {
+    return with_value(this_thread.current_area, area, body);
+}
+
+// Its holder may take it again.
+class Lock {
+public:
+    void acquire() { pthread_mutex_lock(&mutex); }
+    void release() { pthread_mutex_unlock(&mutex); }
+
+private:
+    pthread_mutex_t mutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+};
+
+template <class Body>
+auto with_lock(Lock& lock, const Body& body) {
+    lock.acquire();
+    return try_finally(body, [&] { lock.release(); });
+}
+
+// Makes the caller the first language thread, allocating in the permanent area.
+void adopt_main_thread(void* stack_base);
+
+// A new language thread with the caller's context and areas. Answers its handle.
+int start_thread(void (*run)(Object* runnable, Word record), Object* runnable);
+[[noreturn]] void HThreadExit(Word record);
+void HSleep(int seconds);
+
+// The language's locks, which it knows by number.
+int new_lock();
+void lock(int handle);
+void unlock(int handle);
+
+}  // namespace vorn
