@@ -1,0 +1,21 @@
+// Every call that the kernel library makes into a higher layer, which stores its functions here when it
+// starts.
+#pragma once
+
+#include "runtime/array.h"
+
+namespace vorn {
+
+struct Form;
+struct InputPort;
+
+struct KernelHooks {
+    // the reader
+    Symbol* (*get_filename_content_type)(Text* filename) = [](Text*) -> Symbol* { return nullptr; };
+    Form* (*open_file_form)(Text* filename) = nullptr;  // at line 1, column 0
+    Form* (*make_http_form)(InputPort* body, Text* source_name) = nullptr;
+};
+
+constinit inline KernelHooks kernel_hooks;
+
+}  // namespace vorn

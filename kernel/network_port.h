@@ -1,0 +1,25 @@
+// A TCP connection: an input port that is also an output port.
+#pragma once
+
+#include "kernel/file_port.h"
+
+namespace vorn {
+
+struct NetworkPort : FileInputPort {
+    int content_length;  // as an HTTP response announced it
+    Text* out_buffer;
+    int out_len;
+    int out_ptr;
+    int timeout;  // the longest wait for input, in milliseconds
+    bool server : 1;
+    int : 0;
+    Base<OutputPort> out;
+
+    INIT(int socket, int timeout, Key<int, "bufsize">, Key<int, "server?">);
+    METHOD(get_peer_name, Text*());
+};
+
+PROCEDURE(connect_to_host, NetworkPort*(Text* host, int port, Key<int, "timeout">));
+PROCEDURE(server_wait_for_connection, NetworkPort*(int socket, Key<int, "queue-size">, Key<int, "timeout">));
+
+}  // namespace vorn

@@ -1,0 +1,20 @@
+// URLs as files, and the arithmetic of their paths.
+#pragma once
+
+#include "kernel/http_file.h"
+
+namespace vorn {
+
+// http://host[:port][/path] or file:path.
+File* parse_absolute_url(Text* url);
+
+// host[:port][/path], between two indexes of the text.
+HttpFile* parse_http_name(Text* text, int start, int end);
+
+// A name in a directory whose path ends in "/". Unless `literal`, one leading ".." steps up.
+Text* url_file_cat(Text* directory, Text* name, int literal);
+
+// The directory of a path, ending in "/". A path without a dot is taken to name a directory itself.
+Text* anchor_file_name(Text* path);
+
+}  // namespace vorn
