@@ -1,0 +1,52 @@
+// Procedure expressions, and the closures that the interpreter makes of them.
+//
+// An interpreted closure is called like any other. Its code is an entry stub, which finds the argument words
+// and the environment on the caller's stack and hands them to the interpreter.
+#pragma once
+
+#include "elaborate/nodes/node.h"
+
+namespace vorn {
+
+struct BlockNode;
+struct CCode;
+struct ClosedEnv;
+struct FileState;
+struct HeapClosureEnv;
+
+struct ClosureNode : Node {
+    Symbol* class_name;
+    Symbol* method_name;
+    Symbol* debug_name;
+    ClosedEnv*
+        penv;  // the parameters in argument order; a keyword's initial value is the node of its default
+    BlockNode* body;
+    int arg_words;  // without the hidden result pointer and the environment
+    ProcType* sig;
+    HeapClosureEnv* cvars;  // what this procedure captures; null at top level
+    int anonymous;
+
+    // These two fill in an existing closure, for a procedure that captures nothing.
+    METHOD(static_run, void(Closure* closure));
+    METHOD(generate_native, Any(Closure* closure, FileState* file));
+
+    METHOD(generate_c, CCode*(FileState* file));
+    METHOD(linearize_native, ProcState*(FileState* file, int top_level));
+
+    Symbol* shown_name() const { return debug_name ? debug_name : method_name; }
+};
+
+struct InterpretedClosureEnv : Object {
+    EnvFrame* env;  // the heap frame, or null
+    ClosureNode* node;
+
+    INIT(EnvFrame* env, ClosureNode* node);
+};
+
+// Null for a closure of any other kind.
+InterpretedClosureEnv* interpreted_environment(const Closure* closure);
+
+// "Class.name" or "name"; empty when nothing is known.
+Text* proc_or_method_name(Word closure);
+
+}  // namespace vorn
