@@ -1,4 +1,7 @@
 // The chain of frame pointers that C++ and generated code both keep.
+//
+// A frame is known by its frame pointer. There lies the caller's frame pointer, above it the return address
+// and the arguments; generated code saves three registers below it, and its locals follow downward.
 #pragma once
 
 #include "runtime/any.h"
@@ -10,7 +13,13 @@ Word get_next_pc(Word frame);
 Any get_argument(int index, Type* type, Word frame);
 Any get_local(int index, Type* type, Word frame);
 
-// Shows the caller's stack through the installed error handlers.
-void breakpoint();
+// Lists the frames from the given one outward through the installed frame printer, then calls the report
+// handler.
+void report_stack(Word pc, Word frame);
+
+// These stop in the frame of their caller. When the language calls them that is their entry, which a trace
+// shows under their name.
+void breakpoint();               // reports the stack
+void instrumented_breakpoint();  // opens the stack inspector
 
 }  // namespace vorn

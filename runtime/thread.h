@@ -18,6 +18,7 @@ struct ThreadState {
     Area* previous_area = nullptr;
     Context* context = nullptr;
     Word stack_base = 0;
+    Word stack_limit = 0;  // the lowest usable address
     bool in_error_handler = false;
 
     // The interpreter's.
@@ -27,6 +28,10 @@ struct ThreadState {
 };
 
 constinit inline thread_local ThreadState this_thread;
+
+// Only a language thread can start another, so a true answer stays true until the caller itself does.
+extern int language_thread_count;
+inline bool is_only_thread() { return __atomic_load_n(&language_thread_count, __ATOMIC_ACQUIRE) == 1; }
 
 inline Context* the_current_context() { return this_thread.context; }
 
@@ -51,7 +56,18 @@ auto with_lock(Lock& lock, const Body& body) {
     return try_finally(body, [&] { lock.release(); });
 }
 
-// Makes the caller the first language thread, allocating in the permanent area.
+// The cheaper way to hold a lock, for a stretch of code in which nothing can raise.
+class Holding {
+public:
+    explicit Holding(Lock& lock) : lock(lock) { lock.acquire(); }
+    Holding(const Holding&) = delete;
+    ~Holding() { lock.release(); }
+
+private:
+    Lock& lock;
+};
+
+// Makes the caller the first language thread, allocating in the permanent area, and starts catching faults.
 void adopt_main_thread(void* stack_base);
 
 // A new language thread with the caller's context and areas. Answers its handle.

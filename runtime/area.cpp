@@ -1,0 +1,285 @@
+#include "runtime/area.h"
+
+#include <malloc.h>
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/code_memory.h"
+#include "runtime/collector.h"
+#include "runtime/declare.h"
+#include "runtime/errors.h"
+#include "runtime/faults.h"
+#include "runtime/heap.h"
+
+namespace vorn {
+
+Area* permanent_area;
+PageEntry* page_table;
+constinit Lock allocator_lock;
+AreaRecord* live_areas;
+
+static Area* free_areas;
+
+void host_out_of_memory() {
+    std::fputs("Malloc failed: host system out of memory\n", stderr);
+    HExit(-1);
+}
+
+static void* or_out_of_memory(void* block) {
+    if (!block) host_out_of_memory();
+    return block;
+}
+
+template <class T>
+static T* first_page_in(void* block) {
+    return from_word<T*>((to_word(block) + page_bytes - 1) & -page_bytes);
+}
+
+// The pattern is for generated code, which the sanitizer does not watch.
+static void poison([[maybe_unused]] void* memory, [[maybe_unused]] Word bytes) {
+#ifdef VORN_DEBUG
+    ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
+    std::memset(memory, 0xDB, bytes);
+    ASAN_POISON_MEMORY_REGION(memory, bytes);
+#endif
+}
+
+// The compiler would make this a string instruction, which the emulator runs a word at a time.
+static void clear_page(void* page) {
+    using Block [[gnu::vector_size(16)]] = Word;
+    Block zero{};
+    asm("" : "+x"(zero));
+    auto* blocks = static_cast<Block*>(page);
+#pragma GCC unroll 32
+    for (Word i = 0; i < page_bytes / sizeof(Block); ++i) blocks[i] = zero;
+}
+
+void erase_object(Word header, Word end) {
+    ASAN_UNPOISON_MEMORY_REGION(from_word<void*>(header), end - header);
+    for (Word address = header; address < end; address += word_bytes) *from_word<volatile Word*>(address) = 0;
+    // The header stays readable for those who list a chunk's objects.
+    ASAN_POISON_MEMORY_REGION(from_word<void*>(header + word_bytes), end - header - word_bytes);
+}
+
+// Chunks
+
+static bool has_spare_chunk(const Area* area) {
+    return area->chunk_freelist || (area->segment && area->segment->chunks_used < Segment::chunk_count);
+}
+
+static void add_segment(Area* area) {
+    void* block = or_out_of_memory(std::malloc(sizeof(Segment) + page_bytes - 1));
+    auto* segment = first_page_in<Segment>(block);
+    segment->next = area->segment;
+    segment->chunks_used = 0;
+    segment->block = block;
+    area->segment = segment;
+}
+
+static void* take_spare_chunk(Area* area) {
+    Chunk* chunk = area->chunk_freelist;
+    if (!chunk) return area->segment->pages[area->segment->chunks_used++];
+    area->chunk_freelist = chunk->next;
+    return chunk;
+}
+
+static void start_new_chunk(Area* area) {
+    const Holding holding(allocator_lock);
+    if (!has_spare_chunk(area)) add_segment(area);
+    auto* chunk = static_cast<Chunk*>(take_spare_chunk(area));
+    ASAN_UNPOISON_MEMORY_REGION(chunk, page_bytes);
+    clear_page(chunk);
+    chunk->next = area->current_chunk;
+    chunk->area = area;
+    page_entry(to_word(chunk)) = chunk;
+
+    area->current_chunk = chunk;
+    area->pointer = chunk->begin();
+    area->limit = chunk->end();
+    area->current_size += chunk_capacity;
+}
+
+void release_chunk(Chunk* chunk) {
+    Area* area = chunk->area;
+    page_entry(to_word(chunk)) = {};
+    poison(chunk + 1, chunk_capacity);
+    chunk->next = area->chunk_freelist;
+    area->chunk_freelist = chunk;
+    area->current_size -= chunk_capacity;
+}
+
+// Big objects
+
+static void set_page_entries(BigObject* object, PageEntry entry) {
+    for (int page = 0; page < object->page_count; ++page)
+        page_entry(to_word(object) + page * page_bytes) = entry;
+}
+
+static void* place_big_object(Area* area, Word header, int size) {
+    void* block = or_out_of_memory(std::calloc(1, size));
+    auto* object = first_page_in<BigObject>(block);
+    const Holding holding(allocator_lock);
+    *object = {{area->big_objects, area}, size, block, size / static_cast<int>(page_bytes), false};
+    *from_word<Word*>(object->begin()) = header;
+    set_page_entries(object, object);
+    area->big_objects = object;
+    area->current_size += size;
+
+    // A collection may follow the unlocking, and a pointer to the record would not keep the object.
+    void* reference = from_word<void*>(object->begin() + word_bytes);
+    asm volatile("" : "+r"(reference));
+    return reference;
+}
+
+void release_big_object(BigObject* object) {
+    object->area->current_size -= object->size;
+    set_page_entries(object, {});
+    poison(object + 1, object->end() - object->begin());
+    std::free(object->block);
+}
+
+// Allocation
+
+bool gc_needed(Area* area, int bytes) {
+    const Holding holding(allocator_lock);
+    if (!area->is_gcable || (bytes == chunk_capacity && has_spare_chunk(area))) return false;
+    return std::int64_t{area->current_size} + bytes > area->max_size;
+}
+
+// The report needs memory too, so the thread must not go on using the area.
+[[noreturn]] static void refuse_freed_area(const Area* area) {
+    if (this_thread.current_area == area) this_thread.current_area = permanent_area;
+    if (this_thread.system_area == area) this_thread.system_area = permanent_area;
+    error("Allocation in an area that has been freed");
+}
+
+// Called with no lock held, for it can run the program's hooks and raise.
+static void prepare_to_grow(Area* area, int bytes) {
+    constexpr int reprieve = 65536;
+
+    if (!AreaRecord::of(area)->is_live) refuse_freed_area(area);
+    if (!area->is_gcable || make_room(area, bytes)) return;
+    set_max_size(area, std::int64_t{area->max_size} + reprieve);
+    error("System out of memory"_text);
+}
+
+static void* alloc_small_object(Area* area, Word header, int bytes) {
+    if (!is_only_thread()) {
+        const Holding holding(*area->lock);
+        if (fits_current_chunk(area, bytes)) return place_in_current_chunk(area, header, bytes);
+    }
+    prepare_to_grow(area, chunk_capacity);
+    const Holding holding(*area->lock);
+    if (!fits_current_chunk(area, bytes)) start_new_chunk(area);
+    return place_in_current_chunk(area, header, bytes);
+}
+
+void* alloc_object_with_locks(Area* area, Word header, int bytes) {
+    probe_stack();
+    if (bytes < 0 || bytes > max_object_bytes - word_bytes)
+        error("Can't allocate object of size ", bytes + word_bytes);
+    if (bytes + word_bytes <= chunk_capacity) return alloc_small_object(area, header, bytes);
+
+    const int size = word_bytes + ((bytes + word_bytes - 1) & -word_bytes) + BigObject::overhead;
+    prepare_to_grow(area, size);
+    return place_big_object(area, header, size);
+}
+
+// Areas
+
+static AreaRecord* take_area_record() {
+    if (!free_areas) return new (or_out_of_memory(std::malloc(sizeof(AreaRecord)))) AreaRecord{};
+    AreaRecord* record = AreaRecord::of(free_areas);
+    free_areas = free_areas->next;
+    return record;
+}
+
+Area* AllocArea() {
+    probe_stack();
+    const Holding holding(allocator_lock);
+    AreaRecord* record = take_area_record();
+    const Type* area_class = type_of<Area*>();
+    if (area_class && area_class->master) record->header = header_of(area_class->prototype());
+    record->is_live = true;
+    record->blocks_taken = record->next_stress_collection = 0;
+    record->next_live = live_areas;
+    live_areas = record;
+
+    Area* area = &record->area;
+    *area = {};
+    area->lock = &record->lock;
+    start_new_chunk(area);
+    return area;
+}
+
+static void release_segment(Segment* segment) {
+    for (const auto& page : segment->pages) page_entry(to_word(&page)) = {};
+    poison(segment->pages, segment->chunks_used * page_bytes);
+    std::free(segment->block);
+}
+
+template <class Block>
+static void release_all(Raw<Block>& list, void (*release)(Block*)) {
+    while (Block* block = list) {
+        list = block->next;
+        release(block);
+    }
+}
+
+void FreeArea(Area* area) {
+    probe_stack();
+    AreaRecord* record = AreaRecord::of(area);
+    if (!record->is_live) return;
+    const Holding holding(allocator_lock);
+    AreaRecord** link = &live_areas;
+    while (*link != record) link = &(*link)->next_live;
+    *link = record->next_live;
+    record->is_live = false;
+
+    release_all(area->segment, release_segment);
+    release_all(area->big_objects, release_big_object);
+    release_code(area);
+    *area = {};
+    area->lock = &record->lock;
+    area->next = free_areas;
+    free_areas = area;
+}
+
+int area_contains_pointer(Area* area, Word address) {
+    // Reading the area before locking, so that a null one faults with no lock held.
+    if (!AreaRecord::of(area)->is_live) return false;
+    const Holding holding(allocator_lock);
+    if (const Area* owner = page_entry(address).area()) return owner == area;
+    for (const Segment* segment = area->segment; segment; segment = segment->next)
+        if (address - to_word(segment) < sizeof segment->pages) return true;
+    return false;
+}
+
+void start_allocator() {
+    // Scratch areas come and go all the time; each should not cost a pair of system calls.
+    mallopt(M_TOP_PAD, 1 << 20);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+
+    constexpr Word pages_in_address_space = 1 << 20;
+    page_table = static_cast<PageEntry*>(map_pages(pages_in_address_space * sizeof(PageEntry)));
+    permanent_area = AllocArea();
+}
+
+void* map_pages(Word bytes, bool executable) {
+    const int protection = PROT_READ | PROT_WRITE | (executable ? PROT_EXEC : 0);
+    void* pages = mmap(nullptr, bytes, protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return or_out_of_memory(pages == MAP_FAILED ? nullptr : pages);
+}
+
+void declare_areas() {
+    header_of(permanent_area) = header_of(type_of<Area*>()->prototype());
+    define<area_chunk_size>("area-chunk-size");
+    define<area_contains_pointer>("area-contains-pointer");
+}
+
+}  // namespace vorn

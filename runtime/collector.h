@@ -1,0 +1,33 @@
+// The garbage collector: conservative mark and sweep of one area at a time, with nothing ever moved.
+//
+// A word keeps the object that it points into or just past, so references to a further base and C++ iterators
+// count. The roots are every language thread's stack, registers and state, the executable's static data,
+// generated code, and all objects of all other areas. Memory comes back in whole chunks and big objects.
+//
+// With VORN_GC_STRESS in the environment a collectable area is also collected, in silence and without the
+// program's hooks, each time it takes a chunk. That finds a missing root where the debug build poisons what
+// died.
+#pragma once
+
+#include "runtime/word.h"
+
+namespace vorn {
+
+struct Area;
+
+// Collects the current area if it is collectable, else the context's default area if that is.
+void gc();
+
+void collect_garbage(Area* area);
+
+// For hooks.mark_host_roots.
+void gc_mark_word(Area* area, Word word);
+
+// For the allocator: collects if the area may not grow by that much as it is. Answers whether it may now.
+bool make_room(Area* area, int bytes);
+void set_max_size(Area* area, std::int64_t bytes);
+
+// Registers `gc`, and gives types and symbols their tracing procedures.
+void declare_collector();
+
+}  // namespace vorn

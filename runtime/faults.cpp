@@ -1,0 +1,105 @@
+#include "runtime/faults.h"
+
+#include <ucontext.h>
+#include <unistd.h>
+
+#include "runtime/errors.h"
+#include "runtime/hooks.h"
+#include "runtime/native_frames.h"
+#include "runtime/thread_registry.h"
+
+namespace vorn {
+
+// A fault this close to the end of the stack counts as an overflow: it is one, or its report would be.
+// It must be more than probe_stack() looks ahead.
+constexpr Word overflow_margin = 32 << 10;
+
+[[noreturn]] static void unwind_or_exit() {
+    if (this_thread.catch_frames) unwind_after_error();
+    hooks.report_error();
+    HExit(1);
+}
+
+[[noreturn]] static void break_on_error(Word pc, Word frame, Text* message) {
+    in_area(this_thread.system_area ? this_thread.system_area : this_thread.current_area, [&] {
+        call_error_handler();
+        if (!error_reporting.debugger_on) return;
+        hooks.output_one(message);
+        hooks.output_one('\n');
+        report_stack(pc, frame);
+    });
+    unwind_or_exit();
+}
+
+[[noreturn]] static void report_fault(Word pc, Word frame, int signal) {
+    asm volatile("fninit");  // generated code may have been in the middle of a calculation
+    break_on_error(pc, frame, signal == SIGFPE ? "Division by zero"_text : "Dereferenced void pointer"_text);
+}
+
+void division_by_zero() {
+    const Word frame = to_word(__builtin_frame_address(0));
+    report_fault(get_next_pc(frame), get_next_sp(frame), SIGFPE);
+}
+
+[[noreturn]] static void report_overflow() {
+    if (error_reporting.debugger_on) hooks.output_one("Stack overflow\n"_text);
+    unwind_or_exit();
+}
+
+// Has the handler return into report_fault, with the stack as a call from the faulting instruction would
+// leave it.
+[[gnu::no_sanitize_address]] static void call_report_on_return(greg_t* registers, int signal) {
+    struct Call {
+        greg_t return_address, pc, frame, signal;
+    };
+    const Word arguments = (registers[REG_ESP] - sizeof(Call)) & -16;
+    auto* call = from_word<Call*>(arguments - word_bytes);
+    *call = {registers[REG_EIP], registers[REG_EIP], registers[REG_EBP], signal};
+    registers[REG_ESP] = to_word(call);
+    registers[REG_EIP] = to_word(&report_fault);
+}
+
+static void on_fault(int signal, siginfo_t* information, void* context) {
+    const ThreadRecord* thread = current_thread_record();
+    const bool was_sent = information->si_code <= 0;
+    if (was_sent || !thread || has_stopped_other_threads()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+
+    greg_t* registers = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    const Word sp = registers[REG_ESP];
+    if (thread->is_on_signal_stack(sp)) {
+        // The report of an overflow has itself failed.
+        if (this_thread.catch_frames) unwind_after_error();
+        _exit(1);
+    }
+    if (sp < this_thread.stack_limit + overflow_margin) report_overflow();
+    call_report_on_return(registers, signal);
+}
+
+void handle_signal(int number, void (*handler)(int, siginfo_t*, void*), int flags) {
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | flags;
+    sigaction(number, &action, nullptr);
+}
+
+void catch_faults() {
+    // Nothing is blocked while the handler runs, so it can be left by a jump.
+    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) handle_signal(signal, on_fault, SA_NODEFER);
+}
+
+}  // namespace vorn
+
+#ifdef VORN_DEBUG
+// Faults are the language's to handle; the collector must find locals on the real stack; nothing is freed at
+// exit.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:use_sigaltstack=0:detect_stack_use_after_return=0:"
+           "detect_leaks=0:allocator_may_return_null=1:exitcode=99";
+}
+
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1:exitcode=99"; }
+#endif

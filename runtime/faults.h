@@ -1,0 +1,25 @@
+// Processor faults as language errors: a null reference, a division by zero, a stack overflow.
+//
+// Neither C++ nor generated code tests for these. The signal handler makes the faulting instruction appear to
+// call the report, which therefore runs on the thread's own stack, with the faulting frames there to inspect,
+// and may run anything, a debugger or a dialog. An overflow leaves no room for that: it is reported briefly
+// from the signal stack.
+#pragma once
+
+#include <csignal>
+
+namespace vorn {
+
+void catch_faults();
+
+// Raises what a division instruction would, for code that tests its divisor.
+[[noreturn, gnu::cold]] void division_by_zero();
+
+// Overflows now if the stack is nearly used up. Code calls this before it takes a lock that an error would
+// leave held.
+inline void probe_stack() { asm volatile("testl %%eax, -16384(%%esp)" : : : "cc", "memory"); }
+
+// The handler runs on the thread's signal stack.
+void handle_signal(int number, void (*handler)(int, siginfo_t*, void* context), int flags);
+
+}  // namespace vorn

@@ -1,0 +1,90 @@
+// How areas lie in memory: what the allocator and the collector share, and nobody else needs.
+//
+// Chunks are carved from segments, and segments and big objects from malloc's blocks. A table with an entry
+// for each page of the address space leads from any word to the chunk or big object that it points into.
+//
+// The locks are taken in this order: the collector's, an area's, the allocator's, the list of threads'.
+#pragma once
+
+#include "runtime/area.h"
+
+namespace vorn {
+
+struct CodeBlock;
+
+struct Segment {
+    static constexpr int chunk_count = 16;
+
+    std::uint8_t pages[chunk_count][page_bytes];
+    Segment* next;
+    int chunks_used;
+    void* block;  // from malloc
+};
+
+struct BigObject : HeapBlock<BigObject> {
+    int size;  // of the whole block
+    void* block;
+    int page_count;
+    int marked;
+
+    // Room to align this record to a page, and the record.
+    static constexpr int overhead = page_bytes - 1 + 6 * word_bytes;
+
+    Word begin() const { return to_word(this + 1); }  // the object's header
+    Word end() const { return begin() + size - overhead; }
+};
+
+// An area, with what the language does not see of it.
+struct AreaRecord {
+    Word header;
+    Area area;
+    Lock lock;
+    AreaRecord* next_live;
+    bool is_live;
+    CodeBlock* code;
+    int blocks_taken;  // chunks and big objects, counted under stress only
+    int next_stress_collection;
+
+    static AreaRecord* of(const Area* area) { return displaced<AreaRecord>(area, -word_bytes); }
+};
+
+// A page's entry in the table. A page that holds no objects has neither a chunk nor a big object.
+class PageEntry {
+public:
+    PageEntry() = default;
+    PageEntry(Chunk* chunk) : bits(to_word(chunk)) {}
+    PageEntry(BigObject* object) : bits(to_word(object) | big) {}
+
+    Area* area() const { return bits ? Chunk::around(bits)->area : nullptr; }
+    bool is_big_object() const { return bits & big; }
+    Chunk* chunk() const { return from_word<Chunk*>(bits); }
+    BigObject* big_object() const { return from_word<BigObject*>(bits - big); }
+
+private:
+    static constexpr Word big = 1;
+    Word bits = 0;
+};
+
+extern PageEntry* page_table;
+inline PageEntry& page_entry(Word address) { return page_table[address / page_bytes]; }
+
+// Guards the page table, the list of live areas, and every area's lists of blocks.
+extern Lock allocator_lock;
+extern AreaRecord* live_areas;
+
+// Whether the area has to be collected before it grows by a chunk (chunk_capacity) or a big object's size.
+bool gc_needed(Area* area, int bytes);
+
+// For the sweep, which has unlinked the block.
+void release_chunk(Chunk* chunk);
+void release_big_object(BigObject* object);
+
+// Zero-fills a dead object in a chunk that stays.
+void erase_object(Word header, Word end);
+
+// Zero-filled pages straight from the kernel; unlike malloc, usable while other threads are stopped.
+void* map_pages(Word bytes, bool executable = false);
+
+[[noreturn]] void host_out_of_memory();
+
+}  // namespace vorn

@@ -1,0 +1,354 @@
+// The debug build compiles this file without the sanitizers: it reads whole stacks, and dead objects.
+#include "runtime/marker.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/code_memory.h"
+#include "runtime/collector.h"
+#include "runtime/context.h"
+#include "runtime/heap.h"
+#include "runtime/hooks.h"
+#include "runtime/thread_registry.h"
+
+extern "C" char __data_start[], _end[];  // the executable's static data
+
+namespace vorn {
+namespace {
+
+// It grows without malloc, and keeps its pages from one collection to the next.
+template <class T>
+class Worklist {
+public:
+    void push(T item) {
+        if (count == capacity) grow();
+        items[count++] = item;
+    }
+    T pop() { return items[--count]; }
+    bool is_empty() const { return count == 0; }
+
+private:
+    [[gnu::noinline]] void grow() {
+        const Word larger = std::max(page_bytes, 2 * capacity);
+        T* moved = static_cast<T*>(map_pages(larger * sizeof(T)));
+        if (items) {
+            std::copy_n(items, count, moved);
+            munmap(items, capacity * sizeof(T));
+        }
+        items = moved;
+        capacity = larger;
+    }
+
+    T* items = nullptr;
+    Word count = 0;
+    Word capacity = 0;
+};
+
+// From an object's header to just past its last word.
+struct Extent {
+    Word begin, end;
+
+    Word header() const { return *from_word<Word*>(begin); }
+    Object* reference() const { return from_word<Object*>(begin + word_bytes); }
+};
+
+// What objects with a certain header need, beyond having all their words followed.
+struct Treatment {
+    enum Kind { all_words, header_only, own_procedure, weak_table_owner, corrupt };
+
+    Word header = 0;
+    Kind kind = all_words;
+};
+
+using GcProc = int (*)(Type* type, Object* instance, Area* area);
+
+// The collection in progress.
+Area* collected;
+Word lowest, span;
+Marking result;
+Treatment known_treatments[64];
+
+constinit Worklist<Extent> untraced;
+constinit Worklist<Symbol*> chained_symbols;
+constinit Worklist<Type*> chained_types;
+constinit Worklist<Context*> contexts;
+
+// Marking
+
+// Most words are turned away by the first test.
+inline bool lies_in_area(Word address) {
+    return address - lowest < span && page_entry(address).area() == collected;
+}
+
+void mark_object_around(Word address) {
+    const PageEntry page = page_entry(address);
+    if (page.is_big_object()) {
+        BigObject* object = page.big_object();
+        if (object->marked || address < object->begin() || address >= object->end()) return;
+        object->marked = true;
+        untraced.push({object->begin(), object->end()});
+    } else {
+        Chunk* chunk = page.chunk();
+        const Word header = chunk->object_around(address);
+        if (!header || chunk->marks.test(Chunk::index_of(header))) return;
+        chunk->marks.set(Chunk::index_of(header));
+        untraced.push({header, chunk->object_after(header)});
+    }
+    ++result.objects_marked;
+}
+
+// A reference to an empty further base points just past its object, so it is the byte before that counts.
+inline void mark(Word word) {
+    if (lies_in_area(word - 1)) mark_object_around(word - 1);
+}
+
+void mark_words(Word begin, Word end) {
+    for (Word address = begin; address < end; address += word_bytes) mark(*from_word<Word*>(address));
+}
+
+bool is_live(Word reference) {
+    if (!lies_in_area(reference - 1)) return true;
+    const PageEntry page = page_entry(reference - 1);
+    if (page.is_big_object()) return page.big_object()->marked;
+    const Word header = page.chunk()->object_around(reference - 1);
+    return !header || page.chunk()->marks.test(Chunk::index_of(header));
+}
+
+// Reading headers
+
+bool is_object(Word reference) {
+    const Word header = reference - word_bytes;
+    const PageEntry page = page_entry(header);
+    if (reference % word_bytes != 0 || !page.area()) return false;
+    return page.is_big_object() ? header == page.big_object()->begin()
+                                : page.chunk()->starts.test(Chunk::index_of(header));
+}
+
+// Null unless the word really is a reference to an instance.
+Type* class_behind(const void* reference) {
+    if (!is_object(to_word(reference)) || !is_object(header_of(reference))) return nullptr;
+    return class_of(reference);
+}
+
+Treatment::Kind classify_array(Type* type) {
+    const Type* metatype = class_behind(type);
+    const Type* element;
+    if (metatype == type_of<ArrayType*>())
+        element = static_cast<ArrayType*>(type)->etype;
+    else if (metatype == type_of<StaticArrayType*>())
+        element = static_cast<StaticArrayType*>(type)->etype;
+    else
+        return Treatment::corrupt;
+
+    // The words of a method table are a class and environments.
+    const bool holds_numbers = type != wordv_type && class_behind(element) == type_of<NumericType*>();
+    return holds_numbers ? Treatment::header_only : Treatment::all_words;
+}
+
+Treatment::Kind classify(Word header) {
+    if (is_array_header(header)) return classify_array(array_type_in(header));
+    if (!is_object(header)) return Treatment::all_words;
+    const Type* type = from_word<MethodTable*>(header)->type;
+    if (class_behind(type) != type_of<Type*>()) return Treatment::all_words;
+    if (type == type_of<Context*>()) return Treatment::weak_table_owner;
+    return type->gc_proc ? Treatment::own_procedure : Treatment::all_words;
+}
+
+inline Treatment::Kind treatment_of(Word header) {
+    Treatment& known = known_treatments[header / word_bytes % std::size(known_treatments)];
+    if (known.header != header) known = {header, classify(header)};
+    return known.kind;
+}
+
+// Tracing
+
+void trace_object(Extent object) {
+    const Word header = object.header();
+    switch (treatment_of(header)) {
+        case Treatment::all_words: break;
+        case Treatment::header_only: return mark(header);
+        case Treatment::own_procedure: {
+            Type* type = class_of(object.reference());
+            from_word<GcProc>(type->gc_proc)(type, object.reference(), collected);
+            return;
+        }
+        case Treatment::weak_table_owner: contexts.push(static_cast<Context*>(object.reference())); break;
+        case Treatment::corrupt:
+            if (lies_in_area(object.begin)) result = {result.objects_marked, object.begin, header};
+            break;
+    }
+    mark_words(object.begin, object.end);
+}
+
+void trace_marked_objects() {
+    while (!untraced.is_empty()) trace_object(untraced.pop());
+}
+
+// The gc-proc of symbols and types. Being next in a bucket of a table of interned ones keeps nothing alive.
+template <class Entry, Worklist<Entry*>& chained>
+int trace_all_but_next(Type* type, Object* instance, Area*) {
+    auto* entry = static_cast<Entry*>(instance);
+    const int words = 1 + align_to_word(type->inst_size) / word_bits;
+    const Word header = to_word(entry) - word_bytes;
+    mark_words(header, to_word(&entry->next));
+    mark_words(to_word(&entry->next + 1), header + words * word_bytes);
+    if (entry->next) chained.push(entry);
+    return words;
+}
+
+// Roots
+
+// Few objects of another area refer to this one, and looking for such a word is quicker than tracing them
+// all.
+void mark_from_chunk(const Chunk* chunk) {
+    for (Word address = chunk->begin(); address < chunk->end(); address += word_bytes) {
+        if (!lies_in_area(*from_word<Word*>(address) - 1)) [[likely]]
+            continue;
+        const Word header = chunk->object_around(address);
+        if (!header) continue;
+        const Word end = chunk->object_after(header);
+        trace_object({header, end});
+        address = end - word_bytes;
+    }
+}
+
+void mark_from_area(const Area* area) {
+    for (const Chunk* chunk = area->current_chunk; chunk; chunk = chunk->next) mark_from_chunk(chunk);
+    for (const BigObject* object = area->big_objects; object; object = object->next)
+        trace_object({object->begin(), object->end()});
+}
+
+// An operand can lie at any byte.
+void mark_from_code(Word begin, Word end) {
+    for (Word address = begin; address + word_bytes <= end; ++address) {
+        Word operand;
+        std::memcpy(&operand, from_word<void*>(address), sizeof operand);
+        mark(operand);
+    }
+}
+
+// Running code may hold nothing but the address of a header, as the allocator does of a new object.
+void mark_from_stack(Word begin, Word end) {
+    for (Word address = begin & -word_bytes; address < end; address += word_bytes) {
+        const Word word = *from_word<Word*>(address);
+        mark(word);
+        mark(word + 1);
+    }
+}
+
+template <class T>
+void mark_from_variable(const T& variable) {
+    mark_words(to_word(&variable), to_word(&variable + 1));
+}
+
+// `sp` is where the thread runs, and `interrupted_sp` where it was before the signal that stopped it, if any.
+void mark_from_stacks(const ThreadRecord* thread, Word sp, Word interrupted_sp) {
+    if (thread->is_on_signal_stack(sp))
+        mark_from_stack(sp, thread->signal_stack + ThreadRecord::signal_stack_bytes);
+    // A thread that is reporting an overflow has left its stack, and all of that is in use.
+    const ThreadState& state = *thread->state;
+    const bool is_on_stack = interrupted_sp >= state.stack_limit && interrupted_sp <= state.stack_base;
+    mark_from_stack(is_on_stack ? interrupted_sp : state.stack_limit, state.stack_base);
+}
+
+void mark_from_thread(const ThreadRecord* thread, Word own_sp) {
+    mark_from_variable(thread->runnable);
+    const ThreadState& state = thread->state ? *thread->state : thread->inherited;
+    mark_from_variable(state);
+    if (state.context) contexts.push(state.context);
+
+    if (thread == current_thread_record())
+        mark_from_stacks(thread, own_sp, own_sp);
+    else if (thread->state)
+        mark_from_stacks(thread, thread->handler_sp, thread->interrupted_sp);
+}
+
+[[gnu::noinline]] void mark_roots(const ThreadRecord* threads) {
+    // What lies above this frame includes the registers that the caller has saved.
+    const Word own_sp = to_word(__builtin_frame_address(0));
+    for (const ThreadRecord* thread = threads; thread; thread = thread->next)
+        mark_from_thread(thread, own_sp);
+    mark_words(to_word(&__data_start), to_word(&_end));
+    for (const AreaRecord* record = live_areas; record; record = record->next_live) {
+        if (&record->area != collected) mark_from_area(&record->area);
+        visit_code(&record->area, mark_from_code);
+    }
+    hooks.mark_host_roots(collected);
+}
+
+// Weak tables
+
+template <class Entry>
+void unlink_dead_successors(Worklist<Entry*>& chained) {
+    while (!chained.is_empty()) {
+        Entry* entry = chained.pop();
+        while (entry->next && !is_live(to_word(entry->next))) entry->next = entry->next->next;
+    }
+}
+
+// A dead object's pair becomes a hole. The record of a retired context may still name a table that is gone.
+void prune_object_numbers(const Context* context) {
+    Array<Word>* table = context->object_hash_table;
+    if (!is_object(to_word(table)) || header_of(table) != array_header(type_of<Array<Word>*>())) return;
+    auto* pairs = reinterpret_cast<Any*>(table->data());
+    for (int number = 1; number <= context->object_hash_count && number < table->length / 2; ++number) {
+        Any& pair = pairs[number];
+        const bool is_number = class_behind(pair.type) == type_of<NumericType*>();
+        if (!is_live(to_word(pair.type)) || (!is_number && !is_live(pair.value))) pair = {};
+    }
+}
+
+void prune_weak_tables() {
+    unlink_dead_successors(chained_symbols);
+    unlink_dead_successors(chained_types);
+    while (!contexts.is_empty()) prune_object_numbers(contexts.pop());
+}
+
+void begin_marking(Area* area) {
+    Word low = ~0U, high = 0;
+    const auto include = [&](Word begin, Word end) {
+        low = std::min(low, begin);
+        high = std::max(high, end);
+    };
+    for (const Segment* segment = area->segment; segment; segment = segment->next)
+        include(to_word(segment), to_word(segment) + sizeof segment->pages);
+    for (const BigObject* object = area->big_objects; object; object = object->next)
+        include(to_word(object), object->end());
+    area->heap_low = low;
+    area->heap_high = high;
+    area->gc_pagemap = to_word(&page_entry(low));
+
+    collected = area;
+    lowest = low;
+    span = high - low;
+    result = {};
+    std::ranges::fill(known_treatments, Treatment{});
+}
+
+}  // namespace
+
+Marking mark_live_objects(Area* area) {
+    __builtin_unwind_init();  // saves every register in this frame
+    begin_marking(area);
+    mark_roots(stop_other_threads());
+    trace_marked_objects();
+    prune_weak_tables();
+    resume_other_threads();
+    area->gc_pagemap = 0;
+    return result;
+}
+
+void gc_mark_word(Area* area, Word word) {
+    if (area == collected && area->gc_pagemap) mark(word);
+}
+
+void install_gc_procs() {
+    for (Type* metatype : {type_of<Type*>(), type_of<NumericType*>(), type_of<ArrayType*>(),
+                           type_of<StaticArrayType*>(), type_of<ProcType*>()})
+        metatype->gc_proc = to_word(&trace_all_but_next<Type, chained_types>);
+    type_of<Symbol*>()->gc_proc = to_word(&trace_all_but_next<Symbol, chained_symbols>);
+}
+
+}  // namespace vorn

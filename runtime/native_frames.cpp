@@ -1,0 +1,73 @@
+#include "runtime/native_frames.h"
+
+#include "runtime/errors.h"
+#include "runtime/hooks.h"
+#include "runtime/thread.h"
+#include "runtime/type.h"
+
+namespace vorn {
+
+// In words from the frame pointer.
+constexpr int saved_frame = 0;
+constexpr int return_address = 1;
+constexpr int first_argument = 2;
+constexpr int first_local = -4;
+
+[[gnu::no_sanitize_address]] static Word frame_word(Word frame, int index) {
+    return from_word<const Word*>(frame)[index];
+}
+
+// Code in a system library may have used the register for something else.
+static bool can_be_frame(Word frame) {
+    return frame % word_bytes == 0 && frame >= this_thread.stack_limit && frame < this_thread.stack_base;
+}
+
+Word get_next_sp(Word frame) {
+    if (!can_be_frame(frame)) return 0;
+    const Word caller = frame_word(frame, saved_frame);
+    return caller > frame ? caller : 0;
+}
+
+Word get_next_pc(Word frame) { return frame_word(frame, return_address); }
+
+// The value word of an `any` follows its type word in the direction in which the slots are numbered.
+static Any read_slot(Word frame, int index, int direction, Type* type) {
+    const Word first = frame_word(frame, index);
+    if (is_any(type)) return {from_word<Type*>(first), frame_word(frame, index + direction)};
+    return cast_to_any(first, type);
+}
+
+Any get_argument(int index, Type* type, Word frame) {
+    return read_slot(frame, first_argument + index, 1, type);
+}
+Any get_local(int index, Type* type, Word frame) { return read_slot(frame, first_local - index, -1, type); }
+
+static void walk_native_frames(Word pc, Word frame) {
+    for (int index = 0; can_be_frame(frame) && (*error_reporting.print_frame)(index, pc, frame); ++index) {
+        pc = get_next_pc(frame);
+        frame = get_next_sp(frame);
+    }
+}
+
+void report_stack(Word pc, Word frame) {
+    // An error in the frame printer would otherwise start another walk, and so on without end.
+    static constinit thread_local bool is_walking;
+    if (is_walking) return;
+
+    in_area(this_thread.system_area ? this_thread.system_area : this_thread.current_area, [&] {
+        with_value(is_walking, true, [&] { walk_native_frames(pc, frame); });
+        (*error_reporting.report)(pc, frame);
+    });
+}
+
+[[gnu::noinline]] void breakpoint() {
+    const Word frame = to_word(__builtin_frame_address(0));
+    report_stack(get_next_pc(frame), get_next_sp(frame));
+}
+
+[[gnu::noinline]] void instrumented_breakpoint() {
+    const Word frame = to_word(__builtin_frame_address(0));
+    hooks.crawl_stack_frame(get_next_pc(frame), get_next_sp(frame));
+}
+
+}  // namespace vorn
