@@ -73,10 +73,6 @@ template <class A, class B, class C> struct Values<A, B, C> { A first; B second;
 template <class A, class B, class C, class D> struct Values<A, B, C, D> { A first; B second; C third; D fourth; };
 // clang-format on
 
-struct Token : Object {
-    Symbol* name;
-};
-
 extern Any keyword_marker;  // the Token that announces a keyword in a vector of arguments
 
 template <Name name, class T>

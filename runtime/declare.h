@@ -27,7 +27,8 @@ namespace vorn {
 constexpr inline struct DoNothing {
 } do_nothing;
 
-// Adds methods to one of the run time's own classes from a higher layer.
+// Lets a higher layer add overrides to a class, and bodies to its abstract methods. Only the run time's first
+// classes have room for new methods as well.
 constexpr inline struct Reopen {
 } reopen;
 
@@ -56,7 +57,7 @@ private:
     static constexpr int max_further_bases = 4;
 
     Binding* add_member(const char* name, Type* member_type, int access);
-    void place_field(Binding* field, int struct_bit);
+    void place_field(const char* name, Type* field_type, int struct_bit, int access);
     void give_body(Binding* method, Word code);
     void finish_layout();
     [[noreturn]] void refuse(const char* member, const char* reason) const;

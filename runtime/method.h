@@ -73,4 +73,11 @@ struct Initializer<Tag, void(P...)> : Callable<Initializer<Tag, void(P...)>, voi
     void enter(P... given) const { call_closure<void, const void*, P...>(slot.initializer(), this, given...); }
 };
 
+// An object that is known only by its identity.
+struct Token : Object {
+    Symbol* name;
+
+    INIT(Symbol* name);
+};
+
 }  // namespace vorn

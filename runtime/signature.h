@@ -56,5 +56,6 @@ Type* intern_class(Type* type, Text* signature);
 
 // A method's type: the receiver's class goes first, and keywords without a name take it from the model.
 ProcType* method_type(const TypeSpec& body, Type* receiver, const ProcType* model);
+ProcType* with_receiver(const ProcType* method, Type* receiver);
 
 }  // namespace vorn

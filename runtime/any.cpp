@@ -1,0 +1,81 @@
+#include "runtime/any.h"
+
+#include <emmintrin.h>
+
+#include "runtime/hooks.h"
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+Any::Any(const char* characters) : Any(make_text(characters)) {}
+
+Word int_to_float(int value) { return to_word(static_cast<float>(value)); }
+
+// The instruction, because C++ leaves a value out of range undefined.
+int float_to_int(Word bits) { return _mm_cvttss_si32(_mm_set_ss(from_word<float>(bits))); }
+
+int subclass_of(Type* subclass, Type* base) {
+    if (!type_as<Type>(subclass)) return -1;
+    for (BaseClassEntry* entry : chain(subclass->all_base_classes))
+        if (entry->base_class == base) return entry->offset / 8;
+    return -1;
+}
+
+int any_is_a(Type* wanted, Type* type) { return type == wanted || subclass_of(type, wanted) >= 0; }
+
+Object* find_part(const void* instance, Type* target) {
+    if (!instance || is_array_header(header_of(instance))) return nullptr;
+    const int offset = subclass_of(class_of(instance), target);
+    return offset < 0 ? nullptr : displaced(whole_object(instance), offset);
+}
+
+Object* checked_downcast(const void* instance, Type* source, Type* target) {
+    Object* part = find_part(instance, target);
+    if (instance && !part) cast_error(cast_to_any(to_word(instance), source), target);
+    return part;
+}
+
+void cast_error(Any value, Type* target) {
+    fail("Attempt to cast ", value, " to type ", target && target->name ? Any(target->name) : Any(target));
+}
+
+Any cast_to_any(Word value, Type* type) {
+    if (!value) return {is_numeric(type) ? type : nullptr, 0};
+    if (!is_class(type)) return {type, value};
+
+    // A closure's environment is declared `object`, but need not be an instance.
+    auto* object = from_word<Object*>(value);
+    if (is_array_header(header_of(object))) return {array_type_in(header_of(object)), value};
+    return object;
+}
+
+static Word convert_number(Any number, Type* target) {
+    if (number.is<float>()) return float_to_int(number.value);
+    return target == type_of<float>() ? int_to_float(static_cast<int>(number.value)) : number.value;
+}
+
+Word cast_from_any(Any value, Type* target) {
+    Type* source = value.type;
+    if (source == target || !source || source == type_of<Word>() || target == type_of<Word>()) return value.value;
+    if (is_numeric(source) && is_numeric(target)) return convert_number(value, target);
+    if (const int offset = subclass_of(source, target); offset >= 0) return value.value ? value.value + offset : 0;
+    if (subclass_of(target, source) >= 0)
+        return to_word(checked_downcast(from_word<Object*>(value.value), source, target));
+    if (is_class(target) && hooks.user_cast) return hooks.user_cast(source, value.value, target);
+    cast_error(value, target);
+}
+
+int array_length_any(Any array) {
+    if (type_as<ArrayType>(array.type)) return from_word<Array<Word>*>(array.value)->length;
+    if (auto* type = type_as<StaticArrayType>(array.type)) return type->length;
+    const Any name = !array.type ? Any("void") : array.type->name ? Any(array.type->name) : Any(array.type);
+    error("Attempt to take length of an <any> that is of type ", name);
+}
+
+void declare_casts() {
+    define<cast_to_any>("cast-to-any");
+    define<cast_from_any>("cast-from-any");
+    define<subclass_of>("subclass-of");
+}
+
+}  // namespace vorn
