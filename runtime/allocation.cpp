@@ -21,13 +21,15 @@ static Word copy_object(Area* area, Word header, const void* source, int bits) {
 }
 
 Word default_make_instance(Area* area, Type* type) {
-    if (type->inst_size == Type::no_instances || !type->master) error("Tried to create an instance of ", type);
+    if (type->inst_size == Type::no_instances || !type->master)
+        error("Tried to create an instance of ", type);
     return copy_object(area, header_of(type->prototype()), type->prototype(), type->inst_size);
 }
 
 // Lengths come from outside (the size of an image, say), so the product must not wrap.
 static int element_bytes(Type* array_type, int length) {
-    const std::int64_t bits = std::int64_t{static_cast<ArrayType*>(array_type)->etype->immediate_size} * length;
+    const std::int64_t bits =
+        std::int64_t{static_cast<ArrayType*>(array_type)->etype->immediate_size} * length;
     const std::int64_t bytes = (bits + 7) >> 3;
     if (length >= 0 && bytes <= max_object_bytes) return static_cast<int>(bytes);
     using Limits = std::numeric_limits<int>;
@@ -36,7 +38,8 @@ static int element_bytes(Type* array_type, int length) {
 }
 
 Word make_array(Area* area, Type* type, int length) {
-    auto* array = static_cast<Array<Word>*>(alloc_object(area, array_header(type), word_bytes + element_bytes(type, length)));
+    auto* array = static_cast<Array<Word>*>(
+        alloc_object(area, array_header(type), word_bytes + element_bytes(type, length)));
     array->length = length;
     return to_word(array);
 }
@@ -94,7 +97,9 @@ Any copy_static_array(Area* area, Type* type, Word source) {
     return {type, copy};
 }
 
-Word make_class_master(int bits) { return to_word(alloc_object(this_thread.system_area, 0, bytes_for(bits))); }
+Word make_class_master(int bits) {
+    return to_word(alloc_object(this_thread.system_area, 0, bytes_for(bits)));
+}
 
 static Word environment_header(Type* type) {
     Area* area = this_thread.system_area;

@@ -56,9 +56,11 @@ static Word convert_number(Any number, Type* target) {
 
 Word cast_from_any(Any value, Type* target) {
     Type* source = value.type;
-    if (source == target || !source || source == type_of<Word>() || target == type_of<Word>()) return value.value;
+    if (source == target || !source || source == type_of<Word>() || target == type_of<Word>())
+        return value.value;
     if (is_numeric(source) && is_numeric(target)) return convert_number(value, target);
-    if (const int offset = subclass_of(source, target); offset >= 0) return value.value ? value.value + offset : 0;
+    if (const int offset = subclass_of(source, target); offset >= 0)
+        return value.value ? value.value + offset : 0;
     if (subclass_of(target, source) >= 0)
         return to_word(checked_downcast(from_word<Object*>(value.value), source, target));
     if (is_class(target) && hooks.user_cast) return hooks.user_cast(source, value.value, target);

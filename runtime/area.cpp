@@ -277,6 +277,24 @@ void* map_pages(Word bytes, bool executable) {
 }
 
 void declare_areas() {
+    Class<"Area", Area>()
+        .field("lock", &Area::lock)
+        .field("next", &Area::next)
+        .field("segment", &Area::segment)
+        .field("chunk-freelist", &Area::chunk_freelist)
+        .field("marked-chunks", &Area::marked_chunks)
+        .field("marked-big-objects", &Area::marked_big_objects)
+        .field("pointer", &Area::pointer)
+        .field("limit", &Area::limit)
+        .field("current-chunk", &Area::current_chunk)
+        .field("heap-low", &Area::heap_low)
+        .field("heap-high", &Area::heap_high)
+        .field("gc-pagemap", &Area::gc_pagemap)
+        .field("big-objects", &Area::big_objects)
+        .field("max-size", &Area::max_size)
+        .field("current-size", &Area::current_size)
+        .field("gc-trigger-size", &Area::gc_trigger_size)
+        .field("is-gcable?", &Area::is_gcable);
     header_of(permanent_area) = header_of(type_of<Area*>()->prototype());
     define<area_chunk_size>("area-chunk-size");
     define<area_contains_pointer>("area-contains-pointer");

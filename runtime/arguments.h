@@ -176,7 +176,8 @@ struct Matcher {
     static constexpr bool has_rest = (false || ... || is_rest<P>);
 
     template <std::size_t position, class A>
-    static constexpr bool is_extra = position >= positional && !is_key<A> && !(false || ... || is_for<A, P>());
+    static constexpr bool is_extra =
+        position >= positional && !is_key<A> && !(false || ... || is_for<A, P>());
 
     template <class Parameter, std::size_t position, std::size_t... I, class... A>
     static Parameter pick(std::index_sequence<I...>, [[maybe_unused]] Vector* rest, const A&... given) {
@@ -237,17 +238,14 @@ template <class Self, class R, class... P>
 struct Callable<Self, R(P...)> {
     static constexpr bool is_plain = !(false || ... || (arguments::is_key<P> || arguments::is_rest<P>));
 
-    R operator()(P... given) const
-        requires is_plain
-    {
+    R operator()(P... given) const requires is_plain {
         return static_cast<const Self*>(this)->enter(given...);
     }
 
     template <class... A>
-    R operator()(const A&... given) const
-        requires(!is_plain)
-    {
-        return arguments::Matcher<P...>::call(*static_cast<const Self*>(this), std::index_sequence_for<P...>(),
+    R operator()(const A&... given) const requires(!is_plain) {
+        return arguments::Matcher<P...>::call(*static_cast<const Self*>(this),
+                                              std::index_sequence_for<P...>(),
                                               std::index_sequence_for<A...>(), given...);
     }
 };

@@ -6,9 +6,13 @@ namespace vorn {
 
 static bool holds_pair(const Binding* binding) { return !binding->type || is_any(binding->type); }
 
-Any Binding::value() const { return holds_pair(this) ? initial_value : cast_to_any(initial_value.value, type); }
+Any Binding::value() const {
+    return holds_pair(this) ? initial_value : cast_to_any(initial_value.value, type);
+}
 
-void Binding::set_value(Any value) { initial_value = holds_pair(this) ? value : Any(type, cast_from_any(value, type)); }
+void Binding::set_value(Any value) {
+    initial_value = holds_pair(this) ? value : Any(type, cast_from_any(value, type));
+}
 
 Binding* set_initial_value_type(Binding* binding) {
     if (!binding->initial_value.type && !is_any(binding->type)) binding->initial_value.type = binding->type;

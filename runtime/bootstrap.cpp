@@ -48,10 +48,10 @@ constexpr KernelClass kernel_classes[] = {
 };
 
 constexpr Scalar scalars[] = {
-    {type_spec<bool>, "bit", 1},       {type_spec<char>, "char", 8},
+    {type_spec<bool>, "bit", 1},         {type_spec<char>, "char", 8},
     {type_spec<std::int8_t>, "int8", 8}, {type_spec<std::int16_t>, "int16", 16},
-    {type_spec<int>, "int", 32},       {type_spec<float>, "float", 32},
-    {type_spec<Any>, "any", 64},       {type_spec<Word>, "word", 32, BA_PACKAGE},
+    {type_spec<int>, "int", 32},         {type_spec<float>, "float", 32},
+    {type_spec<Any>, "any", 64},         {type_spec<Word>, "word", 32, BA_PACKAGE},
 };
 
 constexpr KernelArray kernel_arrays[] = {
@@ -102,14 +102,17 @@ static void allocate_types() {
 static void give_headers() {
     for (const auto& kernel_class : kernel_classes) {
         Type* type = kernel_class.spec.type;
-        header_of(type->prototype()) = to_word(make_method_table(permanent_area, type, 0, kernel_table_elements));
+        header_of(type->prototype()) =
+            to_word(make_method_table(permanent_area, type, 0, kernel_table_elements));
     }
     const auto make_instance_of = [](Type* metatype, Type* type) {
         header_of(type) = header_of(metatype->prototype());
     };
-    for (const auto& kernel_class : kernel_classes) make_instance_of(type_of<Type*>(), kernel_class.spec.type);
+    for (const auto& kernel_class : kernel_classes)
+        make_instance_of(type_of<Type*>(), kernel_class.spec.type);
     for (const auto& scalar : scalars)
-        make_instance_of(is_any(scalar.spec.type) ? type_of<Type*>() : type_of<NumericType*>(), scalar.spec.type);
+        make_instance_of(is_any(scalar.spec.type) ? type_of<Type*>() : type_of<NumericType*>(),
+                         scalar.spec.type);
     for (const auto& array : kernel_arrays) make_instance_of(type_of<ArrayType*>(), array.type);
 }
 

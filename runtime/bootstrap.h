@@ -10,7 +10,8 @@ namespace vorn {
 void bootstrap_kernel_types();
 void declare_built_in_types();
 
-// What all types but classes have in common: no instances of their own, no subclasses, `object` as their base.
+// What all types but classes have in common: no instances of their own, no subclasses, `object` as their
+// base.
 void describe_built_in(Type* type, int immediate_size);
 
 }  // namespace vorn

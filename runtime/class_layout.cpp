@@ -52,7 +52,8 @@ int find_base_class_entry(BaseClassEntry* entries, Type* type) {
 
 BaseClassEntry* new_base_offsets(BaseClassEntry* head, BaseClassEntry* tail, Type* base, int offset) {
     for (BaseClassEntry* entry : chain(base->all_base_classes)) {
-        if (entry->base_class == type_of<Object*>() && find_base_class_entry(head, entry->base_class)) continue;
+        if (entry->base_class == type_of<Object*>() && find_base_class_entry(head, entry->base_class))
+            continue;
         tail = tail->next = make_entry(entry->base_class, offset + entry->offset);
     }
     return tail;
@@ -74,7 +75,8 @@ void compute_base_class_offsets(Type* type, int size) {
 int offset_of_enclosing(Type* type, Type* base, int part_offset) {
     int offset = -1;
     for (BaseClassEntry* entry : chain(type->all_base_classes))
-        if (entry->base_class == base && (offset < 0 || entry->offset / 8 <= part_offset)) offset = entry->offset / 8;
+        if (entry->base_class == base && (offset < 0 || entry->offset / 8 <= part_offset))
+            offset = entry->offset / 8;
     return offset;
 }
 
@@ -88,8 +90,9 @@ static bool are_same_words(Types* a, Types* b) {
 }
 
 bool is_call_compatible(ProcType* a, ProcType* b) {
-    return a == b || (are_same_words(a->ret_types, b->ret_types) && are_same_words(a->arg_types, b->arg_types) &&
-                      are_same_words(a->keyword_types, b->keyword_types) && a->rest_args == b->rest_args);
+    return a == b ||
+           (are_same_words(a->ret_types, b->ret_types) && are_same_words(a->arg_types, b->arg_types) &&
+            are_same_words(a->keyword_types, b->keyword_types) && a->rest_args == b->rest_args);
 }
 
 // The first member that is wanted, on the way from a class down to one of its bases.
@@ -114,7 +117,8 @@ static Values<Binding*, Type*> find_implementation(Type* type, Binding* introduc
     return find_toward(type, introduced->binder, [=](Binding* member) {
         if (member->name != introduced->name || !member->method) return false;
         return member->binder == introduced->binder ||
-               is_call_compatible(static_cast<ProcType*>(member->type), static_cast<ProcType*>(introduced->type));
+               is_call_compatible(static_cast<ProcType*>(member->type),
+                                  static_cast<ProcType*>(introduced->type));
     });
 }
 
@@ -124,7 +128,8 @@ static void fill_slot(MethodTable* table, Binding* introduced) {
     check_index(introduced->offset + 1, table->length + 1);
     Closure* entry = table->entry(introduced->offset);
     *entry = *method->closure();
-    if (adjustment) entry->code = TrampolineCode(entry->code, adjustment, static_cast<ProcType*>(method->type));
+    if (adjustment)
+        entry->code = TrampolineCode(entry->code, adjustment, static_cast<ProcType*>(method->type));
 }
 
 // A class that is finished again keeps its tables, since instances may already point at them.
@@ -167,7 +172,8 @@ int GetIndex(Type* type, const char* name) {
 }
 
 Word get_method_closure(Word instance, int bit_offset, int slot) {
-    return to_word(method_table(from_word<Object*>(instance + bit_offset / word_bits * word_bytes))->entry(slot));
+    return to_word(
+        method_table(from_word<Object*>(instance + bit_offset / word_bits * word_bytes))->entry(slot));
 }
 
 void declare_class_layout() {

@@ -19,7 +19,8 @@ Object* make_capture_environment(int bytes) {
     Type*& type = by_words[(bytes + word_bytes - 1) / word_bytes];
     if (!type) {
         auto* fresh = allocate<Type>(permanent_area);
-        with_value(this_thread.system_area, permanent_area, [&] { fill_env_type(fresh, align_to_word(bytes * 8)); });
+        with_value(this_thread.system_area, permanent_area,
+                   [&] { fill_env_type(fresh, align_to_word(bytes * 8)); });
         type = fresh;
     }
     return from_word<Object*>(default_make_instance(nullptr, type));

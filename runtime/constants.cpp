@@ -28,7 +28,9 @@ static void make_named_constant(const ConstantRecord& record) {
         case ConstantKind::text:
             if (auto& cell = *static_cast<Text**>(record.cell); !cell) cell = make_text(record.name());
             break;
-        case ConstantKind::class_name: static_cast<TypeSpec*>(record.cell)->type = class_named(record.name()); break;
+        case ConstantKind::class_name:
+            static_cast<TypeSpec*>(record.cell)->type = class_named(record.name());
+            break;
         case ConstantKind::type: break;
     }
 }

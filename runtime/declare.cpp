@@ -52,7 +52,8 @@ Registrar::Registrar(TypeSpec& self, TypeSpec& primary_base, int struct_bytes, i
     push_global(make_binding(type->name, type_of<Type*>(), access), type);
 }
 
-Registrar::Registrar(TypeSpec& self, Reopen) : type(self.resolve()), members_end(&type->bindings), is_laid_out(true) {
+Registrar::Registrar(TypeSpec& self, Reopen)
+    : type(self.resolve()), members_end(&type->bindings), is_laid_out(true) {
     if (type->incomplete) refuse("", "is reopened before it is declared");
     while (*members_end) members_end = &(*members_end)->next;
     next_slot = get_next_method_index(type);
@@ -76,8 +77,8 @@ Registrar::~Registrar() {
 
 void Registrar::refuse(const char* member, const char* reason) const {
     const std::string_view name = type->name->view();
-    std::fprintf(stderr, "vorn: %.*s%s%s %s\n", static_cast<int>(name.size()), name.data(), *member ? "." : "", member,
-                 reason);
+    std::fprintf(stderr, "vorn: %.*s%s%s %s\n", static_cast<int>(name.size()), name.data(),
+                 *member ? "." : "", member, reason);
     std::abort();
 }
 
@@ -105,7 +106,9 @@ void Registrar::place_field(const char* name, Type* field_type, int struct_bit, 
     Binding* field = add_member(name, field_type, access);
     next_bit = set_aligned_offset(field, next_bit);
     if (field->offset != struct_bit)
-        refuse(name, "lies elsewhere in the struct (a field is left out or out of order, or a base lacks `int : 0`)");
+        refuse(
+            name,
+            "lies elsewhere in the struct (a field is left out or out of order, or a base lacks `int : 0`)");
 }
 
 void Registrar::add_field(const char* name, TypeSpec& field_type, int byte_offset, int access) {
@@ -125,7 +128,8 @@ void Registrar::finish_layout() {
     int end = align_to_word(next_bit);
     compute_base_class_offsets(type, end);
     for (int i = 1; i < length_of(type->base_classes); ++i) {
-        if (base_offsets[i - 1] * 8 != end + word_bits) refuse("", "has a further base elsewhere in the struct");
+        if (base_offsets[i - 1] * 8 != end + word_bits)
+            refuse("", "has a further base elsewhere in the struct");
         end += word_bits + type->base_classes->at(i)->inst_size;
     }
     if (type->inst_size != align_to_word(struct_bytes * 8)) refuse("", "has another size than its struct");
@@ -148,7 +152,8 @@ void Registrar::give_body(Binding* method, Word code) {
         if (type_vector_words(results) > 2) refuse("", "has a method with too many results for do_nothing");
         body = hidden ? static_cast<Closure*>(closure<answer_void>()) : closure<answer_zero>();
     } else if (code == to_word(Body::abstract)) {
-        body = hidden ? static_cast<Closure*>(closure<no_method_trap_with_result>()) : closure<no_method_trap>();
+        body =
+            hidden ? static_cast<Closure*>(closure<no_method_trap_with_result>()) : closure<no_method_trap>();
         if (abstract_body) body = abstract_body;
     } else {
         body = static_closure(code);

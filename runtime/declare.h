@@ -115,7 +115,8 @@ public:
 
     template <class Setter>
     Class& bit(const char* name, Setter, int access = BA_PACKAGE) {
-        add_bit(name, [](void* instance) { Setter()(static_cast<T*>(instance)); }, access);
+        add_bit(
+            name, [](void* instance) { Setter()(static_cast<T*>(instance)); }, access);
         return *this;
     }
 
@@ -143,7 +144,8 @@ public:
     template <auto body>
     Class& override(const char* name, int access = BA_PACKAGE) {
         TypeSpec* signature = nullptr;
-        if constexpr (is_function<body>) signature = &type_spec<Proc<typename FunctionBody<body>::Signature>*>;
+        if constexpr (is_function<body>)
+            signature = &type_spec<Proc<typename FunctionBody<body>::Signature>*>;
         add_override(name, signature, code_of<body>(), access);
         return *this;
     }
@@ -187,7 +189,8 @@ void define(const char* name, int access = BA_PACKAGE) {
 
 template <auto body, class Signature>
 void define(Procedure<body, Signature>& procedure, const char* name, int access = BA_PACKAGE) {
-    procedure.closure = define_procedure(name, type_spec<Proc<Signature>*>, FunctionBody<body>::code(), access);
+    procedure.closure =
+        define_procedure(name, type_spec<Proc<Signature>*>, FunctionBody<body>::code(), access);
 }
 
 template <class T>
@@ -201,7 +204,8 @@ Binding* define_constant(const char* name, T value, int access = BA_PACKAGE) {
 }
 
 template <class T>
-void define_constant(Global<T>& global, const char* name, std::type_identity_t<T> value, int access = BA_PACKAGE) {
+void define_constant(Global<T>& global, const char* name, std::type_identity_t<T> value,
+                     int access = BA_PACKAGE) {
     global.binding = define_constant<T>(name, value, access);
 }
 

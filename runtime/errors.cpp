@@ -103,7 +103,9 @@ static void set_error_handler(Proc<void(int, int)>* report, Proc<int(int, int, i
     error_reporting.print_frame = print_frame;
 }
 
-static void set_syntax_error_handler(Proc<void(Text*, int, Text*)>* report) { error_reporting.report_syntax = report; }
+static void set_syntax_error_handler(Proc<void(Text*, int, Text*)>* report) {
+    error_reporting.report_syntax = report;
+}
 
 void set_console_error_handler() {
     set_error_handler(closure<report_on_console>(), closure<print_frame_on_console>());

@@ -17,7 +17,9 @@ List* make_list(std::initializer_list<Any> elements, List* tail) {
 }
 
 void declare_list_class() {
-    Class<"list", List>(BA_PUBLIC).field("first", &List::first, BA_PUBLIC).field("rest", &List::rest, BA_PUBLIC);
+    Class<"list", List>(BA_PUBLIC)
+        .field("first", &List::first, BA_PUBLIC)
+        .field("rest", &List::rest, BA_PUBLIC);
 }
 
 }  // namespace vorn

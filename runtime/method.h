@@ -1,7 +1,7 @@
 // Methods as members of a C++ struct.
 //
-// METHOD declares an empty member. It lies at offset 0, so its own address is the receiver, and calling it goes
-// through the receiver's method table, reaching overrides written in any language:
+// METHOD declares an empty member. It lies at offset 0, so its own address is the receiver, and calling it
+// goes through the receiver's method table, reaching overrides written in any language:
 //
 //     graphic->draw(gc);                // dispatches
 //     self->draw.of<Frame>(gc);         // the body that Frame has, its own or inherited
@@ -70,7 +70,9 @@ struct Initializer<Tag, void(P...)> : Callable<Initializer<Tag, void(P...)>, voi
     using WithReceiver = void(Receiver*, P...);
     static inline MethodSlot slot;
 
-    void enter(P... given) const { call_closure<void, const void*, P...>(slot.initializer(), this, given...); }
+    void enter(P... given) const {
+        call_closure<void, const void*, P...>(slot.initializer(), this, given...);
+    }
 };
 
 // An object that is known only by its identity.

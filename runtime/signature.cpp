@@ -123,7 +123,9 @@ private:
                 types->at(i) = read_type();
             }
         }
-        return interned(start, [&] { return make_proc_type(permanent_area, results, arguments, names, types, has_rest); });
+        return interned(start, [&] {
+            return make_proc_type(permanent_area, results, arguments, names, types, has_rest);
+        });
     }
 
     std::string_view rest;
@@ -141,6 +143,7 @@ public:
 
     void write_composition(const TypeSpec& spec) {
         switch (spec.kind) {
+            case TypeSpec::scalar: return write_code(static_cast<char>(spec.number));
             case TypeSpec::named_class: return write_class(spec.name);
             case TypeSpec::procedure: return write_procedure(spec, nullptr, nullptr);
             case TypeSpec::static_array:
@@ -162,7 +165,8 @@ public:
 
         write_code(procedure_code(!keywords.empty(), has_rest));
         const TypeSpec& result = *spec.parts[0];
-        write_types(result.kind == TypeSpec::results ? Specs(result.parts, result.number) : Specs(spec.parts, 1));
+        write_types(result.kind == TypeSpec::results ? Specs(result.parts, result.number)
+                                                     : Specs(spec.parts, 1));
         write_types(parameters.first(positional), receiver);
         if (!keywords.empty()) write_keywords(keywords, model);
     }

@@ -6,11 +6,11 @@
 //     p results arguments                          n: the same, with rest arguments
 //     k results arguments keywords                 q: the same, with rest arguments
 //
-// Results and arguments are a count and that many signatures; keywords a count and, for each, the length of its
-// name, the name and a signature.
+// Results and arguments are a count and that many signatures; keywords a count and, for each, the length of
+// its name, the name and a signature.
 //
-// This is the system's table, which is permanent. The types that a program composes go into a second table that
-// belongs to its context.
+// This is the system's table, which is permanent. The types that a program composes go into a second table
+// that belongs to its context.
 #pragma once
 
 #include "runtime/type.h"

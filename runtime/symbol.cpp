@@ -10,7 +10,9 @@ int hash_of(std::string_view characters) {
     return static_cast<int>(sum & 0x7FFFFFFF);
 }
 
-static Symbol*& bucket(SymbolBuckets* table, int hash) { return table->at(hash & (symbol_table_buckets - 1)); }
+static Symbol*& bucket(SymbolBuckets* table, int hash) {
+    return table->at(hash & (symbol_table_buckets - 1));
+}
 
 Symbol* find_symbol(SymbolBuckets* table, std::string_view name, int hash) {
     for (Symbol* symbol : chain(bucket(table, hash)))
