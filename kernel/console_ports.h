@@ -13,7 +13,8 @@ struct PrimitiveOutputPort : OutputPort {
 
 struct PrimitiveInputPort : InputPort {
     int handle;
-    char peek;  // read ahead, or 0
+    char peek;  // read ahead
+    bool has_peeked : 1;
     int : 0;
 
     INIT(int handle);

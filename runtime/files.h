@@ -23,6 +23,9 @@ int host_flush(int handle);
 int host_seek(int handle, int offset, int origin);
 int host_file_length(int handle);
 
+// For those who have nobody to report to: answers whether all were written, and never raises.
+bool write_bytes(int handle, std::string_view bytes);
+
 // One byte, or -1 at the end or on failure; freadc answers the character 0 for those.
 int read_byte(int handle);
 char freadc(int handle);

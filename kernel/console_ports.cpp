@@ -1,0 +1,104 @@
+#include "kernel/console_ports.h"
+
+#include "runtime/files.h"
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+PrimitiveOutputPort* debug_output;
+TruncatedOutputPort* truncated_output_port;
+
+constexpr int console_width = 80;
+constexpr int room_for_dots = 5;
+
+static void init_output(PrimitiveOutputPort* self, int handle) { self->handle = handle; }
+static void write_character(PrimitiveOutputPort* self, char character) { fwritec(self->handle, character); }
+static void flush(PrimitiveOutputPort* self) { host_flush(self->handle); }
+
+// Errors are reported on debug_output, so reporting that it cannot be written to would never end.
+static void write_text(PrimitiveOutputPort* self, Text* text) {
+    if (self == debug_output)
+        write_bytes(self->handle, text->view());
+    else
+        host_write(self->handle, text, 0, text->length);
+}
+
+static void init_input(PrimitiveInputPort* self, int handle) {
+    self->handle = handle;
+    self->peek = '\0';
+    self->has_peeked = false;
+}
+
+static int peek_character(PrimitiveInputPort* self) {
+    if (!self->has_peeked) {
+        const int byte = read_byte(self->handle);
+        if (byte < 0) return end_of_input;
+        self->peek = static_cast<char>(byte);
+        self->has_peeked = true;
+    }
+    return self->peek;
+}
+
+static int read_character(PrimitiveInputPort* self) {
+    const int character = peek_character(self);
+    self->peek = '\0';
+    self->has_peeked = false;
+    return character;
+}
+
+static void init_truncated(TruncatedOutputPort* self, OutputPort* port, int width) {
+    self->port = port;
+    self->max = width - room_for_dots;
+}
+
+static void write_truncated(TruncatedOutputPort* self, char character) {
+    if (character == '\n') {
+        self->pos = 0;
+        self->wrote_dots = false;
+        self->port->WriteCh(character);
+    } else if (self->pos < self->max) {
+        ++self->pos;
+        self->port->WriteCh(character);
+    } else if (!self->wrote_dots) {
+        self->wrote_dots = true;
+        self->port->WriteText(" ..."_text);
+    }
+}
+
+static void flush_truncated(TruncatedOutputPort* self) { self->port->Flush(); }
+static OutputPort* real_output_port(TruncatedOutputPort* self) { return self->port; }
+
+void declare_console_ports() {
+    Class<"primitive-output-port", PrimitiveOutputPort, OutputPort>()
+        .field("handle", &PrimitiveOutputPort::handle)
+        .init<init_output>()
+        .override<write_character>("WriteCh", BA_PUBLIC)
+        .override<write_text>("WriteText", BA_PUBLIC)
+        .override<flush>("Flush", BA_PUBLIC);
+
+    Class<"primitive-input-port", PrimitiveInputPort, InputPort>()
+        .field("handle", &PrimitiveInputPort::handle)
+        .field("peek", &PrimitiveInputPort::peek)
+        .bit("has-peeked?", BIT(has_peeked))
+        .init<init_input>()
+        .override<read_character>("ReadCh", BA_PUBLIC)
+        .override<peek_character>("PeekCh", BA_PUBLIC);
+
+    Class<"TruncatedOutputPort", TruncatedOutputPort, OutputPort>()
+        .field("pos", &TruncatedOutputPort::pos)
+        .field("max", &TruncatedOutputPort::max)
+        .field("port", &TruncatedOutputPort::port)
+        .field("wrote-dots?", &TruncatedOutputPort::wrote_dots)
+        .init<init_truncated>()
+        .override<do_nothing>("Close", BA_PUBLIC)
+        .override<write_truncated>("WriteCh", BA_PUBLIC)
+        .override<flush_truncated>("Flush", BA_PUBLIC)
+        .method<&TruncatedOutputPort::real_output_port, real_output_port>("real-output-port");
+
+    debug_output = make<PrimitiveOutputPort>(standard_output_handle);
+    truncated_output_port = make<TruncatedOutputPort>(debug_output, console_width);
+    define_constant("debug-output", debug_output);
+    define_constant("truncated-output-port", truncated_output_port);
+}
+
+}  // namespace vorn

@@ -1,0 +1,89 @@
+#include "kernel/network_port.h"
+
+#include "kernel/port_buffering.h"
+#include "runtime/runtime.h"
+#include "runtime/sockets.h"
+
+namespace vorn {
+
+constexpr int default_client_timeout = 10'000;
+constexpr int default_server_timeout = 1'000;
+constexpr int default_queue_size = 10;
+
+using SocketOutput = BufferedOutput<NetworkPort, host_send>;
+
+static void init(NetworkPort* self, int socket, int timeout, Key<int> bufsize, Key<int> server) {
+    self->content_length = 0;
+    self->content_type = nullptr;
+    self->timeout = timeout;
+    self->server = server.value();
+    SocketOutput::allocate_buffer(self, buffer_size(bufsize));
+    self->InitializeIn.of<FileInputPort>(socket, buffer_size(bufsize));
+}
+
+// A peer that has gone makes the flush fail every time, and must not leave the socket open for good.
+static int close(NetworkPort* self) {
+    int result = 0;
+    try_finally([&] { self->out->Flush(); }, [&] { result = host_close_socket(give_up_handle(self)); });
+    return result;
+}
+
+static void refill(NetworkPort* self) {
+    refill_buffer(self, [=](Text* into, int start, int count) {
+        return host_recv(self->handle, into, start, count, self->timeout);
+    });
+}
+
+static int read_text(NetworkPort* self, Text* text, int wanted) {
+    return read_past_buffer(self, text, wanted, "Bad parameters to NetworkPort.ReadText",
+                            [=](Text* into, int start, int count) {
+                                return host_recv_block(self->handle, into, start, count, self->timeout);
+                            });
+}
+
+static int content_length(NetworkPort* self) { return self->content_length; }
+
+static Text* get_peer_name(NetworkPort* self) {
+    if (!self->server) fail("Can't get peer of non-server port");
+    return HGetPeerName(self->handle);
+}
+
+NetworkPort* connect_to_host_body(Text* host, int port, Key<int, "timeout"> timeout) {
+    const int limit = timeout.value_or(default_client_timeout);
+    const int socket = host_get_socket(host, port, limit);
+    if (socket == no_handle) fail("Network connect failed on ", host);
+    return make<NetworkPort>(socket, limit);
+}
+
+NetworkPort* server_wait_for_connection_body(int socket, Key<int, "queue-size"> queue_size,
+                                             Key<int, "timeout"> timeout) {
+    const int client = host_server_wait_for_connection(socket, queue_size.value_or(default_queue_size));
+    if (client == no_handle) fail("Network accept failed on port");
+    return make<NetworkPort>(client, timeout.value_or(default_server_timeout), "server?"_key = true);
+}
+
+void declare_network_port() {
+    Class<"NetworkPort", NetworkPort, FileInputPort>(BA_PUBLIC)
+        .base(&NetworkPort::out)
+        .field("content-length", &NetworkPort::content_length)
+        .field("out-buffer", &NetworkPort::out_buffer)
+        .field("out-len", &NetworkPort::out_len)
+        .field("out-ptr", &NetworkPort::out_ptr)
+        .field("timeout", &NetworkPort::timeout)
+        .bit("server?", BIT(server))
+        .init<init>()
+        .override<close>("Close", BA_PUBLIC)
+        .override<read_text>("ReadText", BA_PUBLIC)
+        .override<content_length>("ContentLength", BA_PUBLIC)
+        .override<refill>("Refill")
+        .override<SocketOutput::write_character>("WriteCh", BA_PUBLIC)
+        .override<SocketOutput::write_text>("WriteText", BA_PUBLIC)
+        .override<SocketOutput::write_slice>("WriteSlice", BA_PUBLIC)
+        .override<SocketOutput::flush>("Flush", BA_PUBLIC)
+        .method<&NetworkPort::get_peer_name, get_peer_name>("get-peer-name", BA_PUBLIC);
+
+    define(connect_to_host, "connect-to-host", BA_PUBLIC);
+    define(server_wait_for_connection, "server-wait-for-connection", BA_PUBLIC);
+}
+
+}  // namespace vorn

@@ -1,0 +1,59 @@
+#include "kernel/port.h"
+
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+static int close_nothing(Port*) { return 1; }
+
+static int refuse_to_seek(Port* self, int, Symbol*) { fail("Can't seek ", self); }
+
+static int read_text(InputPort* self, Text* into, int count) {
+    for (int done = 0; done < count; ++done) {
+        const int character = self->ReadCh();
+        if (character == end_of_input) return done;
+        into->at(done) = static_cast<char>(character);
+    }
+    return count;
+}
+
+static int copy_out(InputPort* self, OutputPort* to, int count) {
+    for (int done = 0; done < count; ++done) {
+        const int character = self->ReadCh();
+        if (character == end_of_input) return done;
+        to->WriteCh(static_cast<char>(character));
+    }
+    return count;
+}
+
+static void write_text(OutputPort* self, Text* text) { self->WriteSlice(text, 0, text->length); }
+
+static void write_slice(OutputPort* self, Text* text, int start, int count) {
+    for (int done = 0; done < count; ++done) self->WriteCh(text->at(start + done));
+}
+
+void write_characters(OutputPort* port, std::string_view characters) {
+    for (char character : characters) port->WriteCh(character);
+}
+
+void declare_port() {
+    Class<"Port", Port>(BA_PUBLIC)
+        .method<&Port::Close, close_nothing>("Close", BA_PUBLIC)
+        .method<&Port::Seek, refuse_to_seek>("Seek", BA_PUBLIC);
+
+    Class<"InputPort", InputPort, Port>(BA_PUBLIC)
+        .abstract<&InputPort::ReadCh>("ReadCh", BA_PUBLIC)
+        .abstract<&InputPort::PeekCh>("PeekCh", BA_PUBLIC)
+        .method<&InputPort::ReadText, read_text>("ReadText", BA_PUBLIC)
+        .method<&InputPort::CopyOut, copy_out>("CopyOut", BA_PUBLIC)
+        .abstract<&InputPort::ContentLength>("ContentLength", BA_PUBLIC)
+        .abstract<&InputPort::ContentType>("ContentType", BA_PUBLIC);
+
+    Class<"OutputPort", OutputPort, Port>(BA_PUBLIC)
+        .abstract<&OutputPort::WriteCh>("WriteCh", BA_PUBLIC)
+        .method<&OutputPort::WriteText, write_text>("WriteText", BA_PUBLIC)
+        .method<&OutputPort::WriteSlice, write_slice>("WriteSlice", BA_PUBLIC)
+        .method<&OutputPort::Flush, do_nothing>("Flush", BA_PUBLIC);
+}
+
+}  // namespace vorn

@@ -1,0 +1,193 @@
+#include "runtime/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/hooks.h"
+#include "runtime/host_call.h"
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+constexpr int max_filename_length = 255;
+using HostFilename = HostString<max_filename_length>;
+
+// The host refuses the empty name, so that stands in for one that it cannot be given.
+static HostFilename host_filename(Text* filename) {
+    if (filename->length > max_filename_length) error("filename too long");
+    HostFilename name;
+    if (!name.assign(filename)) name.characters[0] = '\0';
+    return name;
+}
+
+int checked_transfer(int result, const char* primitive) {
+    if (result >= 0) return result;
+    std::fprintf(stderr, "errno = %d", errno);
+    error(primitive);
+}
+
+static int open_flags(Text* mode) {
+    if (mode->view().starts_with('r')) return O_RDONLY;
+    if (mode->view().starts_with('w')) return O_WRONLY | O_CREAT | O_TRUNC;
+    if (mode->view().starts_with('a')) return O_WRONLY | O_CREAT | O_APPEND;
+    error("Bad mode to fopen ", mode);
+}
+
+// statx, unlike stat, does not fail on a time that is beyond 32 bits.
+static bool examine_descriptor(int handle, struct statx& status) {
+    return handle >= 0 && statx(handle, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &status) == 0;
+}
+
+int host_open(Text* filename, Text* mode) {
+    const HostFilename name = host_filename(filename);
+    const int flags = open_flags(mode) | O_CLOEXEC;
+    const int handle = uninterrupted([&] { return open(name.characters, flags, 0666); });
+
+    struct statx status;
+    if (examine_descriptor(handle, status) && S_ISDIR(status.stx_mode)) {
+        close(handle);
+        return no_handle;
+    }
+    return handle;
+}
+
+int host_close(int handle) { return close(handle); }
+
+int host_read(int handle, Text* into, int start, int count) {
+    char* bytes = checked_slice(into, start, count);
+    return checked_transfer(uninterrupted([&] { return read(handle, bytes, count); }), "host_read");
+}
+
+int host_read_block(int handle, Text* into, int start, int count) {
+    char* bytes = checked_slice(into, start, count);
+    const int total = move_all(count, [&](int done) { return read(handle, bytes + done, count - done); });
+    return checked_transfer(total, "host_read_block");
+}
+
+bool write_bytes(int handle, std::string_view bytes) {
+    const int count = static_cast<int>(bytes.size());
+    return move_all(count, [&](int done) { return write(handle, bytes.data() + done, count - done); }) == count;
+}
+
+int host_write(int handle, Text* from, int start, int count) {
+    return checked_transfer(write_bytes(handle, from->view(start, count)) ? count : -1, "host_write");
+}
+
+int host_flush(int) { return 1; }
+
+int host_seek(int handle, int offset, int origin) {
+    const int whence = origin == seek_from_current ? SEEK_CUR : origin == seek_from_end ? SEEK_END : SEEK_SET;
+    const off_t position = lseek(handle, offset, whence);
+    return position > INT_MAX ? -1 : static_cast<int>(position);
+}
+
+int host_file_length(int handle) {
+    struct statx status;
+    if (!examine_descriptor(handle, status) || status.stx_size > INT_MAX) return -1;
+    return static_cast<int>(status.stx_size);
+}
+
+int read_byte(int handle) {
+    unsigned char byte;
+    return uninterrupted([&] { return read(handle, &byte, 1); }) == 1 ? byte : -1;
+}
+
+char freadc(int handle) {
+    const int byte = read_byte(handle);
+    return byte < 0 ? '\0' : static_cast<char>(byte);
+}
+
+void fwritec(int handle, char character) { write_bytes(handle, {&character, 1}); }
+
+static bool rename_without_replacing(const char* from, const char* to) {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+    const bool is_unsupported_here = errno == EINVAL || errno == ENOSYS;
+    return is_unsupported_here && access(to, F_OK) != 0 && std::rename(from, to) == 0;
+}
+
+void host_rename(Text* old_name, Text* new_name) {
+    const HostFilename from = host_filename(old_name);
+    const HostFilename to = host_filename(new_name);
+    if (!rename_without_replacing(from.characters, to.characters)) error("rename failed");
+}
+
+int file_modified_time(Text* filename) {
+    struct statx status;
+    if (statx(AT_FDCWD, host_filename(filename).characters, 0, STATX_MTIME, &status) != 0) return 0;
+    return static_cast<int>(status.stx_mtime.tv_sec);
+}
+
+Text* current_directory() {
+    static Text* cached = nullptr;
+    if (!cached) {
+        char path[PATH_MAX];
+        cached = make_text(getcwd(path, sizeof path) ? path : ".", permanent_area);
+    }
+    return cached;
+}
+
+Text* get_init_file() {
+    const char* folder = std::getenv("VORN");
+    if (!folder) folder = std::getenv("HOME");
+    if (!folder) return nullptr;
+
+    HostFilename name;
+    const int length = std::snprintf(name.characters, sizeof name.characters, "%s/startup.vorn", folder);
+    if (length > max_filename_length) return nullptr;
+
+    Text* filename = make_text(name.characters);
+    const int handle = host_open(filename, "r"_text);
+    if (handle == no_handle) return nullptr;
+    host_close(handle);
+    return filename;
+}
+
+int HAbsFilename(Text* filename) {
+    const std::string_view name = filename->view();
+    return name.starts_with('/') || (name.size() >= 2 && name[1] == ':');
+}
+
+// Printing, dragging and the key codes are chosen by this answer, and the platform layer provides that set.
+int HIsWin32() { return true; }
+
+static void outputone(Any value) { hooks.output_one(value); }
+
+static void write_stdout(std::string_view characters) {
+    hooks.flush_console();
+    write_bytes(standard_output_handle, characters);
+}
+
+void output_newline() { write_stdout("\n"); }
+void write_text_stdout(Text* text) { write_stdout(text->view()); }
+void write_symbol_name(Symbol* symbol) { write_stdout(symbol ? symbol->view() : "{void symbol}"); }
+
+void declare_files() {
+    std::signal(SIGPIPE, SIG_IGN);  // a reader that has gone is an error of the write, not the end of the process
+
+    define<outputone>("outputone");
+    define<output_newline>("output-newline");
+    define<host_open>("host_open");
+    define<host_read_block>("host_read_block");
+    define<host_read>("host_read");
+    define<host_write>("host_write");
+    define<host_close>("host_close");
+    define<host_seek>("host_seek");
+    define<host_rename>("host_rename");
+    define<host_file_length>("host_file_length");
+    define<file_modified_time>("file-modified-time");
+    define<host_flush>("host_flush");
+    define<freadc>("freadc");
+    define<fwritec>("fwritec");
+    define<get_init_file>("get-init-file");
+    define<HAbsFilename>("HAbsFilename");
+    define<current_directory>("current-directory");
+    define<HIsWin32>("HIsWin32");
+}
+
+}  // namespace vorn

@@ -1,0 +1,53 @@
+// What the file, socket and process primitives share.
+#pragma once
+
+#include <cerrno>
+
+#include "runtime/array.h"
+
+namespace vorn {
+
+// The collector stops threads with a signal, so any call that blocks can be interrupted.
+template <class Call>
+auto uninterrupted(const Call& call) {
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR) return result;
+    }
+}
+
+// Repeats move(done), which answers as read and write do, until the count or the end. Answers the total, or -1.
+template <class Move>
+int move_all(int count, const Move& move) {
+    int done = 0;
+    while (done < count) {
+        const int moved = uninterrupted([&] { return move(done); });
+        if (moved < 0) return -1;
+        if (moved == 0) break;
+        done += moved;
+    }
+    return done;
+}
+
+// Passes a byte count on; for -1, reports errno and raises the primitive's name.
+int checked_transfer(int result, const char* primitive);
+
+inline char* checked_slice(Text* text, int start, int count) {
+    if (!is_slice_of(start, count, text->length)) index_out_of_bounds();
+    return text->data() + start;
+}
+
+// A text with the final zero that the host wants.
+template <int max_length>
+struct HostString {
+    char characters[max_length + 1];
+
+    // False if it is too long, or if a zero inside would make the host see another string.
+    bool assign(const Text* text) {
+        if (text->length > max_length || text->view().find('\0') != std::string_view::npos) return false;
+        characters[text->view().copy(characters, max_length)] = '\0';
+        return true;
+    }
+};
+
+}  // namespace vorn

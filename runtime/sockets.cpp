@@ -1,0 +1,179 @@
+#include "runtime/sockets.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "runtime/files.h"
+#include "runtime/host_call.h"
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+constexpr int max_host_name_length = 255;
+constexpr int pause_between_attempts = 20;
+
+// Even a time-out of 0 asks for one attempt, and an attempt takes a moment.
+constexpr int shortest_attempt = 100;
+
+namespace {
+
+class Deadline {
+public:
+    explicit Deadline(int milliseconds) : end(now() + milliseconds) {}
+    int time_left() const { return static_cast<int>(std::max<std::int64_t>(end - now(), 0)); }
+
+private:
+    static std::int64_t now() {
+        timespec time;
+        clock_gettime(CLOCK_MONOTONIC, &time);
+        return std::int64_t{time.tv_sec} * 1000 + time.tv_nsec / 1'000'000;
+    }
+
+    std::int64_t end;
+};
+
+}  // namespace
+
+// Answers 1 when the socket is ready, 0 when the time is up, and -1 on failure.
+static int wait_for(int socket, short event, int timeout) {
+    if (socket < 0) return -1;
+    const Deadline deadline(timeout);
+    pollfd watched{socket, event, 0};
+    const int ready = uninterrupted([&] { return poll(&watched, 1, deadline.time_left()); });
+    return watched.revents & POLLNVAL ? -1 : ready;
+}
+
+static void socket_wait_readable(int socket, int timeout) {
+    const int ready = wait_for(socket, POLLIN, timeout);
+    if (ready < 0) error("Select Failed");
+    if (ready == 0) error("Network Timeout");
+}
+
+static int turn_on(int socket, int level, int option) {
+    const int on = 1;
+    return setsockopt(socket, level, option, &on, sizeof on);
+}
+
+// Ports do their own buffering, so a flush should not be held back to wait for more.
+static int without_delay(int socket) {
+    turn_on(socket, IPPROTO_TCP, TCP_NODELAY);
+    return socket;
+}
+
+static sockaddr_in endpoint(in_addr address, int port) {
+    return {AF_INET, htons(static_cast<std::uint16_t>(port)), address, {}};
+}
+
+static bool look_up(Text* host, in_addr& address) {
+    HostString<max_host_name_length> name;
+    addrinfo wanted{};
+    wanted.ai_family = AF_INET;
+    wanted.ai_socktype = SOCK_STREAM;
+    addrinfo* found;
+    if (!name.assign(host) || getaddrinfo(name.characters, nullptr, &wanted, &found) != 0) return false;
+    address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+    freeaddrinfo(found);
+    return true;
+}
+
+static bool try_to_connect(int socket, const sockaddr_in& peer, int timeout) {
+    if (connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) return true;
+    if (errno != EINPROGRESS || wait_for(socket, POLLOUT, timeout) != 1) return false;
+    int problem = 0;
+    socklen_t size = sizeof problem;
+    return getsockopt(socket, SOL_SOCKET, SO_ERROR, &problem, &size) == 0 && problem == 0;
+}
+
+static int connect_with_timeout(const sockaddr_in& peer, int timeout) {
+    const Deadline deadline(timeout);
+    for (;;) {
+        const int attempt = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (attempt < 0) return no_handle;
+        if (try_to_connect(attempt, peer, std::max(deadline.time_left(), shortest_attempt))) {
+            fcntl(attempt, F_SETFL, fcntl(attempt, F_GETFL) & ~O_NONBLOCK);
+            return without_delay(attempt);
+        }
+        close(attempt);
+        if (deadline.time_left() == 0) return no_handle;
+        poll(nullptr, 0, std::min(deadline.time_left(), pause_between_attempts));
+    }
+}
+
+int host_get_socket(Text* host, int port, int timeout) {
+    in_addr address;
+    return look_up(host, address) ? connect_with_timeout(endpoint(address, port), timeout) : no_handle;
+}
+
+static bool step_succeeded(int result, const char* step) {
+    if (result < 0) std::perror(step);
+    return result >= 0;
+}
+
+int host_server_get_service(int port) {
+    const int service = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (!step_succeeded(service, "socket:")) return no_handle;
+
+    sockaddr_in local = endpoint({htonl(INADDR_ANY)}, port);
+    auto* address = reinterpret_cast<sockaddr*>(&local);
+    socklen_t size = sizeof local;
+    if (step_succeeded(turn_on(service, SOL_SOCKET, SO_REUSEADDR), "setsockopt:") &&
+        step_succeeded(bind(service, address, size), "bind:") &&
+        step_succeeded(getsockname(service, address, &size), "getsockname:"))
+        return service;
+    close(service);
+    return no_handle;
+}
+
+int host_server_wait_for_connection(int socket, int backlog) {
+    if (!step_succeeded(listen(socket, backlog), "listen:")) return no_handle;
+    const int client = uninterrupted([&] { return accept4(socket, nullptr, nullptr, SOCK_CLOEXEC); });
+    return step_succeeded(client, "accept:") ? without_delay(client) : no_handle;
+}
+
+int host_close_socket(int socket) { return close(socket); }
+
+static int receive(int socket, char* bytes, int count, int timeout) {
+    socket_wait_readable(socket, timeout);
+    return uninterrupted([&] { return recv(socket, bytes, count, 0); });
+}
+
+int host_recv(int socket, Text* into, int start, int count, int timeout) {
+    return checked_transfer(receive(socket, checked_slice(into, start, count), count, timeout), "host_recv");
+}
+
+int host_recv_block(int socket, Text* into, int start, int count, int timeout) {
+    char* bytes = checked_slice(into, start, count);
+    const int total = move_all(count, [&](int done) { return receive(socket, bytes + done, count - done, timeout); });
+    return checked_transfer(total, "host_recv_block");
+}
+
+int host_send(int socket, Text* from, int start, int count) {
+    const char* bytes = checked_slice(from, start, count);
+    const int total = move_all(count, [&](int done) { return send(socket, bytes + done, count - done, MSG_NOSIGNAL); });
+    checked_transfer(total, "host_send");
+    return 1;
+}
+
+Text* HGetPeerName(int) { error("HGetPeerName not available in Windows"); }
+
+void declare_sockets() {
+    define<host_get_socket>("host_get_socket");
+    define<host_server_get_service>("host-server-get-service");
+    define<host_server_wait_for_connection>("host-server-wait-for-connection");
+    define<host_recv_block>("host_recv_block");
+    define<host_recv>("host_recv");
+    define<host_send>("host_send");
+    define<host_close_socket>("host_close_socket");
+    define<HGetPeerName>("HGetPeerName");
+}
+
+}  // namespace vorn
