@@ -32,7 +32,10 @@ void print_number_radix(int number, int radix, OutputPort* port);
 void print_digits(int number, int radix, OutputPort* port);
 void print_list(List* list, OutputPort* port);
 void print_type(Type* type, OutputPort* port);
-void print_proc(ProcType* type, Any value, OutputPort* port);
+void print_object(Type* type, Object* object, OutputPort* port);
+void print_array(ArrayType* type, Any array, OutputPort* port);
+void print_static_array(StaticArrayType* type, Any array, OutputPort* port);
+void print_proc(ProcType* type, Any procedure, OutputPort* port);
 
 // For ASCII letters only.
 inline char char_upcase(char character) {

@@ -8,6 +8,9 @@ namespace vorn {
 // http://host[:port][/path] or file:path.
 File* parse_absolute_url(Text* url);
 
+// An absolute URL, or one that is relative to a file.
+File* resolve_url(HttpFile* base, Text* url);
+
 // host[:port][/path], between two indexes of the text.
 HttpFile* parse_http_name(Text* text, int start, int end);
 

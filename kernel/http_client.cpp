@@ -1,0 +1,194 @@
+#include "kernel/http_client.h"
+
+#include <climits>
+
+#include "kernel/network_port.h"
+#include "kernel/printer.h"
+#include "kernel/string_buffer.h"
+#include "kernel/symbols.h"
+#include "kernel/text.h"
+#include "kernel/url.h"
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+constexpr int max_redirections = 10;
+
+enum StatusClass { redirection = 300, client_error = 400, server_error = 500 };
+
+// One line of the header, in a string buffer
+
+// Answers the line's length, or end_of_input if the connection ends before the line does.
+static int get_line(StringBuffer* line, InputPort* port) {
+    line->len = line->ptr = 0;
+    for (;;) {
+        const int character = port->ReadCh();
+        if (character == end_of_input) return end_of_input;
+        if (character == '\r' && port->PeekCh() == '\n') port->ReadCh();
+        if (character == '\r' || character == '\n') return line->len;
+        line->append(static_cast<char>(character));
+    }
+}
+
+// The prefix is in upper case. Reading goes on after it.
+static int buffer_prefix(StringBuffer* line, Text* prefix) {
+    line->ptr = 0;
+    for (char expected : *prefix) {
+        const int character = line->ReadCh();
+        if (character == end_of_input || char_upcase(static_cast<char>(character)) != expected) return false;
+    }
+    return true;
+}
+
+static void skip_spaces(StringBuffer* line) {
+    while (line->PeekCh() == ' ') line->ReadCh();
+}
+
+static std::string_view read_word(StringBuffer* line) {
+    skip_spaces(line);
+    const int start = line->ptr;
+    while (line->PeekCh() > ' ') line->ReadCh();
+    return line->buf->view(start, line->ptr - start);
+}
+
+static Symbol* get_content_type(StringBuffer* line) {
+    if (!buffer_prefix(line, "CONTENT-TYPE:"_text)) return nullptr;
+    const std::string_view type = read_word(line);
+    return to_symbol(type.substr(0, type.find(';')));
+}
+
+static int get_content_length(StringBuffer* line) {
+    if (!buffer_prefix(line, "CONTENT-LENGTH:"_text)) return 0;
+    int length = 0;
+    for (char character : read_word(line)) {
+        const int value = digit(character, 10);
+        if (value < 0 || length > (INT_MAX - value) / 10) return 0;
+        length = length * 10 + value;
+    }
+    return length;
+}
+
+static Text* get_new_location(StringBuffer* line) {
+    return buffer_prefix(line, "LOCATION:"_text) ? make_text(read_word(line)) : nullptr;
+}
+
+// The response
+
+// Answers whether the character came before the end of input.
+static bool skip_past(InputPort* port, char wanted) {
+    for (;;) {
+        const int character = port->ReadCh();
+        if (character == wanted || character == end_of_input) return character == wanted;
+    }
+}
+
+static void skip_past_response_line(InputPort* port) { skip_past(port, '\n'); }
+
+[[noreturn]] static void bad_response(HttpFile* file) { fail("Bad HTTP response url=", file); }
+
+static int read_status(InputPort* port, HttpFile* file) {
+    const auto next_digit = [=] { return digit(static_cast<char>(port->PeekCh()), 10); };
+    if (!skip_past(port, ' ')) bad_response(file);
+
+    int status = 0;
+    for (int place = 0; place < 3; ++place) {
+        if (next_digit() < 0) bad_response(file);
+        status = status * 10 + next_digit();
+        port->ReadCh();
+    }
+    if (next_digit() >= 0 || !skip_past(port, '\n')) bad_response(file);
+    return status;
+}
+
+// False at the empty line that ends the header.
+static bool read_header_line(StringBuffer* line, InputPort* port, HttpFile* file) {
+    const int length = get_line(line, port);
+    if (length == end_of_input) bad_response(file);
+    return length > 0;
+}
+
+static void read_content_headers(NetworkPort* port, HttpFile* file) {
+    with_string_buffer([=](StringBuffer* line) {
+        while (read_header_line(line, port, file)) {
+            if (const int length = get_content_length(line)) port->content_length = length;
+            if (Symbol* type = get_content_type(line)) port->content_type = type;
+        }
+    });
+}
+
+static HttpFile* read_redirection(InputPort* port, HttpFile* file) {
+    Text* location = with_string_buffer([=](StringBuffer* line) {
+        Text* found = nullptr;
+        while (length_of(found) == 0 && read_header_line(line, port, file)) found = get_new_location(line);
+        return found;
+    });
+    if (length_of(location) == 0) fail("No redirection location found url=", file);
+
+    // A server has no say in which of our own files are opened.
+    auto* target = try_cast<HttpFile>(resolve_url(file, location));
+    if (!target) fail("Redirection refused to ", location, " url=", file);
+    return target;
+}
+
+// Answers where to look instead, or null with the port at the body.
+static HttpFile* read_response(NetworkPort* port, HttpFile* file) {
+    const int status = read_status(port, file);
+    if (status >= server_error) fail("Server error: ", status, " url=", file);
+    if (status >= client_error) fail("Client error: ", status, " url=", file);
+    if (status >= redirection) return read_redirection(port, file);
+    read_content_headers(port, file);
+    return nullptr;
+}
+
+// The request
+
+// These would end the request line early, and let a name add headers of its own.
+static bool has_control_characters(Text* text) {
+    for (char character : *text)
+        if (character < ' ' || character == '\x7f') return true;
+    return false;
+}
+
+static void send_request(OutputPort* port, HttpFile* file) {
+    port->WriteText(concatenate({"GET ", file->file->view(), " HTTP/1.0\r\n",
+                                 "User-Agent: Mozilla/2.01 (X11; I; SunOS 4.1.3_U1 sun4m)\r\n", "\r\n"}));
+    port->Flush();
+}
+
+// Closes the port unless it has the body.
+static HttpFile* exchange(NetworkPort* port, HttpFile* file) {
+    HttpFile* elsewhere = file;
+    try_finally(
+        [&] {
+            send_request(port->out, file);
+            elsewhere = read_response(port, file);
+        },
+        [&] {
+            if (elsewhere) port->Close();
+        });
+    return elsewhere;
+}
+
+Opened<InputPort> http_get(HttpFile* wanted) {
+    HttpFile* file = wanted;
+    for (int redirections = 0; redirections <= max_redirections; ++redirections) {
+        if (has_control_characters(file->host) || has_control_characters(file->file)) fail("bad url", file);
+        NetworkPort* port = connect_to_host(file->host, file->port);
+        HttpFile* elsewhere = exchange(port, file);
+        if (!elsewhere) return {port, file};
+        file = elsewhere;
+    }
+    fail("Too many redirections url=", wanted);
+}
+
+void declare_http_client() {
+    define<buffer_prefix>("buffer-prefix");
+    define<skip_spaces>("skip-spaces");
+    define<get_content_type>("get-content-type");
+    define<get_content_length>("get-content-length");
+    define<get_new_location>("get-new-location");
+    define<skip_past_response_line>("skip-past-response-line");
+    define<get_line>("get-line");
+}
+
+}  // namespace vorn
