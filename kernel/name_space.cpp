@@ -49,15 +49,12 @@ static Xvalue* follow_link(SymLink* self, Text* rest) {
     return xresolve(concatenate({self->link->view(), "/", rest->view()}), "base"_key = self->dir);
 }
 
-static Any permanent_key(Any key) {
-    if (key.is<Symbol*>()) return intern(key.as<Symbol*>()->view());
-    if (key.is<Text*>()) return make_text(key.as<Text*>()->view(), permanent_area);
-    return key;
-}
-
-// The root outlives the program that adds a name to it, so nothing of the entry may lie in that program's area.
+// The root outlives the program that adds a name to it, so the entry must not lie in that program's area.
 void set_logical_name(Any key, Text* link) {
-    in_area(permanent_area, [&] { vorn_root_directory->symlink(permanent_key(key), make_text(link->view())); });
+    in_area(permanent_area, [&] {
+        const Any lasting_key = key.is<Text*>() ? make_text(key.as<Text*>()->view()) : key;
+        vorn_root_directory->symlink(lasting_key, make_text(link->view()));
+    });
 }
 
 // Names
