@@ -17,7 +17,9 @@ void examine_print_component(Any name, Any value) {
 
 // Instances
 
-static Any field_value(Binding* field, Word object) { return get_slot_value(field->type, field->offset, object); }
+static Any field_value(Binding* field, Word object) {
+    return get_slot_value(field->type, field->offset, object);
+}
 static Word part_for(Type* base, Type* type, Word object) { return object + subclass_of(type, base); }
 
 static void examine_own_fields(Type* type, Word object) {
@@ -35,7 +37,8 @@ static void examine_object(Type* type, Word object) {
 }
 
 Any get_slot_by_name(Type* type, Symbol* name, Word object) {
-    if (Binding* member = get_binding_1(type, name)) return member->constant ? Any() : field_value(member, object);
+    if (Binding* member = get_binding_1(type, name))
+        return member->constant ? Any() : field_value(member, object);
     for (int i = 0; i < length_of(type->base_classes); ++i) {
         Type* base = type->base_classes->at(i);
         const Any value = get_slot_by_name(base, name, part_for(base, type, object));
@@ -66,7 +69,9 @@ struct Elements {
     }
 
     Any get(int index) const { return get_slot_value(type, index * type->immediate_size, data); }
-    Any set(int index, Any value) const { return set_slot_value(type, index * type->immediate_size, data, value); }
+    Any set(int index, Any value) const {
+        return set_slot_value(type, index * type->immediate_size, data, value);
+    }
 };
 
 constexpr const char* bad_reference = "Out of bounds array ref";
@@ -151,9 +156,8 @@ static void declare_type_methods() {
     Class<"static-array-type", StaticArrayType, Type>(reopen)
         .override<examine_array_value<StaticArrayType>>("examine")
         .override<print_static_array>("debug-print");
-    Class<"proc-type", ProcType, Type>(reopen)
-        .override<examine_procedure>("examine")
-        .override<print_proc>("debug-print");
+    Class<"proc-type", ProcType, Type>(reopen).override<examine_procedure>("examine").override<print_proc>(
+        "debug-print");
 }
 
 void declare_examiner() {

@@ -48,7 +48,8 @@ static int seek_input(FileInputPort* self, int offset, Symbol* origin) {
 }
 
 static void refill(FileInputPort* self) {
-    refill_buffer(self, [=](Text* into, int start, int count) { return host_read(self->handle, into, start, count); });
+    refill_buffer(
+        self, [=](Text* into, int start, int count) { return host_read(self->handle, into, start, count); });
 }
 
 static int peek_character(FileInputPort* self) {

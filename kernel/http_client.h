@@ -5,8 +5,8 @@
 
 namespace vorn {
 
-// Follows redirections, and answers the connection at the first character of the body, with the length and the
-// type that the server announced. No connection stays open after a failure.
+// Follows redirections, and answers the connection at the first character of the body, with the length and
+// the type that the server announced. No connection stays open after a failure.
 Opened<InputPort> http_get(HttpFile* file);
 
 }  // namespace vorn

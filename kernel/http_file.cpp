@@ -20,7 +20,9 @@ static void init_location(Self* self, Text* host, Text* path, Key<int> port) {
     self->file = path;
 }
 
-static Xvalue* resolve_in_filesystem(HttpFilesystem*, Text* name) { return parse_http_name(name, 0, name->length); }
+static Xvalue* resolve_in_filesystem(HttpFilesystem*, Text* name) {
+    return parse_http_name(name, 0, name->length);
+}
 
 static Xvalue* resolve_in_directory(HttpDirectory* self, Text* name) {
     Text* path = HAbsFilename(name) ? name : url_file_cat(self->file, name, false);
@@ -65,7 +67,8 @@ static OutputPort* open_for_writing(HttpFile* self) { fail("Cannot open url for 
 static Directory* make_anchor(HttpFile* self) {
     Area* area = the_default_area();
     return make_in<HttpDirectory>(area, make_text(self->host->view(), area),
-                                  make_text(anchor_file_name(self->file)->view(), area), "port"_key = self->port);
+                                  make_text(anchor_file_name(self->file)->view(), area),
+                                  "port"_key = self->port);
 }
 
 static void print_name(HttpFile* self, OutputPort* port) {

@@ -13,7 +13,8 @@ static void init(LoadedFile* self, File* file) {
 }
 
 static void add_dependency(LoadedFile* self, Any dependency) {
-    if (!dependency.is<LoadedFile*>()) dependency = list_of(dependency, dependency.as<File*>()->modified_time());
+    if (!dependency.is<LoadedFile*>())
+        dependency = list_of(dependency, dependency.as<File*>()->modified_time());
     self->dependencies = cons(dependency, self->dependencies);
 }
 
@@ -45,7 +46,8 @@ static int file_hash(Any file) { return file.as<File*>()->hash(); }
 static int file_compare(Any a, Any b) { return a.as<File*>()->equal(b.as<File*>()); }
 
 HashTable* make_file_table() {
-    return make<HashTable>("hash-function"_key = closure<file_hash>(), "hash-compare"_key = closure<file_compare>());
+    return make<HashTable>("hash-function"_key = closure<file_hash>(),
+                           "hash-compare"_key = closure<file_compare>());
 }
 
 void declare_loaded_file() {

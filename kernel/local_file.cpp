@@ -49,10 +49,13 @@ static int modified_time(LocalFile* self) { return file_modified_time(self->file
 
 static Directory* make_anchor(LocalFile* self) {
     Area* area = the_default_area();
-    return make_in<LocalFileDirectory>(area, make_text(self->file->view(0, text_rpos(self->file, '/') + 1), area));
+    return make_in<LocalFileDirectory>(area,
+                                       make_text(self->file->view(0, text_rpos(self->file, '/') + 1), area));
 }
 
-static void print_name(LocalFile* self, OutputPort* port) { inspector_output(port, "/local/"_text, self->file); }
+static void print_name(LocalFile* self, OutputPort* port) {
+    inspector_output(port, "/local/"_text, self->file);
+}
 
 File* file_argstring_to_file(Text* argument) {
     if (HAbsFilename(argument)) return make<LocalFile>(argument);

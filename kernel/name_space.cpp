@@ -21,8 +21,8 @@ static int xname_compare(Any a, Any b) {
 }
 
 static void init_directory(Directory* self) {
-    self->table =
-        make<HashTable>("hash-function"_key = closure<xname_hash>(), "hash-compare"_key = closure<xname_compare>());
+    self->table = make<HashTable>("hash-function"_key = closure<xname_hash>(),
+                                  "hash-compare"_key = closure<xname_compare>());
 }
 
 static Xvalue* resolve_in_directory(Directory* self, Text* path) {
@@ -61,7 +61,8 @@ void set_logical_name(Any key, Text* link) {
 
 Xvalue* xresolve_body(Text* name, Key<Directory*, "base"> base, Key<Directory*, "root"> root) {
     if (name->view().starts_with('/'))
-        return (root.value() ? root.value() : the_root_directory())->resolve(make_text(name->view().substr(1)));
+        return (root.value() ? root.value() : the_root_directory())
+            ->resolve(make_text(name->view().substr(1)));
     return (base.value() ? base.value() : the_working_directory())->resolve(name);
 }
 

@@ -32,10 +32,12 @@ void refill_buffer(FileInputPort* port, const ReadSome& read_some) {
 }
 
 template <class ReadAll>
-int read_past_buffer(FileInputPort* port, Text* into, int count, const char* complaint, const ReadAll& read_all) {
+int read_past_buffer(FileInputPort* port, Text* into, int count, const char* complaint,
+                     const ReadAll& read_all) {
     if (!into || !is_slice_of(0, count, into->length)) fail(complaint);
     int done = 0;
-    while (done < count && port->in_ptr < port->in_len) into->data()[done++] = port->in_buffer->at(port->in_ptr++);
+    while (done < count && port->in_ptr < port->in_len)
+        into->data()[done++] = port->in_buffer->at(port->in_ptr++);
     return done == count ? count : done + read_all(into, done, count - done);
 }
 

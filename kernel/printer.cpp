@@ -98,7 +98,8 @@ void print_array(ArrayType* type, Any array, OutputPort* port) {
 
 void print_static_array(StaticArrayType* type, Any array, OutputPort* port) {
     if (!array.is_true()) return output_void(port);
-    inspector_output(port, "{static array of "_text, type->length, ' ', type->etype->name, ' ', object_hash(array), '}');
+    inspector_output(port, "{static array of "_text, type->length, ' ', type->etype->name, ' ',
+                     object_hash(array), '}');
 }
 
 void print_proc(ProcType*, Any procedure, OutputPort* port) {
@@ -107,7 +108,8 @@ void print_proc(ProcType*, Any procedure, OutputPort* port) {
 }
 
 void print_list(List* list, OutputPort* port) {
-    if (list && list->rest && list->first == "quote"_sym) return inspector_output(port, '\'', list->rest->first);
+    if (list && list->rest && list->first == "quote"_sym)
+        return inspector_output(port, '\'', list->rest->first);
 
     port->WriteCh('{');
     Separator blanks(port);

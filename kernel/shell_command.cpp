@@ -85,7 +85,9 @@ int HSystemPopen(Text* command, OutputPort* port) {
     return exit_status_of(start_shell(line.characters, standard_output_handle));
 }
 
-static int HSystem(Text* command, Key<OutputPort*, "output"> output) { return HSystemPopen(command, output.value()); }
+static int HSystem(Text* command, Key<OutputPort*, "output"> output) {
+    return HSystemPopen(command, output.value());
+}
 
 void declare_shell_command() {
     define<HSystemPopen>("HSystemPopen");

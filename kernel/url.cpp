@@ -16,7 +16,9 @@ static std::string_view scheme_of(std::string_view url) {
     return end != nowhere && end > 1 && url[end] == ':' ? url.substr(0, end) : "";
 }
 
-static std::string_view without_query(std::string_view path) { return path.substr(0, path.find_first_of("?#")); }
+static std::string_view without_query(std::string_view path) {
+    return path.substr(0, path.find_first_of("?#"));
+}
 
 File* parse_absolute_url(Text* url) {
     const std::string_view scheme = scheme_of(url->view());
@@ -89,7 +91,8 @@ static Text* path_relative_to(std::string_view base, std::string_view reference)
 File* resolve_url(HttpFile* base, Text* url) {
     if (!scheme_of(url->view()).empty()) return parse_absolute_url(url);
     if (url->view().starts_with("//")) return parse_http_name(url, 2, url->length);
-    return make<HttpFile>(base->host, path_relative_to(base->file->view(), url->view()), "port"_key = base->port);
+    return make<HttpFile>(base->host, path_relative_to(base->file->view(), url->view()),
+                          "port"_key = base->port);
 }
 
 void declare_url() {

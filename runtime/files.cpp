@@ -72,7 +72,8 @@ int host_read_block(int handle, Text* into, int start, int count) {
 
 bool write_bytes(int handle, std::string_view bytes) {
     const int count = static_cast<int>(bytes.size());
-    return move_all(count, [&](int done) { return write(handle, bytes.data() + done, count - done); }) == count;
+    return move_all(count, [&](int done) { return write(handle, bytes.data() + done, count - done); }) ==
+           count;
 }
 
 int host_write(int handle, Text* from, int start, int count) {
@@ -168,7 +169,8 @@ void write_text_stdout(Text* text) { write_stdout(text->view()); }
 void write_symbol_name(Symbol* symbol) { write_stdout(symbol ? symbol->view() : "{void symbol}"); }
 
 void declare_files() {
-    std::signal(SIGPIPE, SIG_IGN);  // a reader that has gone is an error of the write, not the end of the process
+    std::signal(SIGPIPE,
+                SIG_IGN);  // a reader that has gone is an error of the write, not the end of the process
 
     define<outputone>("outputone");
     define<output_newline>("output-newline");

@@ -16,7 +16,8 @@ auto uninterrupted(const Call& call) {
     }
 }
 
-// Repeats move(done), which answers as read and write do, until the count or the end. Answers the total, or -1.
+// Repeats move(done), which answers as read and write do, until the count or the end. Answers the total, or
+// -1.
 template <class Move>
 int move_all(int count, const Move& move) {
     int done = 0;

@@ -12,7 +12,9 @@ void declare_class_layout();
 void declare_closure();
 void declare_debug_info();
 void declare_errors();
+void declare_files();
 void declare_list_class();
+void declare_sockets();
 void declare_symbol();
 void declare_trampoline();
 void declare_types();
@@ -40,6 +42,8 @@ void start_runtime(void* stack_base) {
     declare_casts();
     declare_class_layout();
     declare_trampoline();
+    declare_files();
+    declare_sockets();
 }
 
 }  // namespace vorn

@@ -152,13 +152,15 @@ int host_recv(int socket, Text* into, int start, int count, int timeout) {
 
 int host_recv_block(int socket, Text* into, int start, int count, int timeout) {
     char* bytes = checked_slice(into, start, count);
-    const int total = move_all(count, [&](int done) { return receive(socket, bytes + done, count - done, timeout); });
+    const int total =
+        move_all(count, [&](int done) { return receive(socket, bytes + done, count - done, timeout); });
     return checked_transfer(total, "host_recv_block");
 }
 
 int host_send(int socket, Text* from, int start, int count) {
     const char* bytes = checked_slice(from, start, count);
-    const int total = move_all(count, [&](int done) { return send(socket, bytes + done, count - done, MSG_NOSIGNAL); });
+    const int total =
+        move_all(count, [&](int done) { return send(socket, bytes + done, count - done, MSG_NOSIGNAL); });
     checked_transfer(total, "host_send");
     return 1;
 }
