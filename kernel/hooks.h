@@ -14,6 +14,9 @@ struct KernelHooks {
     Symbol* (*get_filename_content_type)(Text* filename) = [](Text*) -> Symbol* { return nullptr; };
     Form* (*open_file_form)(Text* filename) = nullptr;  // at line 1, column 0
     Form* (*make_http_form)(InputPort* body, Text* source_name) = nullptr;
+
+    // the compiler, which knows the names of a program's own procedures
+    Text* (*proc_or_method_name)(Word closure) = nullptr;
 };
 
 constinit inline KernelHooks kernel_hooks;

@@ -15,7 +15,11 @@ void declare_errors();
 void declare_files();
 void declare_list_class();
 void declare_sockets();
+void declare_float_math();
+void declare_list_class();
+void declare_slot_values();
 void declare_symbol();
+void declare_text_primitives();
 void declare_trampoline();
 void declare_types();
 
@@ -44,6 +48,9 @@ void start_runtime(void* stack_base) {
     declare_trampoline();
     declare_files();
     declare_sockets();
+    declare_text_primitives();
+    declare_float_math();
+    declare_slot_values();
 }
 
 }  // namespace vorn

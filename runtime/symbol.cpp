@@ -20,7 +20,7 @@ Symbol* find_symbol(SymbolBuckets* table, std::string_view name, int hash) {
     return nullptr;
 }
 
-Symbol* add_symbol(SymbolBuckets* table, std::string_view name, int hash, Area* area) {
+static Symbol* add_symbol(SymbolBuckets* table, std::string_view name, int hash, Area* area) {
     auto* symbol = allocate<Symbol>(area);
     symbol->pname = make_text(name, area);
     symbol->hash = hash;
@@ -34,15 +34,17 @@ SymbolBuckets* system_symbol_table() {
     return table;
 }
 
-Symbol* intern(std::string_view name) {
+Symbol* intern_in(SymbolBuckets* table, std::string_view name, int hash, Area* area) {
     constinit static Lock adding;
-    SymbolBuckets* table = system_symbol_table();
-    const int hash = hash_of(name);
     if (Symbol* known = find_symbol(table, name, hash)) return known;
     return with_lock(adding, [&] {
         Symbol* added_meanwhile = find_symbol(table, name, hash);
-        return added_meanwhile ? added_meanwhile : add_symbol(table, name, hash, permanent_area);
+        return added_meanwhile ? added_meanwhile : add_symbol(table, name, hash, area);
     });
+}
+
+Symbol* intern(std::string_view name) {
+    return intern_in(system_symbol_table(), name, hash_of(name), permanent_area);
 }
 
 static Symbol* intern_text(Text* name) { return intern(name->view()); }

@@ -1,7 +1,7 @@
 // Symbols: interned names, compared by reference.
 //
-// This is the system's table, which is permanent. A program's own names go into a second table that belongs to
-// its context (kernel/symbols.h).
+// This is the system's table, which is permanent. A program's own names go into a second table that belongs
+// to its context (kernel/symbols.h).
 #pragma once
 
 #include "runtime/array.h"
@@ -23,7 +23,7 @@ constexpr int symbol_table_buckets = 256;
 int hash_of(std::string_view characters);
 
 Symbol* find_symbol(SymbolBuckets* table, std::string_view name, int hash);
-Symbol* add_symbol(SymbolBuckets* table, std::string_view name, int hash, Area* area);
+Symbol* intern_in(SymbolBuckets* table, std::string_view name, int hash, Area* area);
 
 SymbolBuckets* system_symbol_table();
 Symbol* intern(std::string_view name);

@@ -19,4 +19,8 @@ int compare_text(Text* whole, Text* other, int count);
 float parse_float(std::string_view characters);
 float text_to_float(Text* text, int start, int count);
 
+// Six significant digits, always with a decimal point. The answer lies in the given room.
+using FloatDigits = char[24];
+std::string_view spell_float(float number, FloatDigits& room);
+
 }  // namespace vorn

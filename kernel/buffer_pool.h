@@ -1,0 +1,68 @@
+// What the pools of string buffers and of value buffers have in common.
+//
+// A pool is a free list for each of six capacities, every one four times the last. A buffer grows by trading
+// arrays with a larger one, so it keeps its identity and the small array goes back to the pool.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+
+#include "kernel/contexts.h"
+#include "runtime/allocation.h"
+
+namespace vorn {
+
+// The threads of a context share its pools. Nothing allocates or raises while this is held.
+constinit inline Lock buffer_pool_lock;
+
+// B has `len`, `buf` and `next`. `refuse` reports a size that is too large.
+template <class B, Array<B*>* Context::*free_lists, int smallest_capacity, void (*refuse)(int size)>
+class BufferPool {
+public:
+    static void reset() {
+        the_current_context()->*free_lists = new_array<B*>(size_classes, the_default_area());
+    }
+
+    static int size_class_for(int size) {
+        for (int size_class = 0; size_class < size_classes; ++size_class)
+            if (size <= capacity_of(size_class)) return size_class;
+        refuse(size);
+        __builtin_unreachable();
+    }
+
+    // New ones are made in the default area, to outlive whatever temporary area is current.
+    static B* obtain(int size_class) {
+        B*& head = free_list(size_class);
+        buffer_pool_lock.acquire();
+        B* buffer = head;
+        if (buffer) head = std::exchange(buffer->next, nullptr);
+        buffer_pool_lock.release();
+        return buffer ? buffer : make_in<B>(the_default_area(), capacity_of(size_class));
+    }
+
+    // Answers false, and changes nothing, if the buffer heads its free list already.
+    static bool give_back(B* buffer) {
+        B*& head = free_list(size_class_for(buffer->buf->length));
+        buffer_pool_lock.acquire();
+        const bool was_in_use = buffer != head;
+        if (was_in_use) buffer->next = std::exchange(head, buffer);
+        buffer_pool_lock.release();
+        return was_in_use;
+    }
+
+    static void make_room(B* buffer, int further, void (*release)(B*)) {
+        if (buffer->buffer_space_remaining() >= further) return;
+        B* larger = obtain(size_class_for(buffer->len + std::min(further, INT_MAX - buffer->len)));
+        std::copy_n(buffer->buf->data(), buffer->len, larger->buf->data());
+        std::swap(buffer->buf, larger->buf);
+        release(larger);
+    }
+
+private:
+    static constexpr int size_classes = 6;
+
+    static int capacity_of(int size_class) { return smallest_capacity << 2 * size_class; }
+    static B*& free_list(int size_class) { return (the_current_context()->*free_lists)->at(size_class); }
+};
+
+}  // namespace vorn

@@ -1,0 +1,126 @@
+#include "kernel/contexts.h"
+
+#include "kernel/buffer.h"
+#include "kernel/string_buffer.h"
+#include "runtime/runtime.h"
+#include "runtime/signature.h"
+
+namespace vorn {
+
+Context* retired_contexts;
+
+static constinit Lock area_list_lock;
+
+Area* alloc_context_heap(Any size) {
+    const int bytes = size.as<int>();
+    Area* area = AllocArea();
+    area->is_gcable = true;
+    area->max_size = bytes;
+    area->gc_trigger_size = bytes;
+    return area;
+}
+
+Area* get_area() {
+    Area* area = AllocArea();
+    with_lock(area_list_lock, [&] { area->next = std::exchange(the_default_area()->next, area); });
+    return area;
+}
+
+static bool unlink_area(Area* area) {
+    for (Area** link = &the_default_area()->next; *link; link = &(*link)->next) {
+        if (*link != area) continue;
+        *link = area->next;
+        return true;
+    }
+    return false;
+}
+
+void return_area(Area* area) {
+    if (!with_lock(area_list_lock, [&] { return unlink_area(area); }))
+        fail("Returning area not on area list ", area);
+    FreeArea(area);
+}
+
+static Any call_in_area(Area* area, Proc<Any()>* thunk) {
+    return in_area_scope(area, [&] { return (*thunk)(); });
+}
+
+void switch_to_context(Context* context) {
+    this_thread.context = context;
+    this_thread.current_area = context->default_area;
+    this_thread.system_area = context->default_area;
+}
+
+Directory* set_working_directory(Directory* directory) {
+    return the_current_context()->working_directory = directory;
+}
+
+Directory* set_root_directory(Directory* directory) {
+    return the_current_context()->root_directory = directory;
+}
+
+// Enough for the remaining initializers to intern and to use buffers. It later becomes the system's context.
+static void enter_first_context() {
+    auto* context = make<Context>();
+    context->default_area = permanent_area;
+    context->interned_types = system_type_table();
+    context->interned_symbols = system_symbol_table();
+    switch_to_context(context);
+    init_buffers();
+    init_string_buffers();
+}
+
+void declare_contexts() {
+    Class<"Context", Context>()
+        .field("next", &Context::next)
+        .field("default-area", &Context::default_area)
+        .field("interned-types", &Context::interned_types)
+        .field("interned-symbols", &Context::interned_symbols)
+        .field("package", &Context::package)
+        .field("working-directory", &Context::working_directory)
+        .field("root-directory", &Context::root_directory)
+        .field("loaded-files", &Context::loaded_files)
+        .field("buffers", &Context::buffers)
+        .field("standard-output", &Context::standard_output)
+        .field("error-output", &Context::error_output)
+        .field("error-handler", &Context::error_handler)
+        .field("object-hash-table", &Context::object_hash_table)
+        .field("object-hash-count", &Context::object_hash_count)
+        .field("string-buffers", &Context::string_buffers)
+        .field("FFreeRectangles", &Context::free_rectangles)
+        .field("FLoadedFonts", &Context::loaded_fonts)
+        .field("FAllocatedColors", &Context::allocated_colors)
+        .field("FileFormFreeList", &Context::free_file_forms)
+        .field("StringBufferFormFreeList", &Context::free_string_buffer_forms)
+        .field("SlaveStringBufferFormFreeList", &Context::free_slave_string_buffer_forms)
+        .field("AnyBufferFormFreeList", &Context::free_any_buffer_forms)
+        .field("ListFormFreeList", &Context::free_list_forms);
+
+    define_constant("thunk-type", type_of<Proc<Any()>*>());
+    define<AllocArea>("AllocArea");
+    define<FreeArea>("FreeArea");
+    define<alloc_context_heap>("alloc-context-heap");
+    define<get_area>("get-area");
+    define<return_area>("return-area");
+    define<previous_area>("previous-area");
+    define<call_in_area>("*in-area");
+    define<switch_to_context>("switch-to-context");
+    define<the_current_context>("the-current-context");
+    define<the_interned_types>("the-interned-types");
+    define<the_interned_symbols>("the-interned-symbols");
+    define<the_working_directory>("the-working-directory", BA_PUBLIC);
+    define<set_working_directory>("set-working-directory", BA_PUBLIC);
+    define<the_root_directory>("the-root-directory", BA_PUBLIC);
+    define<set_root_directory>("set-root-directory", BA_PUBLIC);
+    define<the_buffers>("the-buffers");
+    define<the_string_buffers>("the-string-buffers");
+    define<the_standard_output>("stdout", BA_PUBLIC);
+    define<the_error_output>("stderr", BA_PUBLIC);
+    define<the_free_rectangles>("the-free-rectangles");
+    define<the_loaded_fonts>("the-loaded-fonts");
+    define<the_allocated_colors>("the-allocated-colors");
+
+    enter_first_context();
+}
+
+}  // namespace vorn
