@@ -37,7 +37,7 @@ public:
 
 private:
     class Source;
-    std::unique_ptr<Source> source_;
+    std::shared_ptr<Source> source_;
 };
 
 struct DragOffer {

@@ -16,4 +16,7 @@ std::string to_utf8(std::string_view text);
 // A character outside the code page becomes "?"; a byte that is not part of valid UTF-8 is kept.
 std::string from_utf8(std::string_view utf8);
 
+// For names whose case does not matter; changes A to Z only.
+std::string to_lower_case(std::string_view text);
+
 }  // namespace platform

@@ -58,6 +58,7 @@ struct Event {
         destroyed,        // by another program; the Window object is inert and should be deleted
         button_down,      // `button`; the left one captures the pointer until it goes up
         button_up,
+        wheel_turned,  // `wheel`
         pointer_moved,  // also when a window turns up under a resting pointer
         pointer_left,   // neither over the window nor over a child of it; held back during a capture
         key_down,       // `key` and `character`; repeats while the key is held
@@ -72,15 +73,16 @@ struct Event {
 
     Kind kind = Kind::paint;
     WindowId window = 0;
-    Point position;  // of the pointer, in the window's client coordinates
-    Point screen_position;
+    Point position = {};  // of the pointer, in the window's client coordinates
+    Point screen_position = {};
     std::uint32_t time = 0;  // milliseconds
-    InputState state;
+    InputState state = {};
     Button button = Button::left;
+    int wheel = 0;  // 1 towards the user, -1 away
     int key = 0;
     // What the key types under Shift, Caps Lock and Control (Control+A is 1), or -1. Alt makes no difference.
     int character = -1;
-    Rect damage;
+    Rect damage = {};
     unsigned effects = 0;
 };
 

@@ -5,7 +5,6 @@
 // live as long as the process: there is nothing to free, and a pointer to one never dangles.
 #pragma once
 
-#include <memory>
 #include <string_view>
 
 namespace platform {
@@ -24,26 +23,28 @@ public:
     static const Font* standard();
 
     bool is_substitute() const { return substitute_; }
-    int ascent() const { return ascent_; }
-    int descent() const { return descent_; }
-    int external_leading() const { return external_leading_; }
-    int width(unsigned char character) const { return advances_[character]; }
+    int ascent() const { return metrics_.ascent; }
+    int descent() const { return metrics_.descent; }
+    int external_leading() const { return metrics_.external_leading; }
+    int width(unsigned char character) const { return metrics_.advances[character]; }
     int width(std::string_view text) const;
 
+    struct Metrics {
+        int ascent = 0;
+        int descent = 0;
+        int external_leading = 0;
+        int advances[256] = {};
+    };
     struct Glyphs;
     const Glyphs& glyphs() const { return *glyphs_; }
 
-    ~Font();
-
 private:
-    Font(std::unique_ptr<Glyphs> glyphs, bool substitute);
+    Font(const Glyphs* glyphs, const Metrics& metrics, bool substitute)
+        : glyphs_(glyphs), metrics_(metrics), substitute_(substitute) {}
 
-    std::unique_ptr<Glyphs> glyphs_;
+    const Glyphs* glyphs_;
+    Metrics metrics_;
     bool substitute_;
-    int ascent_ = 0;
-    int descent_ = 0;
-    int external_leading_ = 0;
-    int advances_[256] = {};
 };
 
 }  // namespace platform

@@ -63,13 +63,14 @@ public:
 
     Color pixel(Point point) const;
 
+    // The rows of an image, top first and without gaps; the high byte of each word is undefined. Null on paper.
+    const std::uint32_t* words() const;
+
 private:
     friend class PrintJob;
-    friend class Window;
 
-    // Paper: takes over `pages`, whose units are those of `bounds`.
-    Surface(_cairo_surface* pages, Rect bounds);
-    _cairo_surface* target() const;
+    // Paper: takes over `pages`. `bounds` is the sheet, seen from the origin of drawing.
+    Surface(_cairo_surface* pages, Rect bounds, double points_per_unit);
 
     struct State;
     std::unique_ptr<State> state_;
