@@ -58,7 +58,7 @@ struct Event {
         destroyed,        // by another program; the Window object is inert and should be deleted
         button_down,      // `button`; the left one captures the pointer until it goes up
         button_up,
-        wheel_turned,  // `wheel`
+        wheel_turned,   // `wheel`
         pointer_moved,  // also when a window turns up under a resting pointer
         pointer_left,   // neither over the window nor over a child of it; held back during a capture
         key_down,       // `key` and `character`; repeats while the key is held

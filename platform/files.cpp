@@ -9,18 +9,33 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace platform {
+namespace {
+
+std::string home_directory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const passwd* user = getpwuid(getuid());
+    return user ? user->pw_dir : "";
+}
+
+}  // namespace
 
 std::string user_directory(const char* variable, const char* below_home) {
     const char* chosen = std::getenv(variable);
-    if (chosen && chosen[0] == '/') return chosen;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = getpwuid(getuid());
-        home = user ? user->pw_dir : "";
-    }
-    return std::string(home) + "/" + below_home;
+    return chosen && chosen[0] == '/' ? chosen : home_directory() + "/" + below_home;
+}
+
+std::string absolute_path(const std::string& name, const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    bool in_home = name == "~" || name.starts_with("~/");
+    fs::path path =
+        "/" / fs::current_path(ignored) / directory / (in_home ? home_directory() + name.substr(1) : name);
+    path = path.lexically_normal();
+    return path.has_filename() ? path : path.parent_path();
 }
 
 std::optional<std::string> read_file(const std::string& path) {
@@ -29,18 +44,19 @@ std::optional<std::string> read_file(const std::string& path) {
     std::string bytes;
     char buffer[4096];
     ssize_t count;
-    while ((count = TEMP_FAILURE_RETRY(read(descriptor, buffer, sizeof buffer))) > 0) bytes.append(buffer, count);
+    while ((count = TEMP_FAILURE_RETRY(read(descriptor, buffer, sizeof buffer))) > 0)
+        bytes.append(buffer, count);
     close(descriptor);
     if (count < 0) return std::nullopt;
     return bytes;
 }
 
 // Not mkstemp, whose private permissions could not be widened without changing the umask under other threads.
-TemporaryFile::TemporaryFile(const std::string& prefix) {
+TemporaryFile::TemporaryFile(const std::string& prefix, unsigned permissions) {
     static std::atomic<unsigned> counter = 0;
     do {
         path_ = prefix + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-        descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
     } while (descriptor_ < 0 && (errno == EEXIST || errno == EINTR));
 }
 

@@ -1,4 +1,4 @@
-// Small services of the file system that the registry, the class directory and printing share.
+// Small services of the file system that the registry, the class directory, printing and the dialogs share.
 #pragma once
 
 #include <optional>
@@ -10,13 +10,17 @@ namespace platform {
 // The directory that an XDG variable names, or else `below_home` in the user's home.
 std::string user_directory(const char* variable, const char* below_home);
 
+// A name as a user types it: absolute, below "~/", or relative to `directory` or else the working directory.
+// The result has no "." or ".." and no slash at its end.
+std::string absolute_path(const std::string& name, const std::string& directory = {});
+
 std::optional<std::string> read_file(const std::string& path);
 
 // A new file that either takes the place of another in one step or disappears.
 class TemporaryFile {
 public:
     // The name begins with `prefix`. When that fails, is_open is false and errno says why.
-    explicit TemporaryFile(const std::string& prefix);
+    explicit TemporaryFile(const std::string& prefix, unsigned permissions = 0666);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
 
@@ -24,7 +28,7 @@ public:
     const std::string& path() const { return path_; }
     bool write(std::string_view bytes);
 
-    // Gives the file the permissions of the one it replaces, or those usual for a new file.
+    // Gives the file the permissions of the one it replaces, if there is one.
     bool rename_to(const std::string& destination);
 
 private:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -23,8 +24,11 @@ constexpr char symbol_family[] = "standard symbols ps";
 
 std::string installed_family(std::string_view face) {
     constexpr std::pair<std::string_view, const char*> aliases[] = {
-        {"times new roman", "liberation serif"}, {"arial", "liberation sans"}, {"ms sans serif", "liberation sans"},
-        {"courier new", "liberation mono"},      {"symbol", symbol_family},
+        {"times new roman", "liberation serif"},
+        {"arial", "liberation sans"},
+        {"ms sans serif", "liberation sans"},
+        {"courier new", "liberation mono"},
+        {"symbol", symbol_family},
     };
     std::string family = to_lower_case(face);
     for (auto [alias, installed] : aliases)
@@ -101,23 +105,28 @@ void map_text_characters(FT_Face face, unsigned* indices) {
 void map_symbol_characters(FT_Face face, unsigned* indices) {
     FT_CharMap usual = face->charmap;
     FT_Select_Charmap(face, FT_ENCODING_ADOBE_CUSTOM);
-    for (int character = ' '; character < 256; character++) indices[character] = FT_Get_Char_Index(face, character);
+    for (int character = ' '; character < 256; character++)
+        indices[character] = FT_Get_Char_Index(face, character);
     if (usual) FT_Set_Charmap(face, usual);
 }
 
 Font::Metrics measure(FT_Face face, const Font::Glyphs& glyphs, bool is_symbol) {
-    auto scaled = [&](long font_units) { return int(std::lround(double(font_units) * glyphs.height / face->units_per_EM)); };
+    auto scaled = [&](long font_units) {
+        return int(std::lround(double(font_units) * glyphs.height / face->units_per_EM));
+    };
     Font::Metrics metrics;
     // The symbol face declares less height than its bracket pieces and large operators have.
     metrics.ascent = scaled(is_symbol ? face->bbox.yMax : face->ascender);
     metrics.descent = scaled(is_symbol ? -face->bbox.yMin : -face->descender);
-    metrics.external_leading = is_symbol ? 0 : std::max(0, scaled(face->height - face->ascender + face->descender));
+    metrics.external_leading =
+        is_symbol ? 0 : std::max(0, scaled(face->height - face->ascender + face->descender));
 
     // A character without a glyph is as wide as a blank.
     for (int character = 0; character < 256; character++) {
         unsigned index = glyphs.indices[character] ? glyphs.indices[character] : glyphs.indices[' '];
         FT_Fixed advance = 0;
-        if (FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) == 0) metrics.advances[character] = scaled(advance);
+        if (FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) == 0)
+            metrics.advances[character] = scaled(advance);
     }
     return metrics;
 }
@@ -138,10 +147,10 @@ struct FontCache {
 
 void Font::Glyphs::select(cairo_t* context, Rendering rendering) const {
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options,
-                                     rendering == Rendering::crisp ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options,
-                                      rendering == Rendering::paper ? CAIRO_HINT_STYLE_NONE : CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_antialias(
+        options, rendering == Rendering::crisp ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(
+        options, rendering == Rendering::paper ? CAIRO_HINT_STYLE_NONE : CAIRO_HINT_STYLE_FULL);
     cairo_set_font_options(context, options);
     cairo_font_options_destroy(options);
     cairo_set_font_face(context, face);

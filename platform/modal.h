@@ -2,7 +2,7 @@
 // windows while it lives. Newer windows are left alone, so an error report can still be dismissed.
 #pragma once
 
-#include "platform/event.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -14,7 +14,12 @@ protected:
     ~ModalHandler() = default;
 };
 
-void begin_modal(WindowId window, ModalHandler* handler);
-void end_modal(WindowId window);
+// Shows the window, centred over the one that has the focus.
+void begin_modal(Window& window, ModalHandler* handler);
+void end_modal(Window& window);
+
+// For the event loop. The second returns whether the event has been used up.
+bool is_modal(WindowId window);
+bool offer_to_modal_windows(const Event& event);
 
 }  // namespace platform

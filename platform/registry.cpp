@@ -12,13 +12,15 @@ namespace {
 constexpr char value_file[] = "/.value";
 
 bool needs_no_encoding(unsigned char character) {
-    return (character >= 'a' && character <= 'z') || (character >= '0' && character <= '9') || character == '-' ||
-           character == '_';
+    return (character >= 'a' && character <= 'z') || (character >= '0' && character <= '9') ||
+           character == '-' || character == '_';
 }
 
 }  // namespace
 
-Registry Registry::user() { return Registry(user_directory("XDG_CONFIG_HOME", ".config") + "/vorn/registry"); }
+Registry Registry::user() {
+    return Registry(user_directory("XDG_CONFIG_HOME", ".config") + "/vorn/registry");
+}
 
 Registry Registry::machine() { return Registry("/etc/vorn/registry"); }
 

@@ -24,7 +24,8 @@ Rect tame(Rect rect) { return {tame(rect.left), tame(rect.top), tame(rect.right)
 int tame_width(Pen pen) { return std::clamp(pen.width, 1, image_side_limit); }
 
 void set_color(cairo_t* context, Color color) {
-    cairo_set_source_rgb(context, (color >> 16 & 0xff) / 255.0, (color >> 8 & 0xff) / 255.0, (color & 0xff) / 255.0);
+    cairo_set_source_rgb(context, (color >> 16 & 0xff) / 255.0, (color >> 8 & 0xff) / 255.0,
+                         (color & 0xff) / 255.0);
 }
 
 void add_rect(cairo_t* context, Rect rect) {
@@ -55,7 +56,8 @@ void add_thin_line(cairo_t* context, Point from, Point to, Rect visible) {
 
     int start = steep ? from.y : from.x;
     int direction = (steep ? delta.y : delta.x) > 0 ? 1 : -1;
-    for (int along = steep ? visible.top : visible.left; along < (steep ? visible.bottom : visible.right); along++) {
+    for (int along = steep ? visible.top : visible.left; along < (steep ? visible.bottom : visible.right);
+         along++) {
         int step = (along - start) * direction;
         if (step >= 0 && step < steps) add_rect(context, pixel_at(step));
     }
@@ -128,7 +130,9 @@ struct Surface::State {
     void show_glyphs(const Font* wanted, const std::vector<cairo_glyph_t>& glyphs) {
         using Rendering = Font::Glyphs::Rendering;
         if (selected_font != wanted)
-            wanted->glyphs().select(context, is_paper ? Rendering::paper : crisp_text ? Rendering::crisp : Rendering::smooth);
+            wanted->glyphs().select(context, is_paper     ? Rendering::paper
+                                             : crisp_text ? Rendering::crisp
+                                                          : Rendering::smooth);
         selected_font = wanted;
         cairo_show_glyphs(context, glyphs.data(), glyphs.size());
     }
@@ -136,7 +140,8 @@ struct Surface::State {
 
 Surface::Surface(Rect bounds, Color background) {
     bounds = tame(bounds);
-    Size size{std::clamp(bounds.width(), 0, image_side_limit), std::clamp(bounds.height(), 0, image_side_limit)};
+    Size size{std::clamp(bounds.width(), 0, image_side_limit),
+              std::clamp(bounds.height(), 0, image_side_limit)};
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) size = {};
     state_ = std::make_unique<State>(image, Rect::at(bounds.origin(), size), false, 1);
@@ -169,7 +174,9 @@ void Surface::set_font(const Font* font) { state_->font = font; }
 
 void Surface::fill_rect(Rect rect, Color color) { draw_rect(rect, color, {color}); }
 
-void Surface::draw_rect(Rect rect, Color fill, Pen outline) { state_->draw_outlined(add_rect, rect, fill, outline); }
+void Surface::draw_rect(Rect rect, Color fill, Pen outline) {
+    state_->draw_outlined(add_rect, rect, fill, outline);
+}
 
 void Surface::draw_ellipse(Rect rect, Color fill, Pen outline) {
     state_->draw_outlined(add_ellipse, rect, fill, outline);
@@ -177,7 +184,8 @@ void Surface::draw_ellipse(Rect rect, Color fill, Pen outline) {
 
 void Surface::fill_triangle(Point a, Point b, Point c, Color color) {
     state_->fill(color, [&](cairo_t* context) {
-        for (Point corner : {tame(a), tame(b), tame(c)}) cairo_line_to(context, corner.x + 0.5, corner.y + 0.5);
+        for (Point corner : {tame(a), tame(b), tame(c)})
+            cairo_line_to(context, corner.x + 0.5, corner.y + 0.5);
     });
     draw_line(a, b, {color});
     draw_line(b, c, {color});
@@ -189,7 +197,8 @@ void Surface::draw_line(Point from, Point to, Pen pen) {
     to = tame(to);
     int width = tame_width(pen);
     if (width == 1 && !state_->is_paper)
-        return state_->fill(pen.color, [&](cairo_t* context) { add_thin_line(context, from, to, state_->clip); });
+        return state_->fill(pen.color,
+                            [&](cairo_t* context) { add_thin_line(context, from, to, state_->clip); });
 
     double centre = width % 2 ? 0.5 : 0;
     state_->draw(pen.color, [&](State& on) {
@@ -243,8 +252,9 @@ void Surface::draw_bitmap(Point origin, const Bitmap& bitmap, int scale) {
         for (int i = y * bitmap.size.width + needed.left, end = i + needed.width(); i < end; i++)
             words.push_back(bitmap.mask && bitmap.mask[i] ? 0 : bitmap.pixels[i] | 0xff000000);
 
-    cairo_surface_t* image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(words.data()),
-        CAIRO_FORMAT_ARGB32, needed.width(), needed.height(), needed.width() * sizeof words[0]);
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(words.data()), CAIRO_FORMAT_ARGB32, needed.width(), needed.height(),
+        needed.width() * sizeof words[0]);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     state_->draw(black, [&](State& on) {
@@ -267,13 +277,16 @@ void Surface::draw_bitmap(Point origin, const Bitmap& bitmap, int scale) {
 void Surface::read_pixels(Rect source, Size size, Color* out) const {
     const std::uint32_t* image = words();
     Rect bounds = state_->bounds;
-    auto sample = [](int index, int from, int to) { return int((2 * std::int64_t(index) + 1) * from / (2 * std::int64_t(to))); };
+    auto sample = [](int index, int from, int to) {
+        return int((2 * std::int64_t(index) + 1) * from / (2 * std::int64_t(to)));
+    };
     for (int row = 0; row < size.height; row++) {
         int y = source.top + sample(row, source.height(), size.height);
         for (int column = 0; column < size.width; column++) {
             int x = source.left + sample(column, source.width(), size.width);
             bool inside = image && bounds.contains({x, y});
-            *out++ = inside ? image[(y - bounds.top) * bounds.width() + x - bounds.left] & white : state_->background;
+            *out++ = inside ? image[(y - bounds.top) * bounds.width() + x - bounds.left] & white
+                            : state_->background;
         }
     }
 }

@@ -63,7 +63,8 @@ public:
 
     Color pixel(Point point) const;
 
-    // The rows of an image, top first and without gaps; the high byte of each word is undefined. Null on paper.
+    // The rows of an image, top first and without gaps; the high byte of each word is undefined. Null on
+    // paper.
     const std::uint32_t* words() const;
 
 private:

@@ -38,8 +38,8 @@ struct WindowGeometry {
 class Window {
 public:
     // The window starts hidden and empty. All kinds but `standard` need a parent, and should be deleted
-    // before it: a child that outlives its parent is inert. A standard window with a parent is a dialog of it. Making a window ends the pointer capture, so that a
-    // menu opened by a press gets the release.
+    // before it: a child that outlives its parent is inert. Making a window ends the pointer capture, so that
+    // a menu opened by a press gets the release.
     explicit Window(WindowKind kind, Window* parent = nullptr);
     ~Window();
 

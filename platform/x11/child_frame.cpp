@@ -35,9 +35,13 @@ struct Grip {
 Grip grip_at(const NativeWindow& window, Point point, Point screen_position) {
     Rect inside = Rect::at({}, window.outer_size()).inset(border);
     bool whole = inside.contains(point);
-    return {window.id, screen_position, Rect::at(window.position, window.size),
-            whole || point.x < inside.left, whole || point.y < inside.top,
-            whole || point.x >= inside.right, whole || point.y >= inside.bottom};
+    return {window.id,
+            screen_position,
+            Rect::at(window.position, window.size),
+            whole || point.x < inside.left,
+            whole || point.y < inside.top,
+            whole || point.x >= inside.right,
+            whole || point.y >= inside.bottom};
 }
 
 void follow_pointer(NativeWindow& window, const Grip& grip, Point screen_position) {

@@ -1,5 +1,5 @@
-// The caption and sizing border of a framed child. No window manager looks inside another program's window, so
-// we draw the frame ourselves and let the pointer move, size and close the window by it.
+// The caption and sizing border of a framed child. No window manager looks inside another program's window,
+// so we draw the frame ourselves and let the pointer move, size and close the window by it.
 #pragma once
 
 #include "platform/x11/native_window.h"

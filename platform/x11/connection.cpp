@@ -48,7 +48,8 @@ Display* open_display() {
         const char* name = XDisplayName(nullptr);
         std::fflush(stdout);
         if (*name)
-            std::fprintf(stderr, "vorn: cannot open the display \"%s\"%s\n", name, opened ? " in true colour" : "");
+            std::fprintf(stderr, "vorn: cannot open the display \"%s\"%s\n", name,
+                         opened ? " in true colour" : "");
         else
             std::fputs("vorn: cannot open a display: DISPLAY is not set\n", stderr);
         std::exit(1);
@@ -60,7 +61,9 @@ Display* open_display() {
 }
 
 void poll_until(std::span<pollfd> files, Instant deadline) {
-    auto timeout = [&] { return deadline == no_deadline ? -1 : int(std::clamp<Instant>(deadline - now(), 0, INT_MAX)); };
+    auto timeout = [&] {
+        return deadline == no_deadline ? -1 : int(std::clamp<Instant>(deadline - now(), 0, INT_MAX));
+    };
     while (poll(files.data(), files.size(), timeout()) < 0 && errno == EINTR) continue;
 }
 
@@ -81,7 +84,8 @@ DisplayLock::~DisplayLock() {
 void DisplayLock::sleep_until(Instant deadline) {
     Connection& state = connection();
     if (state.display && XPending(state.display)) return;
-    pollfd files[] = {{state.alarm, POLLIN, 0}, {state.display ? ConnectionNumber(state.display) : -1, POLLIN, 0}};
+    pollfd files[] = {{state.alarm, POLLIN, 0},
+                      {state.display ? ConnectionNumber(state.display) : -1, POLLIN, 0}};
     state.sleepers++;
     state.mutex.unlock();
     poll_until(files, deadline);
@@ -119,7 +123,8 @@ Atom atom(const char* name) {
 
 bool has_window_manager() {
     XWindowAttributes root;
-    return XGetWindowAttributes(display(), root_window(), &root) && root.all_event_masks & SubstructureRedirectMask;
+    return XGetWindowAttributes(display(), root_window(), &root) &&
+           root.all_event_masks & SubstructureRedirectMask;
 }
 
 // The server tells its time only in events, so we cause one.
@@ -141,7 +146,8 @@ std::optional<Property> read_property(XID window, Atom name, std::size_t byte_li
                            &format, &count, &bytes_left, &data) != Success)
         return std::nullopt;
     if (format == 8) property.bytes.assign(data, data + count);
-    if (format == 32) property.words.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (format == 32)
+        property.words.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
     if (data) XFree(data);
     if (property.type == None || bytes_left > 0) return std::nullopt;
     return property;
@@ -190,8 +196,9 @@ std::vector<XID> windows_under(Point screen_position) {
     std::vector<XID> windows;
     Point inside;
     XID child = root_window();
-    while (XTranslateCoordinates(display(), root_window(), child, screen_position.x, screen_position.y, &inside.x,
-                                 &inside.y, &child) && child)
+    while (XTranslateCoordinates(display(), root_window(), child, screen_position.x, screen_position.y,
+                                 &inside.x, &inside.y, &child) &&
+           child)
         windows.push_back(child);
     return windows;
 }

@@ -1,7 +1,8 @@
 // The connection to the X server, and the small services that all of x11/ builds on.
 //
-// One recursive lock guards the connection and every piece of state in this folder. Each public function takes
-// a DisplayLock on entry; nothing below it locks again. The event loop lets go of the lock while it sleeps.
+// One recursive lock guards the connection and every piece of state in this folder. Each public function
+// takes a DisplayLock on entry; nothing below it locks again. The event loop lets go of the lock while it
+// sleeps.
 #pragma once
 
 #include <X11/Xatom.h>
@@ -23,8 +24,8 @@ public:
     ~DisplayLock();
     DisplayLock(const DisplayLock&) = delete;
 
-    // Sleeps, unlocked, until the server has something to say, the deadline passes, or another thread has used
-    // the display and may have left work behind.
+    // Sleeps, unlocked, until the server has something to say, the deadline passes, or another thread has
+    // used the display and may have left work behind.
     void sleep_until(Instant deadline);
 };
 

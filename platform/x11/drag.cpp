@@ -6,6 +6,7 @@
 #include <X11/cursorfont.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/x11/drop_target.h"
 #include "platform/x11/event_loop.h"
@@ -64,7 +65,8 @@ public:
     void start() {
         if (input_grab() || !display_is_open()) return;
         release_capture();
-        XGrabPointer(display(), root_window(), False, grabbed_events, GrabModeAsync, GrabModeAsync, None, cursor(), CurrentTime);
+        XGrabPointer(display(), root_window(), False, grabbed_events, GrabModeAsync, GrabModeAsync, None,
+                     cursor(), CurrentTime);
         XGrabKeyboard(display(), root_window(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
         input_grab() = this;
         phase_ = Phase::dragging;
@@ -120,7 +122,9 @@ public:
 
     Instant deadline() const override { return deadline_; }
 
-    void time_out() override { phase_ == Phase::dropped ? finish(drop_effect::none) : status_received(drop_effect::none); }
+    void time_out() override {
+        phase_ == Phase::dropped ? finish(drop_effect::none) : status_received(drop_effect::none);
+    }
 
 private:
     enum class Phase { dragging, released, dropped, finished };
@@ -164,12 +168,15 @@ private:
         if (is_new) leave();
         target_ = target;
         if (NativeWindow* window = find_window(target_.own)) {
-            is_new ? enter_target(*window, shared_from_this(), position_, state_) : move_over_target(*window, position_, state_);
+            is_new ? enter_target(*window, shared_from_this(), position_, state_)
+                   : move_over_target(*window, position_, state_);
         } else if (target_.foreign) {
             constexpr unsigned long has_type_list = 1;
             std::vector<Atom> types = text_targets();
-            if (is_new) send("XdndEnter", target_.version << 24 | has_type_list, types[0], types[1], types[2]);
-            send("XdndPosition", 0, position_.x << 16 | (position_.y & 0xffff), last_input_time(), action_for(allowed_effects));
+            if (is_new)
+                send("XdndEnter", target_.version << 24 | has_type_list, types[0], types[1], types[2]);
+            send("XdndPosition", 0, position_.x << 16 | (position_.y & 0xffff), last_input_time(),
+                 action_for(allowed_effects));
         }
         if (target_) deadline_ = now() + status_patience;
         return bool(target_);
@@ -207,13 +214,16 @@ private:
         return true;
     }
 
-    void send(const char* type, unsigned long a = 0, unsigned long b = 0, unsigned long c = 0, unsigned long d = 0) {
+    void send(const char* type, unsigned long a = 0, unsigned long b = 0, unsigned long c = 0,
+              unsigned long d = 0) {
         send_message(target_.foreign, {target_.foreign, type, {messenger_window(), a, b, c, d}});
     }
 
     Cursor cursor() const {
         if (effect_ == drop_effect::none) return standard_cursor(XC_circle);
-        return standard_cursor(effect_ & drop_effect::copy ? XC_plus : effect_ & drop_effect::move ? XC_fleur : XC_hand2);
+        return standard_cursor(effect_ & drop_effect::copy   ? XC_plus
+                               : effect_ & drop_effect::move ? XC_fleur
+                                                             : XC_hand2);
     }
 
     void show_effect() {

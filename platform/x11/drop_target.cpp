@@ -1,6 +1,7 @@
 #include "platform/x11/drop_target.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/x11/event_loop.h"
 #include "platform/x11/pointer.h"
@@ -9,8 +10,9 @@
 namespace platform {
 namespace {
 
-constexpr std::pair<unsigned, const char*> actions[] = {
-    {drop_effect::copy, "XdndActionCopy"}, {drop_effect::move, "XdndActionMove"}, {drop_effect::link, "XdndActionLink"}};
+constexpr std::pair<unsigned, const char*> actions[] = {{drop_effect::copy, "XdndActionCopy"},
+                                                        {drop_effect::move, "XdndActionMove"},
+                                                        {drop_effect::link, "XdndActionLink"}};
 
 struct Visit {
     std::shared_ptr<Visitor> visitor;
@@ -55,7 +57,8 @@ public:
         time_ = time;
         allowed_effects = listed_effects_ ? listed_effects_ : effect_of(action) | drop_effect::copy;
         NativeWindow* window = window_at(position_);
-        if (window && window->id == target_) return move_over_target(*window, position_, current_input_state());
+        if (window && window->id == target_)
+            return move_over_target(*window, position_, current_input_state());
         leave();
         if (!window) return status_received(drop_effect::none);
         target_ = window->id;
@@ -82,11 +85,15 @@ public:
     void status_received(unsigned effect) override {
         constexpr unsigned long wants_every_position = 2;
         accepted_ = effect != drop_effect::none;
-        send_message(source_, {source_, "XdndStatus", {top_level_, accepted_ | wants_every_position, 0, 0, action_for(effect)}});
+        send_message(source_, {source_,
+                               "XdndStatus",
+                               {top_level_, accepted_ | wants_every_position, 0, 0, action_for(effect)}});
     }
 
     void drop_finished(unsigned effect) override {
-        send_message(source_, {source_, "XdndFinished", {top_level_, effect != drop_effect::none, action_for(effect)}});
+        send_message(
+            source_,
+            {source_, "XdndFinished", {top_level_, effect != drop_effect::none, action_for(effect)}});
     }
 
 private:
@@ -103,7 +110,8 @@ private:
 
 }  // namespace
 
-void enter_target(NativeWindow& window, std::shared_ptr<Visitor> visitor, Point screen_position, InputState state) {
+void enter_target(NativeWindow& window, std::shared_ptr<Visitor> visitor, Point screen_position,
+                  InputState state) {
     visits()[window.id] = {std::move(visitor)};
     post_drag_event(Event::Kind::drag_entered, window, screen_position, state);
 }

@@ -1,7 +1,8 @@
 // Our windows as the targets of drags.
 //
-// A drag pays visits: it enters a window, moves over it, and leaves or drops. Our own drags call these functions
-// directly; another program's XDND messages are turned into the same calls. Either kind is a Visitor.
+// A drag pays visits: it enters a window, moves over it, and leaves or drops. Our own drags call these
+// functions directly; another program's XDND messages are turned into the same calls. Either kind is a
+// Visitor.
 #pragma once
 
 #include <memory>
@@ -28,7 +29,8 @@ public:
 };
 
 // Each posts the event of its name.
-void enter_target(NativeWindow& window, std::shared_ptr<Visitor> visitor, Point screen_position, InputState state);
+void enter_target(NativeWindow& window, std::shared_ptr<Visitor> visitor, Point screen_position,
+                  InputState state);
 void move_over_target(NativeWindow& window, Point screen_position, InputState state);
 void drop_on_target(NativeWindow& window, Point screen_position, InputState state);
 void leave_target(NativeWindow& window);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <utility>
 
-#include "platform/drag.h"
 #include "platform/modal.h"
 #include "platform/x11/drop_target.h"
 #include "platform/x11/focus.h"
@@ -17,7 +17,6 @@ namespace {
 
 struct EventLoop {
     std::deque<Event> posted;
-    std::map<WindowId, ModalHandler*> modal_windows;
     InputGrab* grab = nullptr;
     WindowId last_painted = 0;
     bool painting_suspended = false;
@@ -73,7 +72,7 @@ bool post_next_paint() {
     for (std::size_t i = 0; i < windows.size(); i++, ++entry) {
         if (entry == windows.end()) entry = windows.begin();
         NativeWindow& window = *entry->second;
-        if (loop().painting_suspended && !loop().modal_windows.contains(window.id)) continue;
+        if (loop().painting_suspended && !is_modal(window.id)) continue;
         Event paint{.kind = Event::Kind::paint, .window = window.id};
         paint.damage = std::exchange(window.damage, {}).intersected(Rect::at({}, window.size));
         if (paint.damage.empty() || !window.shown) continue;
@@ -82,36 +81,6 @@ bool post_next_paint() {
         return true;
     }
     return false;
-}
-
-// Returns whether a modal window has used the event up.
-bool offer_to_modal_windows(const Event& event) {
-    auto& modal = loop().modal_windows;
-    if (auto own = modal.find(event.window); own != modal.end()) {
-        own->second->handle(event);
-        return true;
-    }
-    if (modal.empty() || event.window > modal.rbegin()->first) return false;
-    using enum Event::Kind;
-    switch (event.kind) {
-        case button_down:
-        case close_requested:
-            if (NativeWindow* dialog = find_window(modal.rbegin()->first)) {
-                XRaiseWindow(display(), dialog->outer);
-                take_focus(*dialog);
-            }
-            return true;
-        case drag_entered:
-        case drag_moved:
-        case dropped: answer_drag(event, drop_effect::none); return true;
-        case drag_left:
-        case button_up:
-        case wheel_turned:
-        case pointer_moved:
-        case key_down:
-        case key_up: return true;
-        default: return false;
-    }
 }
 
 std::optional<Event> take_posted() {
@@ -134,17 +103,6 @@ void post(Event::Kind kind, const NativeWindow& window) {
 bool has_posted_events() { return !loop().posted.empty(); }
 
 InputGrab*& input_grab() { return loop().grab; }
-
-void begin_modal(WindowId window, ModalHandler* handler) {
-    DisplayLock lock;
-    loop().modal_windows[window] = handler;
-}
-
-void end_modal(WindowId window) {
-    DisplayLock lock;
-    loop().modal_windows.erase(window);
-    wake_event_loop();
-}
 
 std::optional<Event> next_event(Instant deadline) {
     DisplayLock lock;

@@ -1,8 +1,8 @@
 // The inside of next_event.
 //
 // One event from the server can mean none, one or several of ours, so translations are posted to a queue. The
-// server's next event is looked at only when that queue is empty, which lets an answer to one event (a drag's,
-// say) bear on the translation of the next.
+// server's next event is looked at only when that queue is empty, which lets an answer to one event (a
+// drag's, say) bear on the translation of the next.
 #pragma once
 
 #include "platform/x11/native_window.h"

@@ -26,7 +26,8 @@ void request_server_focus(NativeWindow& window) {
     if (!window.mapped) return;
     if (has_window_manager()) {
         constexpr unsigned long from_application = 1;
-        send_message(root_window(), {window.client, "_NET_ACTIVE_WINDOW", {from_application, last_input_time()}},
+        send_message(root_window(),
+                     {window.client, "_NET_ACTIVE_WINDOW", {from_application, last_input_time()}},
                      SubstructureRedirectMask | SubstructureNotifyMask);
     } else {
         XSetInputFocus(display(), window.client, RevertToPointerRoot, CurrentTime);
@@ -65,7 +66,8 @@ void give_up_focus(NativeWindow& window) {
     if (server_focus == window.id) {
         server_focus = 0;
         auto others = all_windows() | std::views::values | std::views::reverse;
-        auto heir = std::ranges::find_if(others, [](NativeWindow* other) { return other->kind == WindowKind::standard && other->shown; });
+        auto heir = std::ranges::find_if(
+            others, [](NativeWindow* other) { return other->kind == WindowKind::standard && other->shown; });
         if (heir != others.end() && !has_window_manager()) request_server_focus(**heir);
     }
     report_change();

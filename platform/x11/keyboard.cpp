@@ -95,7 +95,8 @@ InputState state_after(const XKeyEvent& event, int key) {
 
 int virtual_key(const XKeyEvent& event) {
     // A key keeps its number under every modifier, except that Num Lock switches the keypad.
-    KeySym symbol = symbol_of(event, event.state & ~(ShiftMask | LockMask | ControlMask | Mod1Mask | Mod5Mask));
+    KeySym symbol =
+        symbol_of(event, event.state & ~(ShiftMask | LockMask | ControlMask | Mod1Mask | Mod5Mask));
     if (symbol >= XK_a && symbol <= XK_z) return symbol - XK_a + 'A';
     if (symbol >= XK_0 && symbol <= XK_9) return symbol;
     if (symbol >= XK_KP_0 && symbol <= XK_KP_9) return symbol - XK_KP_0 + key::numpad0;

@@ -32,7 +32,8 @@ void insist_on_placement(const NativeWindow& window) {
 Insets frame_extents(XID handle) {
     auto extents = read_words(handle, atom("_NET_FRAME_EXTENTS"));
     if (extents.size() != 4) return {};
-    return {.left = int(extents[0]), .top = int(extents[2]), .right = int(extents[1]), .bottom = int(extents[3])};
+    return {
+        .left = int(extents[0]), .top = int(extents[2]), .right = int(extents[1]), .bottom = int(extents[3])};
 }
 
 void handle_protocol_message(NativeWindow& window, const XClientMessageEvent& message) {

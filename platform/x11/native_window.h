@@ -37,7 +37,9 @@ struct NativeWindow {
     GC xor_context = nullptr;
 
     bool is_child() const { return kind == WindowKind::child || kind == WindowKind::framed_child; }
-    Size outer_size() const { return {insets.left + size.width + insets.right, insets.top + size.height + insets.bottom}; }
+    Size outer_size() const {
+        return {insets.left + size.width + insets.right, insets.top + size.height + insets.bottom};
+    }
     WindowGeometry geometry() const;
     NativeWindow& top_level();
 

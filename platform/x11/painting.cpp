@@ -24,7 +24,8 @@ void convert_pixels(const std::uint32_t* words, XImage& image) {
     for (int y = 0; y < image.height; y++)
         for (int x = 0; x < image.width; x++, words++)
             XPutPixel(&image, x, y,
-                      scale_into(image.red_mask, *words >> 16 & 0xff) | scale_into(image.green_mask, *words >> 8 & 0xff) |
+                      scale_into(image.red_mask, *words >> 16 & 0xff) |
+                          scale_into(image.green_mask, *words >> 8 & 0xff) |
                           scale_into(image.blue_mask, *words & 0xff));
 }
 
@@ -34,7 +35,8 @@ GC xor_context(NativeWindow& window) {
         values.function = GXxor;
         values.foreground = WhitePixel(display(), DefaultScreen(display()));
         values.cap_style = CapNotLast;
-        window.xor_context = XCreateGC(display(), window.client, GCFunction | GCForeground | GCCapStyle, &values);
+        window.xor_context =
+            XCreateGC(display(), window.client, GCFunction | GCForeground | GCCapStyle, &values);
     }
     return window.xor_context;
 }
@@ -58,7 +60,8 @@ void put_image(XID drawable, const Surface& surface) {
         image->data = converted.data();
         convert_pixels(words, *image);
     }
-    XPutImage(display(), drawable, DefaultGC(display(), screen), image, 0, 0, box.left, box.top, box.width(), box.height());
+    XPutImage(display(), drawable, DefaultGC(display(), screen), image, 0, 0, box.left, box.top, box.width(),
+              box.height());
     XFlush(display());
     image->data = nullptr;
     XDestroyImage(image);
@@ -67,7 +70,8 @@ void put_image(XID drawable, const Surface& surface) {
 void Window::invalidate(Rect area) {
     DisplayLock lock;
     // A window that is not on the screen is exposed whole when it gets there.
-    if (native_->mapped) native_->damage = native_->damage.united(area.intersected(Rect::at({}, native_->size)));
+    if (native_->mapped)
+        native_->damage = native_->damage.united(area.intersected(Rect::at({}, native_->size)));
 }
 
 void Window::present(const Surface& image) {
@@ -78,8 +82,11 @@ void Window::present(const Surface& image) {
 void Window::xor_line(Point from, Point to) {
     DisplayLock lock;
     if (!native_->client) return;
-    auto limited = [](int coordinate) { return std::clamp(coordinate, -addressable.right, addressable.right); };
-    XDrawLine(display(), native_->client, xor_context(*native_), limited(from.x), limited(from.y), limited(to.x), limited(to.y));
+    auto limited = [](int coordinate) {
+        return std::clamp(coordinate, -addressable.right, addressable.right);
+    };
+    XDrawLine(display(), native_->client, xor_context(*native_), limited(from.x), limited(from.y),
+              limited(to.x), limited(to.y));
     XFlush(display());
 }
 
@@ -87,7 +94,8 @@ void Window::xor_rect(Rect rect) {
     DisplayLock lock;
     rect = rect.normalized().intersected(addressable);
     if (!native_->client || rect.empty()) return;
-    XFillRectangle(display(), native_->client, xor_context(*native_), rect.left, rect.top, rect.width(), rect.height());
+    XFillRectangle(display(), native_->client, xor_context(*native_), rect.left, rect.top, rect.width(),
+                   rect.height());
     XFlush(display());
 }
 
@@ -99,10 +107,13 @@ void Window::set_xor_clip(std::optional<Rect> within, Rect excluded) {
     if (hole.empty()) hole = Rect::at(area.origin(), {});
 
     std::vector<XRectangle> pieces;
-    for (Rect piece : {Rect{area.left, area.top, area.right, hole.top}, Rect{area.left, hole.top, hole.left, hole.bottom},
-                       Rect{hole.right, hole.top, area.right, hole.bottom}, Rect{area.left, hole.bottom, area.right, area.bottom}})
+    for (Rect piece :
+         {Rect{area.left, area.top, area.right, hole.top}, Rect{area.left, hole.top, hole.left, hole.bottom},
+          Rect{hole.right, hole.top, area.right, hole.bottom},
+          Rect{area.left, hole.bottom, area.right, area.bottom}})
         if (!piece.empty())
-            pieces.push_back({short(piece.left), short(piece.top), std::uint16_t(piece.width()), std::uint16_t(piece.height())});
+            pieces.push_back({short(piece.left), short(piece.top), std::uint16_t(piece.width()),
+                              std::uint16_t(piece.height())});
     XSetClipRectangles(display(), xor_context(*native_), 0, 0, pieces.data(), pieces.size(), Unsorted);
 }
 

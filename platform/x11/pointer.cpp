@@ -1,5 +1,7 @@
 #include "platform/x11/pointer.h"
 
+#include <utility>
+
 #include "platform/x11/child_frame.h"
 #include "platform/x11/event_loop.h"
 #include "platform/x11/focus.h"
@@ -21,8 +23,10 @@ void end_server_grab() {
 }
 
 // Events that left the server before our ungrab reached it are still addressed to the window of the press.
-NativeWindow* receiver(NativeWindow& addressed, unsigned long serial, unsigned x_state, Point screen_position) {
-    bool misaddressed = !pointer_is_captured() && x_state & any_button_mask && long(serial - ungrab_serial) < 0;
+NativeWindow* receiver(NativeWindow& addressed, unsigned long serial, unsigned x_state,
+                       Point screen_position) {
+    bool misaddressed =
+        !pointer_is_captured() && x_state & any_button_mask && long(serial - ungrab_serial) < 0;
     return misaddressed ? window_at(screen_position) : &addressed;
 }
 
@@ -83,8 +87,8 @@ PointerStatus query_pointer() {
     PointerStatus status;
     XID root, child;
     Point inside;
-    XQueryPointer(display(), root_window(), &root, &child, &status.screen_position.x, &status.screen_position.y,
-                  &inside.x, &inside.y, &status.x_state);
+    XQueryPointer(display(), root_window(), &root, &child, &status.screen_position.x,
+                  &status.screen_position.y, &inside.x, &inside.y, &status.x_state);
     return status;
 }
 

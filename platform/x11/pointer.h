@@ -1,7 +1,7 @@
 // Pointer events, the capture and cursors.
 //
-// X sends everything to the window of a press until all buttons are up again. We want that for the left button
-// only, and only until a window is made, so we end X's grab ourselves in the other cases.
+// X sends everything to the window of a press until all buttons are up again. We want that for the left
+// button only, and only until a window is made, so we end X's grab ourselves in the other cases.
 #pragma once
 
 #include "platform/x11/native_window.h"

@@ -67,7 +67,8 @@ bool convert(const XSelectionRequestEvent& request, Atom property) {
     } else if (request.target == atom("TIMESTAMP")) {
         write_words(request.requestor, property, XA_INTEGER, {since});
     } else if (best_text_target({request.target})) {
-        send_bytes(request.requestor, property, request.target, is_utf8(request.target) ? to_utf8(text) : text);
+        send_bytes(request.requestor, property, request.target,
+                   is_utf8(request.target) ? to_utf8(text) : text);
     } else {
         return false;
     }
@@ -94,10 +95,13 @@ std::optional<Property> take_property(Atom name) {
 
 bool wait_for_new_value(Atom name, Instant deadline) {
     XID messenger = messenger_window();
-    return wait_for_event(deadline, [&](const XEvent& event) {
-               return event.type == PropertyNotify && event.xproperty.window == messenger &&
-                      event.xproperty.atom == name && event.xproperty.state == PropertyNewValue;
-           }).has_value();
+    return wait_for_event(deadline,
+                          [&](const XEvent& event) {
+                              return event.type == PropertyNotify && event.xproperty.window == messenger &&
+                                     event.xproperty.atom == name &&
+                                     event.xproperty.state == PropertyNewValue;
+                          })
+        .has_value();
 }
 
 std::optional<Property> receive_pieces(Atom name) {
@@ -115,7 +119,8 @@ std::optional<Property> receive_pieces(Atom name) {
 
 std::optional<Property> request(Atom selection, Atom target, Time time) {
     auto is_reply = [&](const XEvent& event) {
-        return event.type == SelectionNotify && event.xselection.selection == selection && event.xselection.target == target;
+        return event.type == SelectionNotify && event.xselection.selection == selection &&
+               event.xselection.target == target;
     };
     while (wait_for_event(no_waiting, is_reply)) continue;  // came too late for an earlier request
 

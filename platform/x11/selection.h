@@ -1,7 +1,7 @@
 // Text through X selections, the mechanism behind both the clipboard and drops.
 //
-// The owner of a selection writes its text into a property of whoever asks, in the form asked for. A large text
-// goes in pieces (INCR), each written when the reader has deleted the one before.
+// The owner of a selection writes its text into a property of whoever asks, in the form asked for. A large
+// text goes in pieces (INCR), each written when the reader has deleted the one before.
 #pragma once
 
 #include "platform/x11/connection.h"

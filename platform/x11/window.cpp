@@ -14,7 +14,8 @@ namespace platform {
 namespace {
 
 constexpr long pointer_events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-constexpr long outer_events = pointer_events | ExposureMask | StructureNotifyMask | EnterWindowMask | LeaveWindowMask;
+constexpr long outer_events =
+    pointer_events | ExposureMask | StructureNotifyMask | EnterWindowMask | LeaveWindowMask;
 constexpr long keyboard_events = KeyPressMask | KeyReleaseMask;
 
 // The window has no background, so that nothing flickers between an exposure and its paint.
@@ -49,11 +50,10 @@ Insets expected_frame() {
 void create_handles(NativeWindow& window, XID container) {
     switch (window.kind) {
         case WindowKind::standard:
-            window.client = window.outer =
-                create_handle(root_window(), outer_events | keyboard_events | FocusChangeMask | PropertyChangeMask);
+            window.client = window.outer = create_handle(
+                root_window(), outer_events | keyboard_events | FocusChangeMask | PropertyChangeMask);
             window.insets = expected_frame();
             introduce_to_window_manager(window.client);
-            if (container) XSetTransientForHint(display(), window.client, container);
             accept_drops(window.client);
             break;
         case WindowKind::popup:
@@ -193,7 +193,8 @@ WindowId top_level_window_at(Point screen_position) {
     if (!display_is_open()) return 0;
     std::vector<XID> stack = windows_under(screen_position);
     for (auto [id, window] : all_windows())
-        if (!stack.empty() && window->shown && !window->is_child() && outermost_ancestor(window->client) == stack[0])
+        if (!stack.empty() && window->shown && !window->is_child() &&
+            outermost_ancestor(window->client) == stack[0])
             return id;
     return 0;
 }
