@@ -6,6 +6,7 @@
 
 namespace vorn {
 
+struct FFont;
 struct Form;
 struct InputPort;
 
@@ -17,6 +18,9 @@ struct KernelHooks {
 
     // the compiler, which knows the names of a program's own procedures
     Text* (*proc_or_method_name)(Word closure) = nullptr;
+
+    // the GUI root
+    void (*free_fonts)(FFont* loaded) = [](FFont*) {};  // of a context that is being destroyed
 };
 
 constinit inline KernelHooks kernel_hooks;

@@ -1,7 +1,7 @@
 // Forms over characters in memory, which can go back to an earlier position.
 //
-// The text of an outermost brace group is copied once, into a StringBufferForm. The groups inside it are slaves:
-// windows on the same characters.
+// The text of an outermost brace group is copied once, into a StringBufferForm. The groups inside it are
+// slaves: windows on the same characters.
 #pragma once
 
 #include "elaborate/reader/form.h"

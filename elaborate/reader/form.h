@@ -1,12 +1,13 @@
 // The reader. A form is an input port that parses its characters into data.
 //
-// Reading is lazy: a brace group is not parsed when it is met, but handed out as another form over the group's
-// text. Whoever receives it decides whether that text is code (Parse) or prose (Read), which is what lets a
-// document mix the two. Quote marks and the infix operators . : = also come back as forms, headed by a symbol.
+// Reading is lazy: a brace group is not parsed when it is met, but handed out as another form over the
+// group's text. Whoever receives it decides whether that text is code (Parse) or prose (Read), which is what
+// lets a document mix the two. Quote marks and the infix operators . : = also come back as forms, headed by a
+// symbol.
 //
-// Any input reads as something; complaints are the compiler's business, and take their place from `source` and
-// `line`. The end is the void value, and an exhausted form stays exhausted. Only the owner of a form may Recycle
-// it, and need not: the collector takes the rest.
+// Any input reads as something; complaints are the compiler's business, and take their place from `source`
+// and `line`. The end is the void value, and an exhausted form stays exhausted. Only the owner of a form may
+// Recycle it, and need not: the collector takes the rest.
 #pragma once
 
 #include "kernel/port.h"

@@ -1,7 +1,7 @@
 // Programs in several files.
 //
-// `include` elaborates a file as if its text stood in place. `require` loads it, once per context, into a package
-// of its own and gives that a name; `import` copies the package's constants instead.
+// `include` elaborates a file as if its text stood in place. `require` loads it, once per context, into a
+// package of its own and gives that a name; `import` copies the package's constants instead.
 #pragma once
 
 #include "runtime/any.h"

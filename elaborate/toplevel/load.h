@@ -1,0 +1,33 @@
+// Where programs and documents enter the compiler.
+//
+// A source file is read as prose: its brace forms are elaborated one by one, and the text between them is
+// ignored. Definitions are finished when the file ends.
+#pragma once
+
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+struct Env;
+struct FeState;
+struct File;
+struct Form;
+struct LoadedFile;
+struct OpenEnv;
+
+void load(File* file, OpenEnv* env);
+
+// The same, with relative names resolved from the file's directory.
+void load_from_own_directory(File* file, OpenEnv* env);
+
+// The parts of a load: the whole of a file under a state of its own, or its forms under the given one.
+void elaborate_file(LoadedFile* file, OpenEnv* env);
+void elaborate_each_form(Form* source, Env* env, FeState* state);
+
+// The text is the inside of one brace form.
+PROCEDURE(elaborate_from_text, Any(Text* text, Key<Any, "env">));
+
+// A document's runs of text, paragraph separators and the values of its forms.
+Vector* elaborate_form_body(Form* form, Env* env, FeState* state);
+
+}  // namespace vorn
