@@ -101,10 +101,10 @@ void map_text_characters(FT_Face face, unsigned* indices) {
         indices[character] = FT_Get_Char_Index(face, to_code_point(character));
 }
 
-// The symbol face has an encoding of its own, in which the byte is the code.
+// In the symbol face the byte is the code. Which of its character maps says so depends on the file's format.
 void map_symbol_characters(FT_Face face, unsigned* indices) {
     FT_CharMap usual = face->charmap;
-    FT_Select_Charmap(face, FT_ENCODING_ADOBE_CUSTOM);
+    if (FT_Get_Char_Index(face, 'a') == 0) FT_Select_Charmap(face, FT_ENCODING_ADOBE_CUSTOM);
     for (int character = ' '; character < 256; character++)
         indices[character] = FT_Get_Char_Index(face, character);
     if (usual) FT_Set_Charmap(face, usual);

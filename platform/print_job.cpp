@@ -87,6 +87,7 @@ Surface& PrintJob::surface() { return *state_->surface; }
 
 bool PrintJob::start_page() {
     surface().set_clip(Rect::at({}, surface().bounds().size()));
+    surface().fill_rect(surface().bounds(), white);  // bare paper is transparent, and could not be inverted
     return state_->is_sound();
 }
 
