@@ -20,15 +20,12 @@ struct ProcState;
 // What the value of a linearized node is needed for.
 enum Continuation : int { no_cont, normal_cont, return_cont };
 
-// Kinds of node that the interpreter handles in line, without calling `run`.
-enum class Shortcut : int;
-
 struct Node : Object {
     Text* source;
     int line;
     Node* parent;
     Type* type;    // null if it yields no value
-    int shortcut;  // a Shortcut; a node picks its own when it first runs
+    int shortcut;  // how the interpreter can do without calling `run`: see shortcut.h
 
     // The node's value if it is a constant of that kind, else null.
     METHOD(constant_symbol, Symbol*());

@@ -16,6 +16,10 @@ struct LocalVarInfo : Object {
     int boxed;  // the word holds the variable's ValueCell
 };
 
+// The variable's value in a live frame of its procedure. The slot of a variable that is not in scope yet
+// holds whatever was on the stack, which reads as void unless it could be a value of the variable's type.
+Any native_variable_value(LocalVarInfo* variable, Word frame);
+
 struct PcMap : Object {
     ProcDebugInfo* info;
 

@@ -44,6 +44,13 @@ struct DebuggerStackFrame : EnvFrame {
     METHOD(get_stack_slot, Any(LocalVarInfo* info));
 };
 
+// The frame itself or the nearest along its static links that is a heap frame, or null.
+inline EnvFrame* nearest_heap_frame(EnvFrame* frame) {
+    while (frame && class_of(frame) != type_of<HeapEnvFrame*>())
+        frame = frame->frame ? frame->enclosing() : nullptr;
+    return frame;
+}
+
 // This thread's innermost frame; the others follow through `dynamic_link`.
 inline EnvFrame* interpreter_frame_chain() { return static_cast<EnvFrame*>(this_thread.interpreter_frames); }
 

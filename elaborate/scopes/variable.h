@@ -10,6 +10,12 @@ namespace vorn {
 
 struct Operand;
 
+struct ValueCell : Object {
+    Any value;
+
+    INIT(Any value);
+};
+
 struct Variable : Binding {
     Operand* location;  // in generated code
     bool assigned : 1;
@@ -21,6 +27,13 @@ struct Variable : Binding {
     // Whether it lives in a ValueCell, which its procedure and the closures share. Closures copy all the
     // others. The answer is final once the variable's scope has been compiled.
     bool is_boxed() const { return assigned && closed_over; }
+
+    // Its value, given its slot in an interpreter frame. The slot is asked first: that is cheaper, and the
+    // debugger can make a variable boxed while frames exist in which it is not.
+    [[gnu::always_inline]] Any& place_in(Any& slot) const {
+        return slot.type == type_of<ValueCell*>() && is_boxed() ? from_word<ValueCell*>(slot.value)->value
+                                                                : slot;
+    }
 };
 
 // A variable of the enclosing procedure, as seen from a closure.
@@ -29,12 +42,6 @@ struct HeapClosureVar : Variable {
     int closure_env_offset;  // in bits, within a native heap frame
 
     INIT(Variable* variable);
-};
-
-struct ValueCell : Object {
-    Any value;
-
-    INIT(Any value);
 };
 
 // A range over the variables of a scope: for (Variable* variable : variables_of(scope)).

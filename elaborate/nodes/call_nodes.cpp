@@ -1,0 +1,111 @@
+#include "elaborate/nodes/call_nodes.h"
+
+#include "elaborate/nodes/run_call.h"
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+Type* single_return_type(Node*, ProcType* type) {
+    return type->ret_types->length == 1 ? type->ret_types->at(0) : nullptr;
+}
+
+Symbol* get_node_name(Node* node) {
+    if (auto* local = try_cast<ReferenceNode>(node)) return local->b->name;
+    if (auto* global = try_cast<StaticReferenceNode>(node)) return global->b->name;
+    if (auto* captured = try_cast<ClosureReferenceNode>(node)) return captured->b->name;
+    return ""_sym;
+}
+
+Symbol* get_call_proc_name(Node* node) {
+    auto* call = try_cast<CallNode>(node);
+    return call ? get_node_name(call->proc) : ""_sym;
+}
+
+static void init_call(CallNode* self, Node* proc) {
+    self->proc = proc;
+    self->type = single_return_type(self, cast<ProcType>(proc->type));
+}
+
+static Types* call_result_types(CallNode* self) { return cast<ProcType>(self->proc->type)->ret_types; }
+
+IN_LINE static Any run_procedure_call(CallNode* self, EnvFrame* frame, CState* control) {
+    Any callee;
+    if (!evaluate(self->proc, frame, control, callee)) return {};
+    auto* type = static_cast<ProcType*>(self->proc->type);
+    return perform_call({self, from_word<Closure*>(callee.value), type, self->arguments}, frame, control);
+}
+
+template <class MethodCall>
+static void init_method_call(MethodCall* self, Node* obj, int mt_bit_offset, int method_index,
+                             Type* method_type) {
+    self->obj = obj;
+    self->mt_bit_offset = mt_bit_offset;
+    self->method_index = method_index;
+    self->method_type = method_type;
+    self->type = single_return_type(self, cast<ProcType>(method_type));
+}
+
+template <class MethodCall>
+static Types* method_result_types(MethodCall* self) {
+    return cast<ProcType>(self->method_type)->ret_types;
+}
+
+// A call of the method that the given instance has.
+template <class MethodCall>
+IN_LINE static Call method_call(MethodCall* self, Word instance, Any receiver) {
+    const Closure* method =
+        method_table(&memory_at<Word>(instance, self->mt_bit_offset))->entry(self->method_index);
+    return {self, method, static_cast<ProcType*>(self->method_type), self->arguments, true, receiver};
+}
+
+IN_LINE static Any run_dispatch(DispatchNode* self, EnvFrame* frame, CState* control) {
+    Any receiver;
+    if (!evaluate(self->obj, frame, control, receiver)) return {};
+    if (!receiver.value) runtime_error(self, "Dispatch on void instance");
+    return perform_call(method_call(self, unbox(receiver, self->obj->type), receiver), frame, control);
+}
+
+static void init_invoke(InvokeMethodNode* self, Node* obj, int mt_bit_offset, int method_index,
+                        Type* method_type, Type* class_) {
+    init_method_call(self, obj, mt_bit_offset, method_index, method_type);
+    self->class_ = class_;
+}
+
+static Any run_invoke(InvokeMethodNode* self, EnvFrame* frame, CState* control) {
+    Any receiver;
+    if (!evaluate(self->obj, frame, control, receiver)) return {};
+    return run_call(method_call(self, self->class_->master, receiver), frame, control);
+}
+
+void declare_call_nodes() {
+    Class<"call-node", CallNode, Node>()
+        .base(&CallNode::arguments)
+        .field("proc", &CallNode::proc)
+        .init<init_call>()
+        .override<run_procedure_call>("run")
+        .override<call_result_types>("mv-types");
+    Class<"dispatch-node", DispatchNode, Node>()
+        .base(&DispatchNode::arguments)
+        .field("obj", &DispatchNode::obj)
+        .field("mt-bit-offset", &DispatchNode::mt_bit_offset)
+        .field("method-index", &DispatchNode::method_index)
+        .field("method-type", &DispatchNode::method_type)
+        .init<init_method_call<DispatchNode>>()
+        .override<run_dispatch>("run")
+        .override<method_result_types<DispatchNode>>("mv-types");
+    Class<"invoke-method-node", InvokeMethodNode, Node>()
+        .base(&InvokeMethodNode::arguments)
+        .field("obj", &InvokeMethodNode::obj)
+        .field("class", &InvokeMethodNode::class_)
+        .field("mt-bit-offset", &InvokeMethodNode::mt_bit_offset)
+        .field("method-index", &InvokeMethodNode::method_index)
+        .field("method-type", &InvokeMethodNode::method_type)
+        .init<init_invoke>()
+        .override<run_invoke>("run")
+        .override<method_result_types<InvokeMethodNode>>("mv-types");
+    define<single_return_type>("single-return-type");
+    define<get_node_name>("get-node-name");
+    define<get_call_proc_name>("get-call-proc-name");
+}
+
+}  // namespace vorn

@@ -1,0 +1,143 @@
+#include "elaborate/nodes/control_nodes.h"
+
+#include "elaborate/nodes/activation.h"
+#include "elaborate/nodes/result_types.h"
+#include "kernel/buffer.h"
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+Any new_cell(Any value) {
+    auto* cell = allocate<ValueCell>();
+    cell->value = value;
+    return cell;
+}
+
+// A number takes the type of the block or conditional that yields it, as it does in generated code. A block
+// whose type comes from its breaks can also run to its end with something else, which is dropped.
+IN_LINE static Any yielded_by(Node* node, Any value) {
+    if (value.type == node->type || !is_numeric(node->type)) return value;
+    const bool converts = is_numeric(value.type) || node->type == type_of<Word>();
+    return any_cast(converts ? value : Any(), node->type);
+}
+
+static void init_block(BlockNode* self, BlockEnv* scope) { self->lenv = scope; }
+
+IN_LINE static bool evaluate_block(BlockNode* self, EnvFrame* frame, CState* control, Any& value) {
+    if (run_block(self, frame, control, value) == Outcome::exit_pending) return false;
+    value = yielded_by(self, value);
+    return true;
+}
+
+static void init_continue(ContinueNode* self, Node* block) { self->block = cast<BlockNode>(block); }
+
+static void init_break(BreakNode* self, Node* block, Node* value) {
+    self->block = cast<BlockNode>(block);
+    self->value = value;
+    if (Buffer* types = self->block->lenv->ret_types; value && types) types->put(value->type);
+}
+
+static void init_if(IfNode* self, Node* predicate, Node* if_true, Node* if_false) {
+    self->predicate = predicate;
+    self->if_true = if_true;
+    self->if_false = if_false;
+    self->type = if_result_type(self, if_true->type, if_false->type);
+}
+
+// `and`, `or` and `cond` are chains of conditionals, which are followed here as long as their types agree.
+static Any run_if(IfNode* self, EnvFrame* frame, CState* control) {
+    Node* node = self;
+    do {
+        if (!choose_branch(node, frame, control)) return {};
+    } while (shortcut_of(node) == Shortcut::conditional && node->type == self->type);
+    Any value;
+    return evaluate<1>(node, frame, control, value) ? yielded_by(self, value) : Any();
+}
+
+static void init_mv_return(MvReturnNode* self, Node* block, Nodes* values) {
+    self->block = cast<BlockNode>(block);
+    self->values = values;
+}
+
+static Any run_mv_return(MvReturnNode* self, EnvFrame* frame, CState* control) {
+    Vector* values = new_array<Any>(self->values->length);
+    for (int i = 0; i < values->length; ++i)
+        if (!evaluate(self->values->at(i), frame, control, values->at(i))) return {};
+    control->value = values;
+    start_exit(control, cstate_break, self->block);
+    return {};
+}
+
+static void init_mv_set(MvSetNode* self, Array<MvVarNode*>* assigns, Node* call) {
+    self->assigns = assigns;
+    self->call = call;
+}
+
+// An assignment's target is evaluated before its value, and may itself receive several values.
+static Any run_mv_set(MvSetNode* self, EnvFrame* frame, CState* control) {
+    const Any results = run(self->call, frame, control);
+    if (is_leaving(control)) return {};
+    Vector* values = results.as<Vector*>();
+    for (int i = 0; i < self->assigns->length && !is_leaving(control); ++i) {
+        check_index(i, length_of(values));
+        with_value(this_thread.mv_hand_over, values->at(i),
+                   [&] { run(self->assigns->at(i)->assigner, frame, control); });
+    }
+    return {};
+}
+
+static Any run_mv_var(MvVarNode*, EnvFrame*, CState*) { return this_thread.mv_hand_over; }
+
+static void declare_multiple_value_nodes() {
+    Class<"mv-return-node", MvReturnNode, Node>()
+        .field("block", &MvReturnNode::block)
+        .field("values", &MvReturnNode::values)
+        .init<init_mv_return>()
+        .override<run_mv_return>("run");
+    Class<"mv-var-node", MvVarNode, Node>()
+        .field("bit-offset", &MvVarNode::bit_offset)
+        .field("ret-base", &MvVarNode::ret_base)
+        .field("assigner", &MvVarNode::assigner)
+        .override<run_mv_var>("run")
+        .override<do_nothing>("has-source-info?");
+    Class<"mv-set-node", MvSetNode, Node>()
+        .field("assigns", &MvSetNode::assigns)
+        .field("call", &MvSetNode::call)
+        .init<init_mv_set>()
+        .override<run_mv_set>("run");
+    define_constant("mv-var-nodev", type_of<Array<MvVarNode*>*>());
+}
+
+void declare_control_nodes() {
+    Class<"block-node", BlockNode, Node>()
+        .field("lenv", &BlockNode::lenv)
+        .field("body", &BlockNode::body)
+        .field("cont-label", &BlockNode::cont_label)
+        .field("break-label", &BlockNode::break_label)
+        .field("value", &BlockNode::value)
+        .init<init_block>()
+        .override<run_with<BlockNode, evaluate_block>>("run")
+        .abstract<&BlockNode::check_return>("check-return");
+    Class<"continue-node", ContinueNode, Node>()
+        .field("block", &ContinueNode::block)
+        .init<init_continue>()
+        .override<run_with<ContinueNode, start_continue>>("run");
+    Class<"break-node", BreakNode, Node>()
+        .field("block", &BreakNode::block)
+        .field("value", &BreakNode::value)
+        .init<init_break>()
+        .override<run_with<BreakNode, start_break<0>>>("run");
+    Class<"if-node", IfNode, Node>()
+        .field("predicate", &IfNode::predicate)
+        .field("true", &IfNode::if_true)
+        .field("false", &IfNode::if_false)
+        .init<init_if>()
+        .override<run_if>("run");
+    declare_multiple_value_nodes();
+
+    set_shortcut<ContinueNode>(Shortcut::continue_exit);
+    set_shortcut<BreakNode>(Shortcut::break_exit);
+    set_shortcut<IfNode>(Shortcut::conditional);
+}
+
+}  // namespace vorn
