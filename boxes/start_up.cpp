@@ -1,6 +1,14 @@
 #include "boxes/start_up.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "boxes/browser/main.h"
 #include "elaborate/elaborate.h"
+#include "elaborate/toplevel/global_environment.h"
+#include "elaborate/toplevel/native_code.h"
 #include "gui/gui.h"
 #include "host/host.h"
 #include "kernel/kernel.h"
@@ -20,8 +28,31 @@ void start_system(void* stack_base) {
     declare_syntax();
     declare_toplevel();
     start_global_environment();
+
+    declare_main();
+    adopt_declared_globals();
 }
 
-void runtime_main(int, const char* const*) { start_system(__builtin_frame_address(0)); }
+// A file that was given the number of a closed standard stream would be read or written in its place.
+static void fill_closed_standard_streams() {
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (fcntl(stream, F_GETFD) < 0) open("/dev/null", O_RDWR);
+}
+
+static Array<Text*>* command_line(int count, const char* const* words) {
+    constexpr int most_words = 100;
+    auto* texts = new_array<Text*>(std::clamp(count, 1, most_words));
+    for (int i = 0; i < texts->length; ++i) texts->at(i) = make_text(i == 0 ? "vorn" : words[i]);
+    return texts;
+}
+
+void runtime_main(int count, const char* const* words) {
+    fill_closed_standard_streams();
+    start_system(__builtin_frame_address(0));
+
+    const std::string_view first_argument = count > 1 ? words[1] : "";
+    NativeCodeSupported = first_argument != "-i";
+    vorn_main(command_line(count, words));
+}
 
 }  // namespace vorn

@@ -1,0 +1,135 @@
+#include "elaborate/toplevel/backtrace.h"
+
+#include "elaborate/nodes/closure_node.h"
+#include "elaborate/scopes/env.h"
+#include "elaborate/scopes/env_frame.h"
+#include "elaborate/x86/debug_info.h"
+#include "kernel/printer.h"
+#include "runtime/hooks.h"
+#include "runtime/native_frames.h"
+
+namespace vorn {
+
+template <class... Parts>
+static void show(const Parts&... parts) {
+    inspector_output(debug_output, parts...);
+}
+
+static void debugger_out(Rest parts) {
+    for (Any part : parts) show(part);
+}
+
+static void report_error() {
+    debug_output->Flush();
+    if (const Node* node = running_node()) output(node->source, ':', node->line);
+}
+
+static void show_name(Symbol* class_name, Symbol* name) {
+    if (class_name) show(class_name, '.');
+    show(name);
+}
+
+static void show_interpreted_call(int number, EnvFrame* frame) {
+    const ClosureNode* procedure = frame->lenv->cnode;
+    show('#', number, "  ");
+    show_name(procedure->class_name, procedure->method_name);
+    show(" (");
+    for (Variable* variable : variables_of(frame->lenv)) {
+        const Any value = frame->lenv->lookup_value(variable->name, frame);
+        const ValueCell* cell = variable->is_boxed() ? value.try_as<ValueCell*>() : nullptr;
+        show(variable->name, '=', cell ? cell->value : value);
+        if (variable->next) show(',');
+    }
+    output(") at ", procedure->source, ':', procedure->line);
+}
+
+void backtrace_body(Key<EnvFrame*, "frame"> innermost, Key<int, "i"> first_number) {
+    int number = first_number.value();
+    for (EnvFrame* frame = innermost.value_or(interpreter_frame_chain()); frame;
+         frame = frame->dynamic_link) {
+        if (!frame->lenv)
+            show('#', number++, "  top-level");
+        else if (frame->lenv->cnode)
+            show_interpreted_call(number++, frame);
+    }
+}
+
+// A program may give its own procedures these names.
+static bool is_library_procedure(ProcDebugInfo* info, Symbol* name) {
+    return info->method_name == name && !is_a<DynloadProcDebugInfo>(info);
+}
+
+static bool belongs_to_interpreter(ProcDebugInfo* info) {
+    return is_library_procedure(info, "run"_sym) || is_library_procedure(info, "primitive-apply"_sym) ||
+           is_library_procedure(info, "primitive-apply-any"_sym);
+}
+
+static void show_position(ProcDebugInfo* info, int pc) {
+    if (!info->fname) return output("??");
+    const int line = info->relative_pc_to_line(pc - info->address);
+    output(info->fname, ':', line < 0 ? Any("??") : Any(line));
+}
+
+int PrintNativeFrame(int number, int pc) {
+    ProcDebugInfo* info = pc_to_debug_info(pc);
+    if (!info) {
+        output('#', number, " ??");
+        return true;
+    }
+    if (belongs_to_interpreter(info)) {
+        backtrace("i"_key = number);
+        return false;
+    }
+    show('#', number, ' ');
+    show_name(info->class_name, info->method_name);
+    show(" () at ");
+    show_position(info, pc);
+    return !is_library_procedure(info, "top-level-run"_sym);
+}
+
+void print_stack_frame(EnvFrame* frame) {
+    if (const auto* native = try_cast<DebuggerStackFrame>(frame))
+        PrintNativeFrame(native->number, native->pc);
+    else
+        show("Interpreter Stack Frame");
+}
+
+DebuggerStackFrame* next_stack_frame(DebuggerStackFrame* frame) {
+    const Word caller = get_next_sp(frame->sp);
+    return caller ? make<DebuggerStackFrame>(frame->number + 1, caller, get_next_pc(frame->sp)) : nullptr;
+}
+
+static Env* get_debugger_stack_env(DebuggerStackFrame* frame) {
+    const auto* info = try_cast<DynloadProcDebugInfo>(pc_to_debug_info(frame->pc));
+    return info ? info->env : nullptr;
+}
+
+Env* get_debugger_compile_env(Any value) {
+    Env* scope = nullptr;
+    if (auto* native = value.try_as<DebuggerStackFrame*>())
+        scope = get_debugger_stack_env(native);
+    else if (const auto* frame = value.try_as<EnvFrame*>())
+        scope = frame->lenv;
+    return scope ? scope : the_environment();
+}
+
+void declare_backtrace() {
+    define<debugger_out>("debugger-out");
+    define<report_error>("report-error");
+    define<running_node>("get-running-node");
+    define(backtrace, "backtrace");
+    define<breakpoint>("breakpoint");
+    define<instrumented_breakpoint>("instrumented-breakpoint");
+    define<print_stack_frame>("print-stack-frame");
+    define<get_debugger_compile_env>("get-debugger-compile-env");
+    define<get_next_sp>("get-next-sp");
+    define<get_next_pc>("get-next-pc");
+    define<next_stack_frame>("next-stack-frame");
+    define<get_debugger_stack_env>("get-debugger-stack-env");
+    define<PrintNativeFrame>("PrintNativeFrame");
+
+    hooks.report_error = report_error;
+    hooks.print_native_frame = PrintNativeFrame;
+}
+
+}  // namespace vorn

@@ -1,0 +1,105 @@
+#include "elaborate/toplevel/console.h"
+
+#include "elaborate/nodes/node.h"
+#include "elaborate/reader/file_forms.h"
+#include "elaborate/scopes/env.h"
+#include "elaborate/syntax/compile.h"
+#include "elaborate/toplevel/contexts.h"
+#include "elaborate/toplevel/load.h"
+#include "kernel/contexts.h"
+#include "kernel/invoke.h"
+#include "kernel/local_file.h"
+#include "kernel/printer.h"
+
+namespace vorn {
+
+using TextArray = Array<Text*>;
+
+FileForm* standard_input;
+
+static Any main_procedure(OpenEnv* env) {
+    const Any main = elaborate("main"_sym, env);
+    if (!type_as<ProcType>(main.type)) fail("main cannot be called");
+    return main;
+}
+
+void invoke_main_body(OpenEnv* env, Vector* arguments, Key<OutputPort*, "stdout"> output,
+                      Key<OutputPort*, "stderr"> error_output) {
+    const Any main = main_procedure(env);
+    Context* context = the_current_context();
+    context->standard_output = output.value_or(context->standard_output);
+    context->error_output = error_output.value_or(context->error_output);
+    apply(main, arguments);
+}
+
+static bool takes_one_array(ProcType* main) {
+    if (main->arg_types->length != 1 || main->rest_args) return false;
+    Type* parameter = main->arg_types->at(0);
+    return parameter == type_of<TextArray*>() || is_any(parameter);
+}
+
+static Vector* arguments_for(ProcType* main, TextArray* words) {
+    if (takes_one_array(main)) return vector_of(words);
+    Vector* arguments = new_array<Any>(words->length);
+    for (int i = 0; i < words->length; ++i) arguments->at(i) = words->at(i);
+    return arguments;
+}
+
+static void run_main(TextArray* words) {
+    // Compiled code does not say where it is, and the file's last form must not take the blame.
+    this_thread.running_node = nullptr;
+    const Any main = main_procedure(vorn_env);
+    apply(main, arguments_for(type_as<ProcType>(main.type), words));
+}
+
+void command_line_application(TextArray* arguments) {
+    File* program = file_argstring_to_file(arguments->at(0));
+    try_catch(
+        [&] {
+            set_working_directory(program->make_anchor());
+            load(program, vorn_env);
+        },
+        [](Any) { HExit(1); });
+    try_catch([&] { run_main(arguments); },
+              [](Any) {
+                  report_source_info(running_node());
+                  HExit(1);
+              });
+    HExit(0);
+}
+
+static void read_eval_print_loop(Form* input, Env* env, OutputPort* port) {
+    for (;;) {
+        print("vorn> "_text, debug_output);
+        const Any datum = input->Parse("precedence"_key = equal_precedence);
+        if (!datum.is_void())
+            inspector_output(port, elaborate(datum, env), '\n');
+        else if (input->PeekCh() == end_of_input)  // and not just a stray closing brace
+            HExit(0);
+    }
+}
+
+static void read_eval_print_stdin(Env* env) {
+    for (;;)
+        try_catch([&] { read_eval_print_loop(standard_input, env, debug_output); },
+                  [](Any) { report_source_info(running_node()); });
+}
+
+static void load_application(Any) {
+    Context* context = new_context(vorn_env, nullptr);
+    context->working_directory = make<LocalFileDirectory>(make_text(""));
+    read_eval_print_stdin(context->package);
+}
+
+void declare_console() {
+    define_constant("textarray", type_of<TextArray*>());
+    standard_input = make<FileForm>(nullptr, 1, 0, "stdin"_key = true);
+    define_constant("standard-input", standard_input);
+    define(invoke_main, "invoke-main");
+    define<command_line_application>("command-line-application");
+    define<read_eval_print_loop>("read-eval-print-loop");
+    define<read_eval_print_stdin>("read-eval-print-stdin");
+    define<load_application>("load-application");
+}
+
+}  // namespace vorn

@@ -1,0 +1,83 @@
+#include "elaborate/toplevel/load.h"
+
+#include "elaborate/reader/buffered_forms.h"
+#include "elaborate/scopes/env.h"
+#include "elaborate/syntax/compile.h"
+#include "elaborate/syntax/front_end_states.h"
+#include "elaborate/toplevel/native_code.h"
+#include "elaborate/toplevel/paragraphs.h"
+#include "kernel/buffer.h"
+#include "kernel/contexts.h"
+#include "kernel/loaded_file.h"
+
+namespace vorn {
+
+void elaborate_each_form(Form* source, Env* env, FeState* state) {
+    for (Any datum = source->Read(); !datum.is_void(); datum = source->Read())
+        elaborate_top_level(datum, env, state);
+}
+
+void elaborate_file(LoadedFile* file, OpenEnv* env) {
+    Form* source = file->file->vorn_open();
+    try_finally(
+        [&] {
+            FeState* state = make<DefaultFeState>(source, file, "native-code?"_key = NativeCodeSupported);
+            elaborate_each_form(source, env, state);
+
+            // Macros and form readers run here too, and what they make becomes part of the code.
+            in_area(the_default_area(), [&] { state->finish_compilation(); });
+        },
+        [&] { source->Recycle(); });
+}
+
+static void really_load(File* file, OpenEnv* env) {
+    elaborate_file(make_in<LoadedFile>(the_default_area(), file), env);
+}
+
+void load(File* file, OpenEnv* env) {
+    if (!NativeCodeSupported) return really_load(file, env);
+
+    Context* owner = the_current_context();  // the file may leave another one current
+    Area* scratch = get_area();
+    try_finally([&] { in_area(scratch, [&] { really_load(file, env); }); },
+                [&] { with_value(this_thread.context, owner, [&] { return_area(scratch); }); });
+}
+
+void load_from_own_directory(File* file, OpenEnv* env) {
+    with_value(the_current_context()->working_directory, file->make_anchor(), [&] { load(file, env); });
+}
+
+Any elaborate_from_text_body(Text* text, Key<Any, "env"> env) {
+    return elaborate(make<TextReaderForm>(text), env.value_or(the_environment()).as<Env*>());
+}
+
+Vector* elaborate_form_body(Form* form, Env* env, FeState* state) {
+    Buffer* pieces = get_buffer();
+
+    // A line break right after a value belongs to the text that follows.
+    bool after_value = false;
+    for (;;) {
+        const Any datum = form->Read("skip-newlines"_key = !after_value);
+        if (datum.is_void()) return pieces->take();
+
+        after_value = false;
+        if (Text* text = datum.try_as<Text*>()) {
+            split_paragraphs(text, [&](Any piece) { pieces->put(piece); });
+        } else if (const Any value = elaborate_top_level(datum, env, state); !value.is_void()) {
+            pieces->put(value);
+            after_value = true;
+        }
+    }
+}
+
+void declare_load() {
+    define_constant(NativeCodeSupported, "NativeCodeSupported", true);
+    define_constant("vorn-version", Any("0.8"_text));
+    define_constant("VornInputPort", type_of<Form*>());
+    define<really_load>("really-load");
+    define<load>("load");
+    define(elaborate_from_text, "elaborate-from-text");
+    define<elaborate_form_body>("elaborate-form-body");
+}
+
+}  // namespace vorn
