@@ -1,0 +1,216 @@
+"""Vorn without windows: the command line, the read-eval-print loop, packages and the debugger."""
+
+import os
+import subprocess
+
+import harness
+
+MODES = ("-i", "-n")
+EXAMPLES = harness.SOURCE_DIR / "examples"
+
+
+class CommandLine(harness.ConsoleTest):
+    def run_program(self, source, *arguments, mode="-n"):
+        return self.run_vorn(mode, "-main", self.write("program.vorn", source).name, *arguments)
+
+    def test_hello(self):
+        for words, greeting in [([], "world"), (["two words"], "two words")]:
+            for mode in ([], ["-i"], ["-n"]):
+                result = self.run_vorn(*mode, "-main", EXAMPLES / "hello.vorn", *words)
+                self.assertEqual((result.stdout, result.returncode), (f"Hello, {greeting}!\n", 0))
+
+    def test_main_gets_what_its_parameters_ask_for(self):
+        for source, arguments, expected in [
+            ("{define {main words} {output words}}", ["a"], "#{program.vorn a}"),
+            ("{define {main file:text} {output file}}", [], "program.vorn"),
+            ("{define {main file a:text ...} {output a {rest-as-list}}}", ["a", "b"], "a{b}"),
+            ("{define {main words:textarray} {output {length words}}}", ["x"] * 150, "97"),
+        ]:
+            with self.subTest(source):
+                self.assertEqual(self.run_program(source, *arguments).stdout, expected + "\n")
+
+    def test_the_switch_chooses_how_files_are_compiled(self):
+        source = "{define {main words} {output NativeCodeSupported}}"
+        self.assertEqual([self.run_program(source, mode=mode).stdout for mode in MODES], ["0\n", "1\n"])
+
+    def test_failures_end_with_status_1_without_waiting_for_input(self):
+        cases = [
+            ("{define {helper}}", "main is not bound"),
+            ("{define-variable main = 3}", "main cannot be called"),
+            ('{error "while loading"}', "while loading"),
+            ('{define {main words} {error "while running"}}', "while running"),
+            ("{define {main words} {let cell:list {output cell.first}}}", ""),
+            ("{define {main words} {main words}}", ""),
+            ("{" * 5000, "nested too deeply"),
+            ("{value " + "'" * 400000 + "}", ""),
+        ]
+        for mode in MODES:
+            for source, message in cases:
+                with self.subTest(source[:60], mode=mode):
+                    result = subprocess.run(
+                        [*harness.vorn_command(), mode, "-main", self.write("program.vorn", source)],
+                        env=self.sandbox.environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                        preexec_fn=lambda: os.close(0), encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
+                    self.assertIn(message, result.stdout)
+                    self.assertEqual(result.returncode, 1)
+
+    def test_bad_command_lines(self):
+        for words, message in [(["a", "b"], "Too many arguments"), (["-main", "absent"], "Open failed on"),
+                               (["-main"], "out of bounds")]:
+            result = self.run_vorn(*words)
+            self.assertIn(message, result.stdout)
+            self.assertEqual(result.returncode, 1)
+
+    def test_syntax_errors_name_the_file_and_line(self):
+        cases = [
+            ("text\n{define {main words}\n  | comment\n  {output\n    missing}}", 5, "missing is not bound"),
+            ("{define {main words}\n  {when 1\n    {output 1}\n    {missing}}}", 4, "missing is not bound"),
+            ("{define-form {p}}\n{p {+ 1\n\n1}\n{missing}}", 5, "missing is not bound"),
+            ("\n{define-form x}", 2, "Bad define-form"),
+            ("{define-form {p}}\n{p 1 = 2}", 2, "bad = form"),
+        ]
+        for mode in MODES:
+            for source, line, message in cases:
+                with self.subTest(source, mode=mode):
+                    result = self.run_program(source, mode=mode)
+                    self.assertIn(f"{self.home}/program.vorn:{line}\n", result.stderr)
+                    self.assertIn(f"Syntax error: {message}\n", result.stderr)
+                    self.assertEqual(result.returncode, 1)
+
+    def test_the_startup_file_finds_its_neighbours_and_may_fail(self):
+        self.write("settings/greeting.vorn", '{define-constant greeting = "from start-up"}')
+        self.write("settings/startup.vorn", '{import "greeting.vorn"} {debugger-off} {error "!"} {exit 3}')
+        self.sandbox.environment["VORN"] = str(self.home / "settings")
+        result = self.run_program("{define {main words} {output greeting}}")
+        self.assertEqual((result.stdout, result.returncode), ("Runtime Error: !from start-up\n", 0))
+
+
+class SessionTest(harness.ConsoleTest):
+    def session(self, *lines):
+        result = self.run_vorn("-main", EXAMPLES / "repl.vorn", input="".join(line + "\n" for line in lines))
+        self.assertEqual(result.returncode, 0)
+        return result
+
+    def answers(self, *lines):
+        return self.session(*lines).stdout.split("vorn> ")[1:-1]
+
+
+class ReadEvalPrint(SessionTest):
+    def test_prints_each_value(self):
+        answers = self.answers("{define {square n:int}:int\n  {return {* n n}}}", "{square 7} 'a", "}", "void")
+        self.assertEqual(answers[1:], ["49\n", "a\n", "", "<void>\n"])
+
+    def test_goes_on_after_errors(self):
+        result = self.session("{missing}", "{+ 1 1}", '{error "first"}', "e {+ 2 2}", "q", "{+ 3 3}",
+                              "{debugger-off}", '{error "second"}', "{+ 4 4}")
+        self.assertIn("missing is not bound", result.stderr)
+        self.assertRegex(result.stdout, r"(?s)> 2\n.*first.*debug: 4\ndebug: .*> 6\n.*second.*> 8\nvorn> $")
+        self.assertNotIn("illegal command", result.stdout)
+
+    def test_answers_without_waiting_for_the_next_line(self):
+        vorn = self.start("-main", EXAMPLES / "repl.vorn")
+        vorn.send("'quoted")
+        vorn.wait_for_line("vorn> quoted")
+
+    def test_a_long_session_survives_collections(self):
+        lines = [f"{{define {{f{n} x:int}}:int {{return {{dotimes {{i x}} `{{a ,i}}}}}}}}" for n in range(1500)]
+        self.assertEqual(self.answers(*lines, "{+ {f0 2} {f1499 3}}")[-1], "5\n")
+
+
+class Packages(SessionTest):
+    def test_a_change_to_a_dependency_loads_the_file_again(self):
+        leaf = self.write("leaf.vorn", "{define public {version}:int {return 1}}")
+        self.write("top.vorn", '{require "leaf.vorn"} {define public {version}:int {return {leaf.version}}}')
+        vorn = self.start("-main", EXAMPLES / "repl.vorn")
+
+        # The leaf is loaded already when the top first asks for it.
+        vorn.send('{require "leaf.vorn"} {import "top.vorn"} {define {ask} {return {version}}} {ask}')
+        vorn.wait_for_line("vorn> 1$")
+        vorn.send('{import "top.vorn"}')
+        vorn.wait_for_line("top.vorn already loaded")
+
+        leaf.write_text("{define public {version}:int {return 2}}")
+        os.utime(leaf, (1, 1))
+        vorn.send('{allow-redefinitions} {import "top.vorn"} {ask}')
+        vorn.wait_for_line("Redefining version")
+        vorn.wait_for_line("vorn> 2$")
+
+    def test_what_is_refused(self):
+        self.write("plain.vorn", "{define-variable hidden:int}")
+        self.write("a.vorn", '{require "b.vorn"}')
+        self.write("b.vorn", '{import "a.vorn"}')
+        self.write("self.vorn", '{include "./self.vorn"}')
+        cases = {
+            "{require plain}": "Logical names not yet implemented",
+            "{import}": "Bad require",
+            '{require ".vorn"}': "Bad package name",
+            '{import "plain.vorn" extra}': "Bad import",
+            "{include 3}": "Bad include",
+            '{let x = 1 {require "plain.vorn"}}': "Require must be in top-level environment",
+            '{require "plain.vorn"} plain.hidden': "Non-public binding in package for hidden",
+            "plain.absent": "No binding in package for absent",
+            '{require "a.vorn"}': "Circular dependency on .*a.vorn",
+            '{include "self.vorn"}': "Circular dependency on .*self.vorn",
+        }
+        messages = [line for line in self.session(*cases).stderr.split("\n") if line.startswith("Syntax")]
+        self.assertEqual(len(messages), len(cases), messages)
+        for message, expected in zip(messages, cases.values()):
+            self.assertRegex(message, f"^Syntax error: {expected}$")
+
+
+class Debugger(harness.ConsoleTest):
+    FAULTY = """{define-class Box {} public content:int
+                  {define {scaled x:int other:Box}:int
+                    {let y:int = {* x 2}
+                      {return {* y other.content}}}}}
+                {define {main words}
+                  {let box:Box = {new Box} shared = "seen"
+                    {set shared {lambda {} {return shared}}}
+                    {set shared "boxed"}
+                    {box.scaled 20 void}}}"""
+
+    def debug(self, mode, source, *commands):
+        """The output before the first prompt, the answer to each command, and the exit status."""
+        result = self.run_vorn(mode, "-main", self.write("p.vorn", source), input="\n".join(commands) + "\n")
+        trace, *answers = result.stdout.split("\ndebug: ")
+        return trace, [answer.strip() for answer in answers], result.returncode
+
+    def test_interpreted_frames(self):
+        trace, _, status = self.debug("-i", self.FAULTY, "q")
+        self.assertRegex(trace, r"#\d+  Box.scaled \(self=\{Box \d+\},x=20,other=<void>\) at .*p.vorn:2\n"
+                                r"#\d+  main \(words=#\{.*p.vorn\}\) at .*p.vorn:5\n")
+        self.assertEqual(status, 1)
+
+    def test_native_frames(self):
+        trace, answers, status = self.debug("-n", self.FAULTY, "e {+ x 1}", "e y", "d", "e shared", "u", "q")
+        self.assertRegex(trace, r"#0 Box.scaled \(\) at .*p.vorn:4\n#1 main \(\) at .*p.vorn:9\n")
+        self.assertEqual(answers[:2], ["21", "40"])
+        self.assertRegex(answers[2], r"^#1 main \(\) at .*p.vorn:9$")
+        self.assertEqual(answers[3], "boxed")
+        self.assertRegex(answers[4], r"^#0 Box.scaled")
+        self.assertEqual(status, 1)
+
+    def test_inspecting_values(self):
+        dialogue = [
+            ("u", "you can't go up from here."),
+            ("5", "illegal command."),
+            ("d", "Not a stack frame."),
+            ("m", "{if test {begin 7}}"),
+            ("2", "{begin 7}"),
+            ("rest", "{7}"),
+            ("e {+ 1 2}", "3"),
+            ("c {list->vector '{x y}}", "#{x y}"),
+            ("1", "y"),
+            ("t", "{Type symbol"),
+            ("?", "?    -- print summary"),
+            ("e missing", "<void>"),
+            ('e {error "nested"}', "Runtime Error: nested"),
+            ("q", "<void>"),
+            ("u", "y"),
+            ("q", "q"),
+        ]
+        source = "{define {main words} {output {crawl '{when test 7}}}}"
+        shown, answers, status = self.debug("-i", source, *(command for command, _ in dialogue))
+        self.assertEqual((shown, status), ("{when test 7}", 0))
+        self.assertEqual([answer[: len(start)] for answer, (_, start) in zip(answers, dialogue, strict=True)],
+                         [start for _, start in dialogue])
