@@ -1,8 +1,6 @@
 // The two ways to elaborate. At the console a definition is compiled where it stands. In a file it is only
 // declared, and compiled when it is first needed or when the file ends, so that definitions may come in any
 // order.
-//
-// Compilers tell the two apart by the state's form, which a VoidFeState never has.
 #pragma once
 
 #include "elaborate/scopes/fe_state.h"
@@ -18,6 +16,12 @@ struct DefaultFeState : FeState {
 };
 
 FeState* elaborator_fe_state();
+
+// A VoidFeState has a form too while it compiles the body of a procedure, for the sake of error messages.
+inline bool defers_definitions(FeState* state) { return state->form && !is_a<VoidFeState>(state); }
+
+// Finishes the definition now or when the file ends, as the state wants it.
+void schedule_definition(TopLevelDef* definition, Text* source, FeState* state);
 
 // For references that the compiler makes to the global environment on its own account.
 inline Global<VoidFeState*> system_fe_state;
