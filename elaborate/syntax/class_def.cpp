@@ -1,6 +1,5 @@
 #include "elaborate/syntax/class_def.h"
 
-#include "elaborate/nodes/access_nodes.h"
 #include "elaborate/syntax/definitions.h"
 #include "elaborate/syntax/methods.h"
 #include "elaborate/syntax/support.h"
@@ -9,6 +8,7 @@
 #include "kernel/intern_types.h"
 #include "kernel/string_buffer.h"
 #include "runtime/class_layout.h"
+#include "runtime/slot_value.h"
 
 namespace vorn {
 
@@ -62,14 +62,10 @@ static void evaluate_initial_value(Binding* field, Env* env, FeState* state) {
 }
 
 static void store_initial_values(Type* type) {
-    Node* master = make<LiteralNode>(type->prototype());
-    for (BaseClassEntry* part : chain(type->all_base_classes)) {
-        for (Binding* field : chain(part->base_class->bindings)) {
-            if (!has_initial_value(field)) continue;
-            Node* value = make<LiteralNode>(field->initial_value);
-            top_level_run(make<SetSlotNode>(master, part->offset + field->offset, value, field->type));
-        }
-    }
+    for (BaseClassEntry* part : chain(type->all_base_classes))
+        for (Binding* field : chain(part->base_class->bindings))
+            if (has_initial_value(field))
+                set_slot_value(field->type, part->offset + field->offset, type->master, field->initial_value);
 }
 
 static ClassDef* definition_of(Type* base, Env* env) {

@@ -3,7 +3,7 @@
 #include "elaborate/syntax/calls.h"
 #include "elaborate/syntax/form_lists.h"
 #include "elaborate/syntax/support.h"
-#include "elaborate/toplevel/form_expander.h"
+#include "elaborate/toplevel/form_expanders.h"
 #include "kernel/any_ops.h"
 
 namespace vorn {
