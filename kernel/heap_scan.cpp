@@ -1,4 +1,4 @@
-// Lists an area's small objects on debug_output, for someone who is debugging the allocator.
+#include "kernel/heap_scan.h"
 
 #include "kernel/printer.h"
 #include "runtime/chunk.h"
@@ -50,7 +50,7 @@ static void scan_chunk(Word start, Word end) {
         scan_object(header);
 }
 
-static void scan_area(Area* area) {
+void scan_area(Area* area) {
     Chunk* const current = area->current_chunk;
     for (Chunk* chunk : chain(current)) {
         output("Chunk:\n"_text);

@@ -122,6 +122,7 @@ void declare_root_directory() {
     vorn_root_directory->put("local"_sym, make<LocalFilesystem>());
     vorn_root_directory->put("http"_sym, make<HttpFilesystem>());
     define_constant("vorn-root-directory", vorn_root_directory);
+    set_root_directory(vorn_root_directory);
 }
 
 }  // namespace vorn

@@ -40,6 +40,8 @@ void declare_object_hash() {
     define<init_object_hash>("init-object-hash");
     define<object_hash>("object-hash", BA_PUBLIC);
     define<object_numbered>("@", BA_PUBLIC);
+
+    init_object_hash();  // an error during start-up can already print an object
 }
 
 }  // namespace vorn
