@@ -1,5 +1,7 @@
 #include "tests/support/errors.h"
 
+#include "kernel/format.h"
+#include "kernel/name_space.h"
 #include "runtime/hooks.h"
 
 namespace vorn {
@@ -8,6 +10,7 @@ static thread_local std::string* message = nullptr;
 
 static void record(Any part) {
     if (auto* type = part.try_as<Type*>(); type && type->name) part = type->name;
+    if (part.is<File*>()) part = format_text("~a", part);
     if (auto* symbol = part.try_as<Symbol*>()) part = symbol->pname;
     if (auto* text = part.try_as<Text*>())
         *message += text->view();
