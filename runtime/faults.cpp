@@ -6,6 +6,7 @@
 #include "runtime/errors.h"
 #include "runtime/hooks.h"
 #include "runtime/native_frames.h"
+#include "runtime/signal_return.h"
 #include "runtime/thread_registry.h"
 
 namespace vorn {
@@ -77,6 +78,7 @@ static void on_fault(int signal, siginfo_t* information, void* context) {
     }
     if (sp < this_thread.stack_limit + overflow_margin) report_overflow();
     call_report_on_return(registers, signal);
+    prepare_signal_return(static_cast<ucontext_t*>(context));
 }
 
 void handle_signal(int number, void (*handler)(int, siginfo_t*, void*), int flags) {

@@ -12,6 +12,7 @@
 #include "runtime/errors.h"
 #include "runtime/faults.h"
 #include "runtime/heap.h"
+#include "runtime/signal_return.h"
 #include "runtime/thread_registry.h"
 
 namespace vorn {
@@ -43,12 +44,16 @@ static void wait_for(sem_t& semaphore) {
 }
 
 static void park(int, siginfo_t*, void* context) {
-    if (!own_record || !stopper || stopper == own_record) return;
+    auto* interrupted = static_cast<ucontext_t*>(context);
     const int interrupted_errno = errno;
-    own_record->interrupted_sp = static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_ESP];
-    own_record->handler_sp = to_word(__builtin_frame_address(0));
-    sem_post(&acknowledged);
-    wait_for(own_record->resume);
+    enter_signal_handler(interrupted);
+    if (own_record && stopper && stopper != own_record) {
+        own_record->interrupted_sp = interrupted->uc_mcontext.gregs[REG_ESP];
+        own_record->handler_sp = to_word(__builtin_frame_address(0));
+        sem_post(&acknowledged);
+        wait_for(own_record->resume);
+    }
+    prepare_signal_return(interrupted);
     errno = interrupted_errno;
 }
 
@@ -176,6 +181,15 @@ static void* run_thread(void* argument) {
     return nullptr;
 }
 
+static int create_thread(const pthread_attr_t& attributes, ThreadRecord* record) {
+    const Holding holding(registry_lock);
+    acquire_descriptor_table();
+    pthread_t thread;
+    const int failure = pthread_create(&thread, &attributes, run_thread, record);
+    release_descriptor_table();
+    return failure;
+}
+
 int start_thread(void (*run)(Object* runnable, Word record), Object* runnable) {
     probe_stack();
     pthread_attr_t attributes;
@@ -185,8 +199,7 @@ int start_thread(void (*run)(Object* runnable, Word record), Object* runnable) {
     pthread_attr_setguardsize(&attributes, stack_guard_bytes);
 
     ThreadRecord* record = enlist_thread(run, runnable);
-    pthread_t thread;
-    const int failure = pthread_create(&thread, &attributes, run_thread, record);
+    const int failure = create_thread(attributes, record);
     pthread_attr_destroy(&attributes);
     if (failure) {
         retire(record);

@@ -16,7 +16,8 @@
 namespace vorn {
 namespace {
 
-// Answers /final with a short page and every other request with its script, then hangs up unless it is to stall.
+// Answers /final with a short page and every other request with its script, then hangs up unless it is to
+// stall.
 class ScriptedServer {
 public:
     ScriptedServer() : service(host_server_get_service(0)) { listen(service, 4); }
@@ -31,14 +32,17 @@ public:
         thread = std::thread([=, this] {
             for (int client; (client = accept(service, nullptr, nullptr)) >= 0; close(client)) {
                 const std::string request = read_request(client);
-                write_bytes(client, request.starts_with("GET /final ") ? "HTTP/1.0 200 OK\r\n\r\narrived" : script);
+                write_bytes(client,
+                            request.starts_with("GET /final ") ? "HTTP/1.0 200 OK\r\n\r\narrived" : script);
                 if (stalls) read_byte(client);
             }
         });
     }
 
     std::string address() const { return "127.0.0.1:" + std::to_string(port_number_of(service)); }
-    File* file(const std::string& path) const { return xresolve_filename(make_text("/http/" + address() + path)); }
+    File* file(const std::string& path) const {
+        return xresolve_filename(make_text("/http/" + address() + path));
+    }
 
     std::string last_request;
 
@@ -70,7 +74,8 @@ TEST(Http, UnderstandsOrRejectsEachResponseAndLeavesNoSocketOpen) {
     const std::string bad = "Error: Bad HTTP response url=";
     const std::string moved = "HTTP/1.0 302 Found\r\nServer: x\r\nlocation: ";
     const std::pair<std::string, std::string> cases[] = {
-        {"HTTP/1.0 200 OK\r\ncontent-type: text/html; a=b\r\nContent-Length: 2\r\n\r\n\nx", "text/html 2 \nx"},
+        {"HTTP/1.0 200 OK\r\ncontent-type: text/html; a=b\r\nContent-Length: 2\r\n\r\n\nx",
+         "text/html 2 \nx"},
         {"HTTP/1.1 200\nContent-Type:image/gif\n\nbody", "image/gif 0 body"},
         {"HTTP/1.0 200 OK\r\nContent-Length: 12x\r\n\r\n", "<void> 0 "},
         {"HTTP/1.0 200 OK\r\nContent-Length: 4294967297\r\n\r\n", "<void> 0 "},
@@ -128,8 +133,8 @@ TEST(Http, AServerThatStallsTimesOut) {
 TEST(Http, FetchesFromAStockServer) {
     const ScratchFolder site;
     site.write("guide/index.html", every_byte());
-    const std::string command =
-        "echo $$; exec python3 -u -m http.server 0 --bind 127.0.0.1 --directory " + site.path("") + " 2>/dev/null";
+    const std::string command = "echo $$; exec python3 -u -m http.server 0 --bind 127.0.0.1 --directory " +
+                                site.path("") + " 2>/dev/null";
     FILE* server = popen(command.c_str(), "r");
     int process = 0, port = 0;
     ASSERT_EQ(std::fscanf(server, "%d Serving HTTP on 127.0.0.1 port %d", &process, &port), 2);

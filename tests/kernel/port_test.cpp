@@ -43,12 +43,14 @@ TEST(FilePorts, ReadAndSeekFromTheNextUnreadCharacter) {
     EXPECT_EQ(in->Seek(1, "current"_sym), 2);
     EXPECT_EQ(in->ReadCh(), 'c');
     for (int count : {-1, 11})
-        EXPECT_EQ(error_of([&] { in->ReadText(text, count); }), "Error: Bad parameters to InputPort.ReadText");
+        EXPECT_EQ(error_of([&] { in->ReadText(text, count); }),
+                  "Error: Bad parameters to InputPort.ReadText");
     EXPECT_EQ(text->view(0, in->ReadText(text, 10)), "defgh");
     EXPECT_EQ(in->ReadCh(), end_of_input);
 
     in->Seek(6, "start"_sym);
-    EXPECT_EQ(build_text([&](StringBuffer* copy) { EXPECT_EQ(in->CopyOut(copy->output, 9), 2); })->view(), "gh");
+    EXPECT_EQ(build_text([&](StringBuffer* copy) { EXPECT_EQ(in->CopyOut(copy->output, 9), 2); })->view(),
+              "gh");
     in->Close();
     EXPECT_EQ(error_of([] { make<FileInputPort>("/"_text); }), "Error: Open failed on /");
 }

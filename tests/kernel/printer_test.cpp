@@ -57,7 +57,8 @@ TEST(Printer, WritesEachKindOfValue) {
     for (const auto& expected : cases) EXPECT_EQ(printed(expected.value), expected.form);
 
     const Any procedure = closure<digit>();
-    EXPECT_EQ(printed(procedure), "{proc " + number_of(procedure) + " addr = " + printed(procedure.value) + "}");
+    EXPECT_EQ(printed(procedure),
+              "{proc " + number_of(procedure) + " addr = " + printed(procedure.value) + "}");
 }
 
 TEST(Printer, KnowsDigitsAndRadixes) {
@@ -89,14 +90,16 @@ TEST(ObjectNumbers, StayTheSameAsTheTableGrows) {
         EXPECT_EQ(object_numbered(first + 1 + i), objects->at(i));
     }
     EXPECT_EQ(object_hash(nullptr), 0);
-    for (int outside : {-1, INT_MIN, 1 << 20}) EXPECT_NE(error_of([=] { object_numbered(outside); }), "no error");
+    for (int outside : {-1, INT_MIN, 1 << 20})
+        EXPECT_NE(error_of([=] { object_numbered(outside); }), "no error");
 }
 
 TEST(Examiner, FoldsRunsAndCutsLongLines) {
     const auto listing = [](Any value) { return console_output_of([=] { inspector_examine(value); }); };
     EXPECT_EQ(listing(array_of({5, 5, 5, 5, 7, 7, 7})), " [0] 5\n ...\n [4] 7\n ...\n [6] 7\n");
     EXPECT_EQ(listing(array_of({1, 1})), " [0] 1\n [1] 1\n");
-    EXPECT_EQ(listing(vector_of(make_text(std::string(100, 'x')))), " [0] " + std::string(70, 'x') + " ...\n");
+    EXPECT_EQ(listing(vector_of(make_text(std::string(100, 'x')))),
+              " [0] " + std::string(70, 'x') + " ...\n");
     EXPECT_EQ(listing(make<LocalFileDirectory>("a/"_text)), " [table] <void>\n [file] a/\n");
     EXPECT_EQ(listing(42), "42");
 }
@@ -115,14 +118,16 @@ TEST(Examiner, ReachesFieldsAndElements) {
     EXPECT_EQ(get_array_element(type, 1, array, true).as<int>(), -3);
     EXPECT_EQ(get_array_element(type, -1, array, false), Any());
     EXPECT_EQ(error_of([=] { get_array_element(type, 2, array, true); }), "Error: Out of bounds array ref");
-    EXPECT_EQ(error_of([=] { set_array_element(type, 2, array, 0, true); }), "Error: Out of bounds array set");
+    EXPECT_EQ(error_of([=] { set_array_element(type, 2, array, 0, true); }),
+              "Error: Out of bounds array set");
 }
 
 TEST(Examiner, GivesTheSourceOfAValue) {
     EXPECT_EQ(printed(vorn_source("size"_sym)), "'size");
     EXPECT_EQ(vorn_source(3), Any(3));
     EXPECT_EQ(vorn_source(nullptr), Any("void"_sym));
-    EXPECT_NE(error_of([] { vorn_source(debug_output); }).find(" method not found in class "), std::string::npos);
+    EXPECT_NE(error_of([] { vorn_source(debug_output); }).find(" method not found in class "),
+              std::string::npos);
 }
 
 TEST(HeapScan, ListsEveryObjectOfEveryChunk) {

@@ -68,8 +68,9 @@ TEST(HostFiles, RefuseBadNamesModesAndSlices) {
 
     for (auto* transfer : {host_read, host_read_block, host_write, host_send})
         for (auto slice : {std::pair{-1, 1}, {0, -1}, {2, 2}, {1, 0x7FFFFFFF}})
-            EXPECT_TRUE(error_of([&] { transfer(no_handle, make_text("abc"), slice.first, slice.second); })
-                            .starts_with("Runtime Error: Array index out of bounds"));
+            EXPECT_TRUE(error_of([&] {
+                            transfer(no_handle, make_text("abc"), slice.first, slice.second);
+                        }).starts_with("Runtime Error: Array index out of bounds"));
 }
 
 TEST(HostFiles, FindTheStartUpFileOnlyWhereItExists) {
@@ -83,7 +84,8 @@ TEST(HostFiles, FindTheStartUpFileOnlyWhereItExists) {
 
 TEST(HostSockets, KeepEveryByteAndLimitEveryWait) {
     const int service = host_server_get_service(0);
-    EXPECT_EQ(host_get_socket("127.0.0.1"_text, port_number_of(service), 0), no_handle) << "not listening yet";
+    EXPECT_EQ(host_get_socket("127.0.0.1"_text, port_number_of(service), 0), no_handle)
+        << "not listening yet";
     listen(service, 1);
     EXPECT_EQ(host_get_socket(make_text({"127.0.0.1\0x", 11}), port_number_of(service), 0), no_handle);
     const int client = host_get_socket("localhost"_text, port_number_of(service), 0);
@@ -95,7 +97,8 @@ TEST(HostSockets, KeepEveryByteAndLimitEveryWait) {
     EXPECT_EQ(received->view(0, 256), every_byte());
 
     host_send(client, "half"_text, 0, 4);
-    EXPECT_EQ(error_of([&] { host_recv_block(server, received, 0, 8, 30); }), "Runtime Error: Network Timeout");
+    EXPECT_EQ(error_of([&] { host_recv_block(server, received, 0, 8, 30); }),
+              "Runtime Error: Network Timeout");
 
     host_close_socket(client);
     EXPECT_EQ(host_recv(server, received, 0, 8, 10'000), 0);

@@ -13,7 +13,9 @@ namespace vorn {
 
 class ScratchFolder {
 public:
-    ScratchFolder() : folder(std::filesystem::temp_directory_path() / "vorn-XXXXXX") { mkdtemp(folder.data()); }
+    ScratchFolder() : folder(std::filesystem::temp_directory_path() / "vorn-XXXXXX") {
+        mkdtemp(folder.data());
+    }
     ~ScratchFolder() { std::filesystem::remove_all(folder); }
 
     std::string path(const std::string& name) const { return folder + "/" + name; }
