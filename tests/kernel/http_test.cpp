@@ -9,12 +9,15 @@
 #include "kernel/network_port.h"
 #include "runtime/files.h"
 #include "runtime/sockets.h"
+#include "tests/support/collected_test.h"
 #include "tests/support/errors.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/streams.h"
 
 namespace vorn {
 namespace {
+
+using Http = CollectedTest;
 
 // Answers /final with a short page and every other request with its script, then hangs up unless it is to
 // stall.
@@ -70,7 +73,7 @@ std::string fetch(File* file) {
 
 auto open_descriptors() { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); }
 
-TEST(Http, UnderstandsOrRejectsEachResponseAndLeavesNoSocketOpen) {
+TEST_F(Http, UnderstandsOrRejectsEachResponseAndLeavesNoSocketOpen) {
     const std::string bad = "Error: Bad HTTP response url=";
     const std::string moved = "HTTP/1.0 302 Found\r\nServer: x\r\nlocation: ";
     const std::pair<std::string, std::string> cases[] = {
@@ -102,7 +105,7 @@ TEST(Http, UnderstandsOrRejectsEachResponseAndLeavesNoSocketOpen) {
     EXPECT_EQ(open_descriptors(), descriptors);
 }
 
-TEST(Http, SendsThePathAsItIsOrNotAtAll) {
+TEST_F(Http, SendsThePathAsItIsOrNotAtAll) {
     ScriptedServer server;
     server.start("HTTP/1.0 200 OK\r\n\r\n");
     fetch(server.file("/a%20b?c"));
@@ -111,7 +114,7 @@ TEST(Http, SendsThePathAsItIsOrNotAtAll) {
               "GET /a%20b?c HTTP/1.0\r\nUser-Agent: Mozilla/2.01 (X11; I; SunOS 4.1.3_U1 sun4m)\r\n\r\n");
 }
 
-TEST(Http, KnowsWhichServerTheBodyCameFrom) {
+TEST_F(Http, KnowsWhichServerTheBodyCameFrom) {
     ScriptedServer near, far;
     near.start("HTTP/1.0 301 Moved\r\nLocation: http://" + far.address() + "/final\r\n\r\n");
     far.start("");
@@ -121,7 +124,7 @@ TEST(Http, KnowsWhichServerTheBodyCameFrom) {
     body->Close();
 }
 
-TEST(Http, AServerThatStallsTimesOut) {
+TEST_F(Http, AServerThatStallsTimesOut) {
     ScriptedServer server;
     server.start("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nhalf", true);
     auto* body = cast<NetworkPort>(server.file("/")->read_open());
@@ -130,7 +133,7 @@ TEST(Http, AServerThatStallsTimesOut) {
     body->Close();
 }
 
-TEST(Http, FetchesFromAStockServer) {
+TEST_F(Http, FetchesFromAStockServer) {
     const ScratchFolder site;
     site.write("guide/index.html", every_byte());
     const std::string command = "echo $$; exec python3 -u -m http.server 0 --bind 127.0.0.1 --directory " +

@@ -4,12 +4,17 @@
 #include "kernel/loaded_file.h"
 #include "kernel/local_file.h"
 #include "kernel/url.h"
+#include "tests/support/collected_test.h"
 #include "tests/support/errors.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/streams.h"
 
 namespace vorn {
 namespace {
+
+using NameSpace = CollectedTest;
+using Urls = CollectedTest;
+using LoadedFiles = CollectedTest;
 
 // The printed value, or the error's message.
 template <class Body>
@@ -21,7 +26,7 @@ std::string outcome_of(const Body& body) {
 
 File* file_named(const char* name) { return xresolve_filename(name); }
 
-TEST(NameSpace, ResolvesAbsoluteAndLogicalNames) {
+TEST_F(NameSpace, ResolvesAbsoluteAndLogicalNames) {
     Area* scratch = AllocArea();
     in_area(scratch, [] {
         set_logical_name("manuals"_sym, make_text("/http/library:81/docs"));
@@ -43,7 +48,7 @@ TEST(NameSpace, ResolvesAbsoluteAndLogicalNames) {
               "Error: Cannot open url for writing /http/host/a");
 }
 
-TEST(NameSpace, ResolvesNamesBesideADocument) {
+TEST_F(NameSpace, ResolvesNamesBesideADocument) {
     const struct {
         const char *document, *name, *expected;
     } cases[] = {
@@ -62,7 +67,7 @@ TEST(NameSpace, ResolvesNamesBesideADocument) {
     }
 }
 
-TEST(Urls, ParseOrSayWhyNot) {
+TEST_F(Urls, ParseOrSayWhyNot) {
     const std::pair<const char*, const char*> cases[] = {
         {"http://host/a/b.html", "/http/host/a/b.html"},
         {"http://host:65535", "/http/host:65535/"},
@@ -78,7 +83,7 @@ TEST(Urls, ParseOrSayWhyNot) {
         EXPECT_EQ(outcome_of([&] { return parse_absolute_url(make_text(url.first)); }), url.second);
 }
 
-TEST(Urls, ResolveAgainstTheFileThatNamesThem) {
+TEST_F(Urls, ResolveAgainstTheFileThatNamesThem) {
     auto* base = cast<HttpFile>(file_named("/http/h:81/a/b/page?q=/z"));
     const std::pair<const char*, const char*> cases[] = {
         {"other", "/http/h:81/a/b/other"}, {"/top?to=http://x", "/http/h:81/top?to=http://x"},
@@ -88,7 +93,7 @@ TEST(Urls, ResolveAgainstTheFileThatNamesThem) {
     for (auto [url, expected] : cases) EXPECT_EQ(printed(resolve_url(base, make_text(url))), expected);
 }
 
-TEST(LoadedFiles, AreFoundByWhatTheyName) {
+TEST_F(LoadedFiles, AreFoundByWhatTheyName) {
     HashTable* table = make_file_table();
     const char* names[] = {"/local//a", "/http/h/a", "/http/h:81/a", "/http/g/a"};
     for (int i = 0; i < 4; ++i) {
@@ -99,7 +104,7 @@ TEST(LoadedFiles, AreFoundByWhatTheyName) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(table->get(file_named(names[i])), Any(i));
 }
 
-TEST(LoadedFiles, SeeAChangeAnywhereInACircleOfDependencies) {
+TEST_F(LoadedFiles, SeeAChangeAnywhereInACircleOfDependencies) {
     const ScratchFolder folder;
     const auto new_file = [&](const char* name) { return make<LocalFile>(folder.write(name, "")); };
     auto* first = make<LoadedFile>(new_file("first"));

@@ -6,6 +6,7 @@
 #include "kernel/threads.h"
 #include "runtime/files.h"
 #include "runtime/sockets.h"
+#include "tests/support/collected_test.h"
 #include "tests/support/errors.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/streams.h"
@@ -13,7 +14,12 @@
 namespace vorn {
 namespace {
 
-TEST(FilePorts, KeepTheOrderOfBufferedAndDirectWrites) {
+using FilePorts = CollectedTest;
+using ConsolePorts = CollectedTest;
+using NetworkPorts = CollectedTest;
+using ShellCommands = CollectedTest;
+
+TEST_F(FilePorts, KeepTheOrderOfBufferedAndDirectWrites) {
     const ScratchFolder folder;
     auto* out = make<FileOutputPort>(folder.filename("data"), "bufsize"_key = 4);
     write_characters(out, "abcde");
@@ -33,7 +39,7 @@ TEST(FilePorts, KeepTheOrderOfBufferedAndDirectWrites) {
     in->Close();
 }
 
-TEST(FilePorts, ReadAndSeekFromTheNextUnreadCharacter) {
+TEST_F(FilePorts, ReadAndSeekFromTheNextUnreadCharacter) {
     const ScratchFolder folder;
     auto* in = make<FileInputPort>(folder.write("data", "abcdefgh"), "bufsize"_key = 3);
     Text* text = new_array<char>(10);
@@ -55,7 +61,7 @@ TEST(FilePorts, ReadAndSeekFromTheNextUnreadCharacter) {
     EXPECT_EQ(error_of([] { make<FileInputPort>("/"_text); }), "Error: Open failed on /");
 }
 
-TEST(FilePorts, AClosedPortLeavesTheDescriptorsNextOwnerAlone) {
+TEST_F(FilePorts, AClosedPortLeavesTheDescriptorsNextOwnerAlone) {
     const ScratchFolder folder;
     auto* closed = make<FileOutputPort>(folder.filename("first"));
     const int handle = closed->handle;
@@ -70,7 +76,7 @@ TEST(FilePorts, AClosedPortLeavesTheDescriptorsNextOwnerAlone) {
     EXPECT_EQ(folder.read("second"), "mine");
 }
 
-TEST(ConsolePorts, FlushAtLineEndsAndSurviveClosing) {
+TEST_F(ConsolePorts, FlushAtLineEndsAndSurviveClosing) {
     const ScratchFolder folder;
     auto* console = make<StandardOutputPort>(host_open(folder.filename("log"), "w"_text));
     write_characters(console, "one\ntw");
@@ -81,7 +87,7 @@ TEST(ConsolePorts, FlushAtLineEndsAndSurviveClosing) {
     host_close(console->handle);
 }
 
-TEST(ConsolePorts, PrimitiveInputTellsAZeroFromTheEnd) {
+TEST_F(ConsolePorts, PrimitiveInputTellsAZeroFromTheEnd) {
     const ScratchFolder folder;
     auto* in = make<PrimitiveInputPort>(host_open(folder.write("data", every_byte()), "r"_text));
     EXPECT_EQ(read_to_end(in), every_byte());
@@ -90,14 +96,14 @@ TEST(ConsolePorts, PrimitiveInputTellsAZeroFromTheEnd) {
     host_close(in->handle);
 }
 
-TEST(ConsolePorts, LongLinesAreCut) {
+TEST_F(ConsolePorts, LongLinesAreCut) {
     Text* shown = build_text([](StringBuffer* buffer) {
         make<TruncatedOutputPort>(buffer->output, 8)->WriteText("abc\nabcdef\nxyzzy"_text);
     });
     EXPECT_EQ(shown->view(), "abc\nabc ...\nxyz ...");
 }
 
-TEST(NetworkPorts, TwoThreadsEcho) {
+TEST_F(NetworkPorts, TwoThreadsEcho) {
     const int service = host_server_get_service(0);
     new_thread(make<RunnableThunk>(closure([=]() -> Any {
         NetworkPort* peer = server_wait_for_connection(service, "timeout"_key = 60'000);
@@ -124,7 +130,7 @@ TEST(NetworkPorts, TwoThreadsEcho) {
               "Error: Network connect failed on 127.0.0.1");
 }
 
-TEST(ShellCommands, GiveTheirOutputAndStatus) {
+TEST_F(ShellCommands, GiveTheirOutputAndStatus) {
     const ScratchFolder folder;
     folder.write("data", every_byte());
     const struct {

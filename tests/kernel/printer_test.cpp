@@ -9,11 +9,18 @@
 #include "kernel/local_file.h"
 #include "kernel/network_port.h"
 #include "kernel/object_hash.h"
+#include "tests/support/collected_test.h"
 #include "tests/support/errors.h"
 #include "tests/support/streams.h"
 
 namespace vorn {
 namespace {
+
+using Printer = CollectedTest;
+using ErrorReporting = CollectedTest;
+using ObjectNumbers = CollectedTest;
+using Examiner = CollectedTest;
+using HeapScan = CollectedTest;
 
 template <class Body>
 std::string console_output_of(const Body& body) {
@@ -24,7 +31,7 @@ std::string console_output_of(const Body& body) {
 
 std::string number_of(Any value) { return std::to_string(object_hash(value)); }
 
-TEST(Printer, WritesEachKindOfValue) {
+TEST_F(Printer, WritesEachKindOfValue) {
     auto* port = make<PrimitiveOutputPort>(1);
     Type* triple = intern_static_array_type(type_of<int>(), 3);
     const Any static_array{triple, make_static_array(nullptr, triple)};
@@ -61,7 +68,7 @@ TEST(Printer, WritesEachKindOfValue) {
               "{proc " + number_of(procedure) + " addr = " + printed(procedure.value) + "}");
 }
 
-TEST(Printer, KnowsDigitsAndRadixes) {
+TEST_F(Printer, KnowsDigitsAndRadixes) {
     EXPECT_EQ(digit('f', 16), 15);
     EXPECT_EQ(digit('Z', 36), 35);
     EXPECT_EQ(digit('8', 8), -1);
@@ -70,7 +77,7 @@ TEST(Printer, KnowsDigitsAndRadixes) {
     EXPECT_EQ(error_of([] { print_number_radix(5, 1, debug_output); }), "Error: bad radix");
 }
 
-TEST(ErrorReporting, WritesOnTheContextsErrorOutput) {
+TEST_F(ErrorReporting, WritesOnTheContextsErrorOutput) {
     Text* written = build_text([](StringBuffer* buffer) {
         with_value(the_current_context()->error_output, buffer->output, [] {
             system_message("~a: "_text);
@@ -81,7 +88,7 @@ TEST(ErrorReporting, WritesOnTheContextsErrorOutput) {
     EXPECT_EQ(written->view(), "~a: Runtime Error: x = 3Error: Attempt to cast 5 to type {array int}");
 }
 
-TEST(ObjectNumbers, StayTheSameAsTheTableGrows) {
+TEST_F(ObjectNumbers, StayTheSameAsTheTableGrows) {
     Vector* objects = new_array<Any>(300);
     const int first = object_hash(objects);
     for (Any& object : *objects) object_hash(object = list_of(0));
@@ -94,7 +101,7 @@ TEST(ObjectNumbers, StayTheSameAsTheTableGrows) {
         EXPECT_NE(error_of([=] { object_numbered(outside); }), "no error");
 }
 
-TEST(Examiner, FoldsRunsAndCutsLongLines) {
+TEST_F(Examiner, FoldsRunsAndCutsLongLines) {
     const auto listing = [](Any value) { return console_output_of([=] { inspector_examine(value); }); };
     EXPECT_EQ(listing(array_of({5, 5, 5, 5, 7, 7, 7})), " [0] 5\n ...\n [4] 7\n ...\n [6] 7\n");
     EXPECT_EQ(listing(array_of({1, 1})), " [0] 1\n [1] 1\n");
@@ -104,7 +111,7 @@ TEST(Examiner, FoldsRunsAndCutsLongLines) {
     EXPECT_EQ(listing(42), "42");
 }
 
-TEST(Examiner, ReachesFieldsAndElements) {
+TEST_F(Examiner, ReachesFieldsAndElements) {
     auto* port = make<NetworkPort>(9, 250, "server?"_key = true);
     const auto field = [=](Symbol* name) { return get_slot_by_name(class_of(port), name, to_word(port)); };
     EXPECT_EQ(field("timeout"_sym), Any(250));
@@ -122,7 +129,7 @@ TEST(Examiner, ReachesFieldsAndElements) {
               "Error: Out of bounds array set");
 }
 
-TEST(Examiner, GivesTheSourceOfAValue) {
+TEST_F(Examiner, GivesTheSourceOfAValue) {
     EXPECT_EQ(printed(vorn_source("size"_sym)), "'size");
     EXPECT_EQ(vorn_source(3), Any(3));
     EXPECT_EQ(vorn_source(nullptr), Any("void"_sym));
@@ -130,7 +137,7 @@ TEST(Examiner, GivesTheSourceOfAValue) {
               std::string::npos);
 }
 
-TEST(HeapScan, ListsEveryObjectOfEveryChunk) {
+TEST_F(HeapScan, ListsEveryObjectOfEveryChunk) {
     Area* area = AllocArea();
     const Word bits = make_array(area, intern_array_type(type_of<bool>()), 33);
     const Word block = make_static_array(area, intern_static_array_type(type_of<std::int16_t>(), 3));
