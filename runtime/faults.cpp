@@ -60,7 +60,8 @@ void division_by_zero() {
     registers[REG_EIP] = to_word(&report_fault);
 }
 
-static void on_fault(int signal, siginfo_t* information, void* context) {
+// The emulator enters a handler with a stack that is not aligned as C++ code expects.
+[[gnu::force_align_arg_pointer]] static void on_fault(int signal, siginfo_t* information, void* context) {
     const ThreadRecord* thread = current_thread_record();
     const bool was_sent = information->si_code <= 0;
     if (was_sent || !thread || has_stopped_other_threads()) {

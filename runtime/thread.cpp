@@ -43,7 +43,7 @@ static void wait_for(sem_t& semaphore) {
     while (sem_wait(&semaphore) != 0) continue;
 }
 
-static void park(int, siginfo_t*, void* context) {
+[[gnu::force_align_arg_pointer]] static void park(int, siginfo_t*, void* context) {
     auto* interrupted = static_cast<ucontext_t*>(context);
     const int interrupted_errno = errno;
     enter_signal_handler(interrupted);
