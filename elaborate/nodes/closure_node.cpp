@@ -2,6 +2,7 @@
 
 #include "elaborate/nodes/activation.h"
 #include "elaborate/nodes/entry_stubs.h"
+#include "elaborate/x86/debug_info.h"
 #include "kernel/format.h"
 #include "runtime/runtime.h"
 
@@ -102,7 +103,7 @@ Text* proc_or_method_name(Word address) {
     if (!closure) return ""_text;
     if (InterpretedClosureEnv* environment = interpreted_environment(closure))
         return qualified_name(environment->node->class_name, environment->node->shown_name());
-    const ProcDebugInfo* info = library_debug_info(closure->code);
+    const ProcDebugInfo* info = pc_to_debug_info(static_cast<int>(closure->code));
     return info ? qualified_name(info->class_name, info->method_name) : ""_text;
 }
 

@@ -39,9 +39,10 @@ IN_LINE Any& local_place(Variable* variable, EnvFrame* frame, int depth) {
     return variable->place_in(outer_frame(frame, depth)->slot(variable->offset));
 }
 
+// Checked, because the debugger can name a variable that the closure had not captured when it was made.
 IN_LINE Any& captured_place(HeapClosureVar* variable, EnvFrame* frame, int depth) {
     return variable->real_var->place_in(
-        outer_frame(nearest_heap_frame(frame), depth)->slot(variable->offset));
+        outer_frame(nearest_heap_frame(frame), depth)->frame->at(variable->offset));
 }
 
 IN_LINE Any global_value(Binding* global) {

@@ -6,8 +6,13 @@
 #include "runtime/slot_value.h"
 #include "runtime/type.h"
 
-// A call costs the interpreter more than most of what it does between calls.
+// A call costs the interpreter more than most of what it does between calls. Under the sanitizers the
+// functions that result would take minutes to compile.
+#ifdef VORN_DEBUG
+#define IN_LINE inline
+#else
 #define IN_LINE [[gnu::always_inline]] inline
+#endif
 
 namespace vorn {
 

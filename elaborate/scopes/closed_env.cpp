@@ -59,7 +59,8 @@ static Node* make_assign_node(ClosedEnv* self, Symbol* name, Node* value, int de
 }
 
 static Any lookup_value(ClosedEnv* self, Symbol* name, EnvFrame* frame) {
-    if (Variable* variable = own_variable(self, name)) return frame->get_slot(variable->offset);
+    if (Variable* variable = own_variable(self, name))
+        return variable->place_in(frame->frame->at(variable->offset));
     return self->next->lookup_value(name, frame->get_next());
 }
 

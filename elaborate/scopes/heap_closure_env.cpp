@@ -3,6 +3,7 @@
 #include "elaborate/nodes/reference_nodes.h"
 #include "elaborate/scopes/env.h"
 #include "elaborate/scopes/env_frame.h"
+#include "kernel/any_ops.h"
 #include "kernel/contexts.h"
 #include "runtime/runtime.h"
 
@@ -48,9 +49,21 @@ static Node* make_assign_node(HeapClosureEnv* self, Symbol* name, Node* value, i
     return self->make_closure_assign_node(name, value, 0);
 }
 
+static Any* place_of(HeapClosureEnv* self, Symbol* name, EnvFrame* frame) {
+    auto* variable = static_cast<HeapClosureVar*>(self->get_binding_1(name));
+    return variable ? &variable->real_var->place_in(frame->frame->at(variable->offset)) : nullptr;
+}
+
 static Any lookup_value(HeapClosureEnv* self, Symbol* name, EnvFrame* frame) {
-    if (Binding* variable = self->get_binding_1(name)) return frame->get_slot(variable->offset);
-    return self->next_closure_env->lookup_value(name, frame->get_next());
+    const Any* place = place_of(self, name, frame);
+    return place ? *place : self->next_closure_env->lookup_value(name, frame->get_next());
+}
+
+static void assign_value(HeapClosureEnv* self, Symbol* name, EnvFrame* frame, Any value) {
+    if (Any* place = place_of(self, name, frame))
+        *place = any_cast(value, self->get_binding_1(name)->type);
+    else
+        self->next_closure_env->assign_value(name, frame->get_next(), value);
 }
 
 void declare_heap_closure_env() {
@@ -66,6 +79,7 @@ void declare_heap_closure_env() {
         .override<lookup_value>("lookup-value")
         .override<make_assign_node>("make-assign-node")
         .override<make_closure_assign_node>("make-closure-assign-node")
+        .override<assign_value>("assign-value")
         .method<&HeapClosureEnv::add_cvar, add_cvar>("add-cvar")
         .abstract<&HeapClosureEnv::make_heap_closure_type>("make-heap-closure-type")
         .abstract<&HeapClosureEnv::fill_environment>("fill-environment");
