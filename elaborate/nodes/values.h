@@ -7,7 +7,7 @@
 #include "runtime/type.h"
 
 // A call costs the interpreter more than most of what it does between calls. Under the sanitizers the
-// functions that result would take minutes to compile.
+// functions that result would be very slow to compile.
 #ifdef VORN_DEBUG
 #define IN_LINE inline
 #else

@@ -35,9 +35,7 @@ static void show_interpreted_call(int number, EnvFrame* frame) {
     show_name(procedure->class_name, procedure->method_name);
     show(" (");
     for (Variable* variable : variables_of(frame->lenv)) {
-        const Any value = frame->lenv->lookup_value(variable->name, frame);
-        const ValueCell* cell = variable->is_boxed() ? value.try_as<ValueCell*>() : nullptr;
-        show(variable->name, '=', cell ? cell->value : value);
+        show(variable->name, '=', frame->lenv->lookup_value(variable->name, frame));
         if (variable->next) show(',');
     }
     output(") at ", procedure->source, ':', procedure->line);
