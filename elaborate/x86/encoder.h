@@ -81,6 +81,12 @@ enum Opcode : int {
     fp_le_opcode = le_opcode,
 };
 
+inline bool is_one_of(int opcode, std::initializer_list<Opcode> family) {
+    for (Opcode member : family)
+        if (opcode == member) return true;
+    return false;
+}
+
 int type_to_load_op(Type* type);
 int type_to_store_op(Type* type);
 

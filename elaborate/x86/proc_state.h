@@ -16,6 +16,11 @@ struct FileState;
 struct Inst;
 struct Operand;
 
+// A closure that is made inside compiled code has a heap frame for its environment. These two words come
+// before the captured variables: the environment of the procedure that made it, and the static environment.
+constexpr int heap_frame_link_offset = 0;
+constexpr int heap_frame_constants_offset = word_bits;
+
 struct ProcState : Object {
     int local_slots;
     int out_param_slots;

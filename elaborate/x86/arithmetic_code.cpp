@@ -1,0 +1,120 @@
+// Code for arithmetic, comparisons and the identity tests.
+#include "elaborate/nodes/arithmetic_nodes.h"
+#include "elaborate/scopes/compile_errors.h"
+#include "elaborate/x86/linearize.h"
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+struct OperandPair {
+    Operand* left;
+    Operand* right;
+};
+
+template <class Binary>
+static OperandPair operands_as(Type* type, Binary* node, ProcState* ps) {
+    HeldValue left = hold(ps, node->left, type);
+    Operand* right = value_as(ps, node->right, type);
+    return {left.get(), right};
+}
+
+template <class Arithmetic>
+static Operand* linearize_integer(Arithmetic* self, ProcState* ps, int cont) {
+    if (cont == no_cont) return nullptr;
+    const auto [left, right] = operands_as(self->type, self, ps);
+    return compute(ps, self->integer_opcode(), left, right);
+}
+
+static Operand* linearize_generic(GenericArithNode* self, ProcState* ps, int cont) {
+    if (cont == no_cont || self->type != type_of<float>()) return linearize_integer(self, ps, cont);
+    Operand* result = ps->new_temp(self->type);
+    const auto [left, right] = operands_as(self->type, self, ps);
+    ps->add<FpuInst>(self->fp_opcode(), left, right, result);
+    return result;
+}
+
+static int test_relation(RelationalNode* self, ProcState* ps, LabelInst* if_false) {
+    const auto [left, right] = operands_as(self->op_type, self, ps);
+    if (self->op_type == type_of<float>())
+        ps->add<FpConditionalInst>(self->fp_opcode(), left, right, if_false);
+    else
+        jump_if(ps, left, self->integer_opcode(), right, if_false);
+    return true;
+}
+
+// The type in which identical operands have the same bits.
+template <class Identity>
+static Type* common_type(Identity* node) {
+    Type* left = node->left->type;
+    Type* right = node->right->type;
+    if (is_any(left) || is_any(right)) return type_of<Any>();
+    if (left == right || !right || subclass_of(right, left) >= 0) return left;
+    if (!left || subclass_of(left, right) >= 0) return right;
+    parse_error(node, "eq? type mismatch");
+}
+
+static int test_identical(IsEqNode* self, ProcState* ps, LabelInst* if_false) {
+    Type* type = common_type(self);
+    const auto [left, right] = operands_as(type, self, ps);
+    jump_if(ps, left, ne_opcode, right, if_false);
+    if (is_any(type)) jump_if(ps, left->paired_any(), ne_opcode, right->paired_any(), if_false);
+    return true;
+}
+
+static int test_distinct(IsNeqNode* self, ProcState* ps, LabelInst* if_false) {
+    Type* type = common_type(self);
+    const OperandPair both = operands_as(type, self, ps);
+    if (is_any(type))
+        skip_if(ps, both.left, ne_opcode, both.right,
+                [&] { jump_if(ps, both.left->paired_any(), eq_opcode, both.right->paired_any(), if_false); });
+    else
+        jump_if(ps, both.left, eq_opcode, both.right, if_false);
+    return true;
+}
+
+template <Opcode opcode>
+static int answer(Node*) {
+    return opcode;
+}
+
+template <Name name, class Operator, Opcode integer>
+static void set_opcode() {
+    Class<name, Operator>(reopen).template override<answer<integer>>("integer-opcode");
+}
+
+template <Name name, class Operator, Opcode integer, Opcode fp>
+static void set_opcodes() {
+    set_opcode<name, Operator, integer>();
+    Class<name, Operator>(reopen).template override<answer<fp>>("fp-opcode");
+}
+
+void declare_arithmetic_code() {
+    generate_with<"generic-arith-node", linearize_generic>();
+    set_opcodes<"add-node", AddNode, add_opcode, addf_opcode>();
+    set_opcodes<"subtract-node", SubtractNode, sub_opcode, subf_opcode>();
+    set_opcodes<"multiply-node", MultiplyNode, mul_opcode, mulf_opcode>();
+    set_opcodes<"divide-node", DivideNode, div_opcode, divf_opcode>();
+
+    generate_with<"integer-arith-node", linearize_integer<IntegerArithNode>>();
+    set_opcode<"remainder-node", RemainderNode, rem_opcode>();
+    set_opcode<"bit-or-node", BitOrNode, or_opcode>();
+    set_opcode<"bit-and-node", BitAndNode, and_opcode>();
+    set_opcode<"bit-xor-node", BitXorNode, xor_opcode>();
+    set_opcode<"bit-sll-node", BitSllNode, sll_opcode>();
+    set_opcode<"bit-srl-node", BitSrlNode, srl_opcode>();
+    set_opcode<"bit-sra-node", BitSraNode, sra_opcode>();
+
+    // A comparison jumps when it fails, so it has the opposite condition.
+    Class<"relational-node", RelationalNode>(reopen).override<test_relation>("boolean-op");
+    set_opcodes<"eq-node", EqNode, ne_opcode, fp_ne_opcode>();
+    set_opcodes<"ne-node", NeNode, eq_opcode, fp_eq_opcode>();
+    set_opcodes<"lt-node", LtNode, ge_opcode, fp_ge_opcode>();
+    set_opcodes<"gt-node", GtNode, le_opcode, fp_le_opcode>();
+    set_opcodes<"le-node", LeNode, gt_opcode, fp_gt_opcode>();
+    set_opcodes<"ge-node", GeNode, lt_opcode, fp_lt_opcode>();
+
+    Class<"eq?-node", IsEqNode>(reopen).override<test_identical>("boolean-op");
+    Class<"neq?-node", IsNeqNode>(reopen).override<test_distinct>("boolean-op");
+}
+
+}  // namespace vorn
