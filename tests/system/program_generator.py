@@ -1,0 +1,336 @@
+"""Makes random well-typed Vorn programs, which must print the same whether they are compiled or interpreted.
+
+The programs end, and keep clear of the places where the two are allowed to differ: no value is computed only to
+be dropped, divisors are positive, and floats stay finite.
+"""
+
+import random
+from dataclasses import dataclass, replace
+
+PRELUDE = """
+{define-class Signal {} code:int {define {init code:int} {set self.code code}}}
+{define-class Alarm {Signal} {define {init code:int} {super.init {+ code 1}}}}
+{define-class Padding {} filler:any}
+{define-class Shape {} count:int weight:float tag:any flag:bit small:int8 half:int16
+  {define {measure n:int}:int {set self.count {+ self.count 1}} {return {+ n self.count}}}}
+{define-class Square {Padding Shape}
+  {define {measure n:int}:int {return {* 3 {super.measure n}}}}}
+{define {bounded x:float}:float {return {if {and {< x 10000.0} {> x -10000.0}} x 0.75}}}
+{define {total ...}:int
+  {let sum:int {dotimes {i {length ...}} {set sum {+ {* sum 3} {cast int {aref ... i}}}}} {return sum}}}
+"""
+
+NUMBERS = ("int", "float", "any")  # an `any` always holds a number
+ARRAYS = {"{array int}": "int", "{array float}": "float", "{array any}": "any", "{array int16}": "int",
+          "{array int8}": "int", "{array bit}": "int"}
+FIELDS = {"count": "int", "weight": "float", "tag": "any", "flag": "int", "small": "int", "half": "int"}
+FUNCTION = "{proc {int}:int}"
+ARRAY_LENGTH = 40
+
+
+def form(*parts):
+    return "{" + " ".join(str(part) for part in parts if part != "") + "}"
+
+
+@dataclass(frozen=True)
+class Variable:
+    name: str
+    type: str
+    assignable: bool = True
+
+
+@dataclass(frozen=True)
+class Procedure:
+    name: str
+    positional: list
+    keywords: list
+    results: list
+
+
+@dataclass(frozen=True)
+class Scope:
+    variables: tuple = ()
+    exits: tuple = ()    # (tag, type of the value or None) of the blocks that can be left from here
+    results: tuple = ()  # what a return must give; empty where there can be none
+    depth: int = 4
+
+    def deeper(self, *variables, **changes):
+        return replace(self, variables=self.variables + variables, depth=self.depth - 1, **changes)
+
+    def sealed(self, *variables, results=()):
+        """For a lambda or a try, which no jump can leave."""
+        return self.deeper(*variables, exits=(), results=results)
+
+
+class Generator:
+    def __init__(self, seed):
+        self.random = random.Random(seed)
+        self.pick = self.random.choice
+        self.names = 0
+        self.procedures = []
+
+    def name(self, prefix):
+        self.names += 1
+        return f"{prefix}{self.names}"
+
+    def some(self, make, least, most):
+        return [make() for _ in range(self.random.randint(least, most))]
+
+    def variable(self, scope, types, assignable=False):
+        found = [v for v in scope.variables if v.type in types and (v.assignable or not assignable)]
+        return self.pick(found)  # there is a global of every type
+
+    # Expressions
+
+    def literal(self, type):
+        if type == "any":
+            return self.literal(self.pick(("int", "float")))
+        if type == "float":
+            return f"{self.random.uniform(-50, 50):.3f}"
+        return str(self.pick((0, 1, -1, 127, 128, -129, 2147483647, self.random.randint(-20, 20),
+                              self.random.randint(-99999, 99999))))
+
+    def value(self, scope, type):
+        if type in NUMBERS:
+            return self.number(scope, type)
+        if scope.variables and self.random.random() < 0.4:
+            return self.variable(scope, [type]).name
+        if type == "Shape":
+            return form("new", self.pick(("Shape", "Square")))
+        if type == FUNCTION:
+            return self.function(scope)
+        return form("new", type, ARRAY_LENGTH)
+
+    def function(self, scope):
+        """Calls no other closure and no procedure, so that nothing recurses."""
+        parameter = Variable(self.name("n"), "int")
+        inner = scope.sealed(parameter, results=("int",))
+        inner = replace(inner, variables=tuple(v for v in inner.variables if v.type != FUNCTION))
+        procedures, self.procedures = self.procedures, []
+        body = self.statements(inner, 0, 2) if scope.variables else ""
+        result = self.number(inner, "int") if scope.variables else parameter.name
+        self.procedures = procedures
+        return form("lambda", f"{{{parameter.name}:int}}:int", body, form("return", result))
+
+    def number(self, scope, type):
+        if not scope.variables or (scope.depth <= 0 and self.random.random() < 0.3):
+            return self.literal(type)
+        if scope.depth <= 0:
+            return self.variable(scope, [type]).name
+        general = [self.leaf, self.leaf, self.conditional, self.assignment, self.element, self.field, self.call,
+                   self.valued_block]
+        own = {"int": [self.arithmetic] * 4 + [self.test, self.truncation, self.method_call, self.closure_call,
+                                               self.rest_call],
+               "float": [self.float_arithmetic] * 3,
+               "any": [self.dynamic_arithmetic, self.boxed]}
+        return self.pick(general + own[type])(scope.deeper(), type)
+
+    def leaf(self, scope, type):
+        return self.number(replace(scope, depth=0), type)
+
+    def arithmetic(self, scope, _):
+        operator = self.pick("+ - * / % bit-and bit-or bit-xor bit-sll bit-srl bit-sra".split())
+        left, right = self.number(scope, "int"), self.number(scope, "int")
+        if operator in "/%":
+            right = self.pick((self.random.randint(1, 300), form("+", form("bit-and", right, 255), 1)))
+        return form(operator, left, right)
+
+    def float_arithmetic(self, scope, _):
+        left, right = self.number(scope, "float"), self.number(scope, self.pick(("int", "float")))
+        operator = self.pick("+-*/")
+        if operator == "/":
+            right = self.pick(("3", "-0.7", "12.5"))
+        return form("bounded", form(operator, left, right))
+
+    def dynamic_arithmetic(self, scope, _):
+        result = form(self.pick("+-*"), self.number(scope, "any"), self.number(scope, self.pick(NUMBERS)))
+        return form("cast", "any", form("bounded", result))
+
+    def boxed(self, scope, _):
+        return form("cast", "any", self.number(scope, self.pick(("int", "float"))))
+
+    def truncation(self, scope, _):
+        return form("cast", "int", form("bounded", self.number(scope, self.pick(("float", "any")))))
+
+    def test(self, scope, _=None):
+        kind = self.random.randrange(7)
+        if kind == 0:
+            return form(self.pick(("and", "or")), self.test(scope.deeper()), self.number(scope, "int"))
+        if kind == 1:
+            return form("not", self.number(scope, self.pick(NUMBERS)))
+        if kind == 2:
+            return form("isa", "Square", self.value(scope, "Shape"))
+        if kind == 3:
+            type = self.pick(("int", "Shape"))
+            return form(self.pick(("eq?", "neq?")), self.value(scope, type), self.value(scope, type))
+        return form(self.pick(("=", "!=", "<", ">", "<=", ">=")),
+                    *(self.number(scope, self.pick(NUMBERS)) for _ in range(2)))
+
+    def conditional(self, scope, type):
+        return form("if", self.test(scope), self.number(scope, type), self.number(scope, type))
+
+    def assignment(self, scope, type):
+        return form("set", self.variable(scope, [type], assignable=True).name, self.storable(scope, type))
+
+    def storable(self, scope, type):
+        """An int will do for a float."""
+        if type == "float" and self.random.random() < 0.2:
+            return form("%", self.number(scope, "int"), 1000)
+        return self.value(scope, type)
+
+    def place_in_array(self, scope, type):
+        array = self.variable(scope, [array for array, element in ARRAYS.items() if element == type])
+        return form("aref", array.name, form("%", form("bit-and", self.number(scope, "int"), 1023), ARRAY_LENGTH))
+
+    def place_in_shape(self, scope, type):
+        field = self.pick([name for name, field_type in FIELDS.items() if field_type == type])
+        return f"{self.variable(scope, ['Shape']).name}.{field}"
+
+    def read(self, place, type):
+        """Widens a narrow number, and turns an `any` that was never set into zero."""
+        return form("cast", type, form("cast", "float", place) if type == "any" else place)
+
+    def element(self, scope, type):
+        return self.read(self.place_in_array(scope, type), type)
+
+    def field(self, scope, type):
+        return self.read(self.place_in_shape(scope, type), type)
+
+    def method_call(self, scope, _):
+        return form(f"{self.variable(scope, ['Shape']).name}.measure", self.number(scope, "int"))
+
+    def closure_call(self, scope, type):
+        if not any(v.type == FUNCTION for v in scope.variables):
+            return self.leaf(scope, type)
+        return form(self.variable(scope, [FUNCTION]).name, self.number(scope, "int"))
+
+    def rest_call(self, scope, _):
+        return form("total", *self.some(lambda: self.number(scope, "int"), 0, 4))
+
+    def call_of(self, scope, procedure):
+        arguments = [self.storable(scope, parameter.type) for parameter in procedure.positional]
+        arguments += [f"{keyword.name} = {self.storable(scope, keyword.type)}" for keyword in procedure.keywords
+                      if self.random.random() < 0.5]
+        return form(procedure.name, *arguments)
+
+    def call(self, scope, type):
+        candidates = [procedure for procedure in self.procedures if procedure.results == [type]]
+        return self.call_of(scope, self.pick(candidates)) if candidates else self.leaf(scope, type)
+
+    def valued_block(self, scope, type):
+        tag = self.name("tag")
+        inner = scope.deeper(exits=scope.exits + ((tag, type),))
+        return form("tagged-block", tag, self.statements(inner, 0, 2), form("break", tag, self.number(inner, type)))
+
+    # Statements
+
+    def statements(self, scope, least, most):
+        return "\n".join(self.some(lambda: self.statement(scope), least, most))
+
+    def statement(self, scope):
+        simple = [self.show, self.store, self.store]
+        compound = [self.let, self.let, self.branch, self.loop, self.guarded, self.exit, self.receive]
+        return self.pick(simple + compound if scope.depth > 0 else simple)(scope)
+
+    def show(self, scope):
+        return form("output", self.number(scope, self.pick(NUMBERS)))
+
+    def store(self, scope):
+        type = self.pick(NUMBERS)
+        place = self.pick((self.place_in_array, self.place_in_shape, None))
+        if place:
+            return form("set", place(scope.deeper(), type), self.storable(scope.deeper(), type))
+        return self.assignment(scope.deeper(), self.pick((type, type, "Shape", *ARRAYS)))
+
+    def let(self, scope):
+        variables = self.some(lambda: Variable(self.name("v"), self.pick((*NUMBERS, "int", "Shape", FUNCTION))), 1, 3)
+        if not any(v.type == FUNCTION for v in scope.variables):
+            variables = [v for v in variables if v.type != FUNCTION]
+        bindings = [f"{v.name}:{v.type} = {self.storable(scope.deeper(), v.type)}" for v in variables]
+        return form("let", *bindings, self.statements(scope.deeper(*variables), 1, 3))
+
+    def branch(self, scope):
+        return form("if", self.test(scope.deeper()), *self.some(lambda: self.statement(scope.deeper()), 1, 2))
+
+    def loop(self, scope):
+        tag, counter = self.name("tag"), Variable(self.name("i"), "int", assignable=False)
+        inner = scope.deeper(counter, exits=scope.exits + ((tag, None),))
+        return form("tagged-loop", tag, f"{counter.name}:int",
+                    form("if", form(">", form("set", counter.name, form("+", counter.name, 1)), 3), form("break", tag)),
+                    self.statements(inner, 1, 2), form("if", self.test(inner), form("continue", tag)),
+                    self.statements(inner, 0, 1))
+
+    def exit(self, scope):
+        inner = scope.deeper()
+        jumps = [lambda tag=tag, type=type: form("break", tag, self.number(inner, type) if type else "")
+                 for tag, type in scope.exits]
+        if scope.results:
+            jumps.append(lambda: self.return_from(inner))
+        return form("if", self.test(inner), self.pick(jumps)()) if jumps else self.show(scope)
+
+    def return_from(self, scope):
+        return form("return", *(self.storable(scope, type) for type in scope.results))
+
+    def throw(self, scope):
+        signal = form("new", self.pick(("Signal", "Alarm")), self.number(scope, "int"))
+        return form("if", self.test(scope), form("throw", signal))
+
+    def guarded(self, scope):
+        inner = scope.sealed()
+        clauses = [form("catch", f"{{e:{name}}}", form("output", f'"{name} "', "e.code"), self.statements(inner, 0, 1),
+                        self.throw(inner) if self.random.random() < 0.15 else "")
+                   for name in self.pick((["Signal"], ["Alarm", "Signal"], ["Alarm", "Signal"], ["Alarm"], []))]
+        if not clauses or self.random.random() < 0.4:
+            clauses.append(form("finally", self.statements(inner, 1, 1)))
+        return form("try", self.statements(inner, 0, 2), self.throw(inner), self.statements(inner, 0, 1), *clauses)
+
+    def receive(self, scope):
+        candidates = [procedure for procedure in self.procedures if len(procedure.results) > 1]
+        if not candidates:
+            return self.show(scope)
+        procedure = self.pick(candidates)
+        targets = [self.variable(scope, [type], assignable=True).name for type in procedure.results]
+        return form("set", *targets, self.call_of(scope.deeper(), procedure))
+
+    # Definitions
+
+    def procedure(self, scope):
+        def parameter():
+            return Variable(self.name("p"), self.pick((*NUMBERS, "Shape")))
+
+        procedure = Procedure(self.name("f"), self.some(parameter, 0, 3), self.some(parameter, 0, 2),
+                              [self.pick(NUMBERS) for _ in range(self.pick((1, 1, 1, 2, 3)))])
+        header = [f"{p.name}:{p.type}" for p in procedure.positional]
+        header += [f"{p.name}:{p.type} = {self.storable(replace(scope, depth=1), p.type)}" for p in procedure.keywords]
+        inner = replace(scope, variables=scope.variables + tuple(procedure.positional + procedure.keywords),
+                        results=tuple(procedure.results))
+        results = procedure.results[0] if len(procedure.results) == 1 else form("return", *procedure.results)
+        body = self.statements(inner, 1, 4), self.return_from(inner.deeper())
+        self.procedures.append(procedure)
+        return form("define", f"{form(procedure.name, *header)}:{results}\n", *body)
+
+    def program(self):
+        variables = tuple(Variable(self.name("g"), type) for type in (*NUMBERS, "Shape", FUNCTION, *ARRAYS))
+        scope = Scope(variables)
+        lines = [PRELUDE]
+        lines += [form("define-variable", f"{v.name}:{v.type} = {self.value(Scope(), v.type)}") for v in variables]
+        lines += self.some(lambda: self.procedure(scope), 3, 5)
+
+        def attempt(procedure):
+            targets = [self.variable(scope, [type]).name for type in procedure.results]
+            call = form("set", *targets, self.call_of(replace(scope, depth=1), procedure))
+            return form("try", call, form("output", *(f'{name} " "' for name in targets)),
+                        form("catch", "{e:Signal}", form("output", '"escaped "', "e.code")))
+
+        lines.append(form("define", "{main arguments}", "\n".join(attempt(procedure) for procedure in self.procedures * 2)))
+        return "\n".join(lines) + "\n"
+
+
+def generate(seed):
+    return Generator(seed).program()
+
+
+if __name__ == "__main__":
+    import sys
+
+    print(generate(int(sys.argv[1])), end="")

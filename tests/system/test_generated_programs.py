@@ -1,0 +1,27 @@
+"""Compiled and interpreted code agree on random programs.
+
+VORN_SEEDS=1000 tries more of them; `python3 program_generator.py SEED` prints one that failed.
+"""
+
+import os
+from concurrent.futures import ThreadPoolExecutor
+
+import harness
+from program_generator import generate
+
+SEEDS = range(int(os.environ.get("VORN_SEEDS", 24)))
+
+
+class GeneratedPrograms(harness.ConsoleTest):
+    def run_both_ways(self, seed):
+        program = self.write(f"{seed}.vorn", generate(seed))
+        return [self.run_vorn(mode, "-main", program) for mode in ("-n", "-i")]
+
+    def test_both_modes_print_the_same(self):
+        with ThreadPoolExecutor(4) as pool:
+            for seed, (compiled, interpreted) in zip(SEEDS, pool.map(self.run_both_ways, SEEDS)):
+                with self.subTest(seed=seed):
+                    for run in compiled, interpreted:
+                        self.assertEqual(run.returncode, 0, run.stdout[-400:] + run.stderr)
+                    self.assertTrue(compiled.stdout)
+                    self.assertEqual(compiled.stdout.splitlines(), interpreted.stdout.splitlines())
