@@ -1,9 +1,13 @@
 #include "runtime/native_frames.h"
 
+#include "runtime/debug_info.h"
 #include "runtime/errors.h"
 #include "runtime/hooks.h"
 #include "runtime/thread.h"
 #include "runtime/type.h"
+
+// The bounds of the executable's code, from the linker.
+extern "C" const char __executable_start, etext;
 
 namespace vorn {
 
@@ -42,11 +46,20 @@ Any get_argument(int index, Type* type, Word frame) {
 }
 Any get_local(int index, Type* type, Word frame) { return read_slot(frame, first_local - index, -1, type); }
 
-static void walk_native_frames(Word pc, Word frame) {
-    for (int index = 0; can_be_frame(frame) && (*error_reporting.print_frame)(index, pc, frame); ++index) {
-        pc = get_next_pc(frame);
-        frame = get_next_sp(frame);
-    }
+static bool is_inner_function(Word pc) {
+    return pc >= to_word(&__executable_start) && pc < to_word(&etext) && !library_debug_info(pc);
+}
+
+NativeFrame visible_caller(Word frame) {
+    for (Word caller; can_be_frame(caller = get_next_sp(frame)); frame = caller)
+        if (!is_inner_function(get_next_pc(frame))) return {get_next_pc(frame), caller};
+    return {};
+}
+
+static void walk_native_frames(NativeFrame at) {
+    for (int index = 0; can_be_frame(at.frame) && (*error_reporting.print_frame)(index, at.pc, at.frame);
+         ++index)
+        at = visible_caller(at.frame);
 }
 
 void report_stack(Word pc, Word frame) {
@@ -54,9 +67,11 @@ void report_stack(Word pc, Word frame) {
     static constinit thread_local bool is_walking;
     if (is_walking) return;
 
+    NativeFrame innermost = is_inner_function(pc) ? visible_caller(frame) : NativeFrame{};
+    if (!innermost.frame) innermost = {pc, frame};
     in_area(this_thread.system_area ? this_thread.system_area : this_thread.current_area, [&] {
-        with_value(is_walking, true, [&] { walk_native_frames(pc, frame); });
-        (*error_reporting.report)(pc, frame);
+        with_value(is_walking, true, [&] { walk_native_frames(innermost); });
+        (*error_reporting.report)(innermost.pc, innermost.frame);
     });
 }
 

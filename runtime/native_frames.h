@@ -13,8 +13,17 @@ Word get_next_pc(Word frame);
 Any get_argument(int index, Type* type, Word frame);
 Any get_local(int index, Type* type, Word frame);
 
-// Lists the frames from the given one outward through the installed frame printer, then calls the report
-// handler.
+struct NativeFrame {
+    Word pc;
+    Word frame;  // 0 past the outermost one
+};
+
+// The nearest caller that a trace shows. The library's inner C++ functions mean nothing to a program, so
+// their frames are passed over.
+NativeFrame visible_caller(Word frame);
+
+// Lists the visible frames from the given one outward through the installed frame printer, then calls the
+// report handler.
 void report_stack(Word pc, Word frame);
 
 // These stop in the frame of their caller. When the language calls them that is their entry, which a trace

@@ -93,8 +93,8 @@ void print_stack_frame(EnvFrame* frame) {
 }
 
 DebuggerStackFrame* next_stack_frame(DebuggerStackFrame* frame) {
-    const Word caller = get_next_sp(frame->sp);
-    return caller ? make<DebuggerStackFrame>(frame->number + 1, caller, get_next_pc(frame->sp)) : nullptr;
+    const NativeFrame caller = visible_caller(frame->sp);
+    return caller.frame ? make<DebuggerStackFrame>(frame->number + 1, caller.frame, caller.pc) : nullptr;
 }
 
 static Env* get_debugger_stack_env(DebuggerStackFrame* frame) {

@@ -177,8 +177,8 @@ class Debugger(harness.ConsoleTest):
 
     def test_interpreted_frames(self):
         trace, _, status = self.debug("-i", self.FAULTY, "q")
-        self.assertRegex(trace, r"#\d+  Box.scaled \(self=\{Box \d+\},x=20,other=<void>\) at .*p.vorn:2\n"
-                                r"#\d+  main \(words=#\{.*p.vorn\}\) at .*p.vorn:5\n")
+        self.assertRegex(trace, r"#\d+  Box.scaled \(self=\{Box \d+\},x=20,other=<void>\) at .*p.vorn:3\n"
+                                r"#\d+  main \(words=#\{.*p.vorn\}\) at .*p.vorn:6\n")
         self.assertEqual(status, 1)
 
     def test_native_frames(self):
