@@ -18,7 +18,8 @@ using Words = Array<Text*>;
 static void load_startup_file() {
     Text* path = get_init_file();
     if (!path) return;
-    try_catch([&] { load_from_own_directory(make<LocalFile>(path), vorn_env); },
+    File* file = make<LocalFile>(path);
+    try_catch([&] { in_directory_of(file, [&] { load(file, vorn_env); }); },
               [](Any thrown) {
                   if (!thrown.is<Exception*>()) throw_value(thrown);
               });

@@ -182,10 +182,16 @@ static Any crawl_command_loop(TruncatedOutputPort* port) {
 }
 
 // An error in a command opens the inspector again, and leaving that one must lead back to where this one was.
+// Nor must what is evaluated here hide where the program stopped.
 static Any crawl(Any subject) {
     List* outer = crawl_stack;
+    Node* stopped_at = running_node();
     crawl_stack = list_of(subject);
-    return try_finally([] { return crawl_command_loop(crawl_output_port); }, [&] { crawl_stack = outer; });
+    return try_finally([] { return crawl_command_loop(crawl_output_port); },
+                       [&] {
+                           crawl_stack = outer;
+                           this_thread.running_node = stopped_at;
+                       });
 }
 
 static Any crawl_address(Word address, Type* type) { return crawl({type, address}); }

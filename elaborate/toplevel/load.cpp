@@ -43,10 +43,6 @@ void load(File* file, OpenEnv* env) {
                 [&] { with_value(this_thread.context, owner, [&] { return_area(scratch); }); });
 }
 
-void load_from_own_directory(File* file, OpenEnv* env) {
-    with_value(the_current_context()->working_directory, file->make_anchor(), [&] { load(file, env); });
-}
-
 Any elaborate_from_text_body(Text* text, Key<Any, "env"> env) {
     return elaborate(make<TextReaderForm>(text), env.value_or(the_environment()).as<Env*>());
 }

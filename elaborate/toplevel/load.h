@@ -4,21 +4,24 @@
 // ignored. Definitions are finished when the file ends.
 #pragma once
 
+#include "kernel/name_space.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
 
 struct Env;
 struct FeState;
-struct File;
 struct Form;
 struct LoadedFile;
 struct OpenEnv;
 
 void load(File* file, OpenEnv* env);
 
-// The same, with relative names resolved from the file's directory.
-void load_from_own_directory(File* file, OpenEnv* env);
+// Resolves relative names from the file's directory for as long as the body runs.
+template <class Body>
+void in_directory_of(File* file, const Body& body) {
+    with_value(the_current_context()->working_directory, file->make_anchor(), body);
+}
 
 // The parts of a load: the whole of a file under a state of its own, or its forms under the given one.
 void elaborate_file(LoadedFile* file, OpenEnv* env);

@@ -41,11 +41,6 @@ static auto refusing_cycles(File* file, Form* where, const Body& body) {
     return with_value(open_files, &innermost, body);
 }
 
-template <class Body>
-static void in_directory_of(File* file, const Body& body) {
-    with_value(the_current_context()->working_directory, file->make_anchor(), body);
-}
-
 static void name_package(OpenEnv* env, Symbol* name, Package* package) {
     const Binding* existing = lookup_binding(env->bindings, name);
     if (existing && existing->constant && existing->value() == package) return;

@@ -43,7 +43,8 @@ std::string spell_each(const Next& next) {
 }
 
 void expect_code(std::initializer_list<Case> cases) {
-    for (auto [input, data] : cases) EXPECT_EQ(spell(form_over(input)), "[" + std::string(data) + "]") << input;
+    for (auto [input, data] : cases)
+        EXPECT_EQ(spell(form_over(input)), "[" + std::string(data) + "]") << input;
 }
 
 TEST(Reader, TellsNumbersFromNames) {

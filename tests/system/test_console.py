@@ -176,7 +176,9 @@ class Debugger(harness.ConsoleTest):
         return trace, [answer.strip() for answer in answers], result.returncode
 
     def test_interpreted_frames(self):
-        trace, _, status = self.debug("-i", self.FAULTY, "q")
+        trace, answers, status = self.debug("-i", self.FAULTY, "e {+ {+ 1 1} 1}", "q")
+        self.assertEqual(answers[0], "3")
+        self.assertRegex(answers[1], r"^at .*p.vorn:4$")
         self.assertRegex(trace, r"#\d+  Box.scaled \(self=\{Box \d+\},x=20,other=<void>\) at .*p.vorn:3\n"
                                 r"#\d+  main \(words=#\{.*p.vorn\}\) at .*p.vorn:6\n")
         self.assertEqual(status, 1)
