@@ -1,4 +1,5 @@
-// Instructions against their bytes. The text beside each is how `objdump -b binary -m i386` reads those bytes.
+// Instructions against their bytes. The text beside each is how `objdump -b binary -m i386` reads those
+// bytes.
 #include <gtest/gtest.h>
 
 #include <cstdio>

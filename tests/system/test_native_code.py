@@ -1,0 +1,48 @@
+"""What the code generator refuses, and what it tells the debugger."""
+
+import harness
+
+DECLARATIONS = "{define-class Empty {}} {define {none}:void} {define {one n:int}:int {return n}}\n"
+
+REFUSED = [
+    ("{define {f}:int {+ 1 2}}", "No value returned from procedure"),
+    ("{define {f}:int {return}}", "Returning no values"),
+    ("{define {f}:void {return 1}}", "Returning too many values"),
+    ("{define {f}:{return int int} {return 1 2 3}}", "Returning wrong number of values"),
+    ("{define {f} {return {if 1 2}}}", "Returning value from one-armed if"),
+    ("{define {f} {return {none}}}", "Wrong number of values received"),
+    ("{define {f} {return {loop {break}}}}", "Block unexpectedly returning no value"),
+    ("{define {f} {return {loop {if 1 {break}} {break 2}}}}", "Block expecting return value"),
+    ("{define {f} {loop {break 2}}}", "Block not expecting return value"),
+    ("{define {f} {one}}", "Too few arguments to procedure one"),
+    ("{define {f} {one 1 extra = 2}}", "Too many arguments to procedure"),
+    ("{define {f} {one {new Empty}}}", "Bad cast from "),
+    ("{define {f} {new Empty 1}}", "Arguments to new but no init method"),
+    ('{define {f} {return {eq? 1 "x"}}}', "eq? type mismatch"),
+    ("{define {f} {return {lambda {} {return {void? 1}}}}}", "void? applyed to numeric type"),
+]
+
+FAULTY = """{define-class Thing {} size:int
+  {define {compare other:Thing}:int
+    {let shared:int = 40 label = "left"
+      {{lambda {} {set shared {+ shared 1}}}}
+      {return {- {+ self.size
+                    1}
+                 other.size}}}}}
+{define {main arguments} {let thing:Thing = {new Thing} {thing.compare void}}}
+"""
+
+
+class NativeCode(harness.ConsoleTest):
+    def test_refusals_name_their_line(self):
+        for source, message in REFUSED:
+            with self.subTest(source):
+                run = self.run_vorn("-n", "-main", self.write("refused.vorn", DECLARATIONS + source))
+                self.assertEqual(run.returncode, 1)
+                self.assertIn("refused.vorn:2\nSyntax error: " + message, run.stderr)
+
+    def test_a_fault_is_traced_to_its_line_and_variables(self):
+        run = self.run_vorn("-n", "-main", self.write("faulty.vorn", FAULTY), input="e {+ shared 1}\ne label\nq\n")
+        self.assertRegex(run.stdout, r"#0 .*Thing.*compare.*faulty.vorn:7")
+        self.assertRegex(run.stdout, r"#1 .*main.*faulty.vorn:8")
+        self.assertRegex(run.stdout, r"(?s)debug: .*42.*debug: .*left")
