@@ -25,7 +25,8 @@ Process::~Process() {
 bool Process::has_ended() { return status_ != -1 || waitpid(id_, &status_, WNOHANG) != 0; }
 
 std::filesystem::path scratch_folder() {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test->name() + std::to_string(test->result()->start_timestamp());
     auto folder = std::filesystem::path(std::getenv("HOME")) / name;
     std::filesystem::create_directories(folder);
     return folder;

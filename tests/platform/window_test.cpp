@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <thread>
@@ -190,7 +191,7 @@ TEST_F(Windows, AWindowManagersFrameIsAccountedFor) {
     WindowGeometry geometry = window.geometry();
     EXPECT_EQ(geometry.outer.origin(), (Point{110, 120}));
     EXPECT_EQ(geometry.client.size(), (Size{300, 200}));
-    EXPECT_EQ(top_level_window_at({200, 125}), window.id());
+    pump_until([&] { return top_level_window_at({200, 125}) == window.id(); });
 
     window.move({400, 300});
     geometry = window.geometry();
@@ -225,7 +226,11 @@ TEST_F(Windows, OtherThreadsCanEndTheWait) {
 // storage.
 TEST_F(Windows, SignalsDoNotEndTheWait) {
     while (next_event(now() + 1)) continue;
-    EXPECT_EXIT(wait_through_signals(), testing::ExitedWithCode(0), "");
+    pid_t child = fork();
+    if (child == 0) wait_through_signals();
+    int status;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace
