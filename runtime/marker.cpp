@@ -281,17 +281,26 @@ void mark_from_thread(const ThreadRecord* thread, Word own_sp) {
 // Weak tables
 
 template <class Entry>
-void unlink_dead_successors(Worklist<Entry*>& chained) {
-    while (!chained.is_empty()) {
-        Entry* entry = chained.pop();
-        while (entry->next && !is_live(to_word(entry->next))) entry->next = entry->next->next;
-    }
+void skip_dead_entries(Entry*& link) {
+    while (link && !is_live(to_word(link))) link = link->next;
 }
 
-// A dead object's pair becomes a hole. The record of a retired context may still name a table that is gone.
+// A context's tables are made of words, which keep nothing alive. Its record may outlast them.
+bool is_weak_table(const void* table) {
+    return is_object(to_word(table)) && is_live(to_word(table)) &&
+           header_of(table) == array_header(type_of<Array<Word>*>());
+}
+
+template <class Entry>
+void prune_buckets(Array<Entry*>* table) {
+    if (!is_weak_table(table)) return;
+    for (Entry*& first : *table) skip_dead_entries(first);
+}
+
+// A dead object's pair becomes a hole.
 void prune_object_numbers(const Context* context) {
     Array<Word>* table = context->object_hash_table;
-    if (!is_object(to_word(table)) || header_of(table) != array_header(type_of<Array<Word>*>())) return;
+    if (!is_weak_table(table)) return;
     auto* pairs = reinterpret_cast<Any*>(table->data());
     for (int number = 1; number <= context->object_hash_count && number < table->length / 2; ++number) {
         Any& pair = pairs[number];
@@ -301,9 +310,14 @@ void prune_object_numbers(const Context* context) {
 }
 
 void prune_weak_tables() {
-    unlink_dead_successors(chained_symbols);
-    unlink_dead_successors(chained_types);
-    while (!contexts.is_empty()) prune_object_numbers(contexts.pop());
+    while (!chained_symbols.is_empty()) skip_dead_entries(chained_symbols.pop()->next);
+    while (!chained_types.is_empty()) skip_dead_entries(chained_types.pop()->next);
+    while (!contexts.is_empty()) {
+        const Context* context = contexts.pop();
+        prune_buckets(context->interned_symbols);
+        prune_buckets(context->interned_types);
+        prune_object_numbers(context);
+    }
 }
 
 void begin_marking(Area* area) {
