@@ -1,0 +1,92 @@
+#include <algorithm>
+#include <fstream>
+
+#include "kernel/contexts.h"
+#include "runtime/code_memory.h"
+#include "tests/runtime/heap_test.h"
+#include "tests/support/errors.h"
+
+namespace vorn {
+namespace {
+
+// As "rwx" spells them, or "none" where nothing is mapped.
+std::string permissions_at(const void* address) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        Word begin, end;
+        char permissions[4]{};
+        std::sscanf(line.c_str(), "%x-%x %3s", &begin, &end, permissions);
+        if (to_word(address) >= begin && to_word(address) < end) return permissions;
+    }
+    return "none";
+}
+
+TEST(Areas, AnObjectIsBigOnlyIfNoChunkCouldHoldIt) {
+    Area* area = AllocArea();
+    alloc_object(area, 0, chunk_capacity - word_bytes);
+    EXPECT_EQ(area->pointer, area->limit);
+    EXPECT_EQ(area->current_size, chunk_capacity);
+    EXPECT_FALSE(area->big_objects);
+
+    const Word big = to_word(alloc_object(area, 0, chunk_capacity - word_bytes + 1));
+    EXPECT_EQ(big, to_word(area->big_objects.target) + 28);
+    EXPECT_TRUE(area_contains_pointer(area, big + chunk_capacity - word_bytes));
+    EXPECT_FALSE(area_contains_pointer(permanent_area, big));
+
+    const Word segment = to_word(area->segment.target);
+    EXPECT_TRUE(area_contains_pointer(area, segment + 65535));
+    EXPECT_FALSE(area_contains_pointer(area, segment + 65536));
+
+    alloc_object(area, 0, max_object_bytes - word_bytes);
+    EXPECT_EQ(error_of([&] { alloc_object(area, 0, max_object_bytes - word_bytes + 1); }),
+              "Runtime Error: Can't allocate object of size 16777217");
+    FreeArea(area);
+}
+
+TEST(Areas, ReusedMemoryComesBackClean) {
+    Area* first = alloc_context_heap(1 << 20);
+    FreeArea(first);
+    for (int round = 0; round < 3; ++round) {
+        Area* area = AllocArea();
+        EXPECT_EQ(area, first);
+        EXPECT_FALSE(area->is_gcable);
+        for (int length = 1; length < 9000; length += 97) {
+            Text* text = new_array<char>(length, area);
+            ASSERT_EQ(std::ranges::count(*text, 0), length);
+            std::ranges::fill(*text, 'x');
+        }
+        FreeArea(area);
+    }
+    EXPECT_EQ(error_of([&] { new_array<char>(1, first); }),
+              "Runtime Error: Allocation in an area that has been freed");
+}
+
+TEST(Areas, ARefusedRequestRaisesTheLimitAndLeavesNothingLocked) {
+    Area* area = alloc_context_heap(100000);
+    standard_output_of([&] {
+        EXPECT_EQ(error_of([&] { new_array<char>(1 << 20, area); }), "Runtime Error: System out of memory");
+    });
+    EXPECT_EQ(area->max_size, 200000 + 65536);
+    EXPECT_EQ(area->current_size, chunk_capacity);
+
+    TestThread([&] { new_array<char>(100000, area); });
+    FreeArea(area);
+}
+
+TEST(CodeMemory, OnlyCodeIsExecutableAndItGoesWithItsArea) {
+    Area* area = AllocArea();
+    const std::uint8_t answer_42[] = {0xB8, 42, 0, 0, 0, 0xC3};
+    std::uint8_t* code = nullptr;
+    for (int bytes : {6, 70000, 6}) {
+        code = allocate_code(area, bytes);
+        std::ranges::copy(answer_42, code + bytes - sizeof answer_42);
+        EXPECT_EQ(reinterpret_cast<int (*)()>(code + bytes - sizeof answer_42)(), 42);
+    }
+    EXPECT_EQ(permissions_at(code), "rwx");
+    EXPECT_EQ(permissions_at(new_array<char>(4, area)), "rw-");
+    FreeArea(area);
+    EXPECT_NE(permissions_at(code), "rwx");
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,220 @@
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <utility>
+
+#include "kernel/object_hash.h"
+#include "kernel/symbols.h"
+#include "runtime/class_layout.h"
+#include "runtime/code_memory.h"
+#include "runtime/hooks.h"
+#include "tests/runtime/heap_test.h"
+#include "tests/support/collected_test.h"
+#include "tests/support/errors.h"
+
+namespace vorn {
+namespace {
+
+using Collector = CollectedTest;
+
+Word static_root;
+Watched host_root;
+
+// Its neighbours keep stale words that point at the objects next to it from keeping it too.
+Text* lone_text(int length = 8) {
+    new_array<char>(8);
+    Text* text = new_array<char>(length);
+    new_array<char>(8);
+    return text;
+}
+
+// Whether a new text outlives a collection when `hold` has stored the only reference to it.
+bool survives(const std::function<void(Text*)>& hold, int length = 8) {
+    Watched watched;
+    without_trace([&] {
+        Text* text = lone_text(length);
+        watched = Watched(text);
+        hold(text);
+    });
+    collect();
+    static_root = 0;
+    return watched.is_alive();
+}
+
+TEST_F(Collector, AWordKeepsTheObjectThatItPointsIntoOrJustPast) {
+    for (int length : {8, 20000}) {
+        const auto survives_by = [&](int offset) {
+            return survives([&](Text* text) { static_root = to_word(text) + offset; }, length);
+        };
+        const int end = word_bytes + length;
+        for (int offset : {0, 5, end / 2, end}) EXPECT_TRUE(survives_by(offset)) << length << " " << offset;
+        for (int offset : {-word_bytes, end + 1})
+            EXPECT_FALSE(survives_by(offset)) << length << " " << offset;
+    }
+}
+
+TEST_F(Collector, FindsEveryKindOfRoot) {
+    Area* other = AllocArea();
+    EXPECT_TRUE(survives([&](Text* text) { array_of({text}, other); }));
+    EXPECT_TRUE(survives([&](Text* text) { new_array<Text*>(5000, other)->at(4999) = text; }));
+    EXPECT_TRUE(survives([&](Text* text) { std::memcpy(allocate_code(other, 5) + 1, &text, sizeof text); }));
+    EXPECT_TRUE(survives([](Text* text) { this_thread.mv_hand_over = text; }));
+    this_thread.mv_hand_over = {};
+
+    // An object without a header is scanned, and does not hide those after it.
+    EXPECT_TRUE(survives([&](Text* text) { *static_cast<Text**>(alloc_object(other, 0, 4)) = text; }));
+    EXPECT_TRUE(survives([&](Text* text) { array_of({text}, other); }));
+
+    const auto mark_host_root = [](Area* area) { gc_mark_word(area, to_word(host_root.get<Text>())); };
+    with_value(hooks.mark_host_roots, mark_host_root,
+               [] { EXPECT_TRUE(survives([](Text* text) { host_root = Watched(text); })); });
+
+    // Numbers are not references.
+    EXPECT_FALSE(survives([&](Text* text) { array_of({to_word(text)}, other); }));
+    EXPECT_FALSE(survives([](Text* text) { static_root = to_word(array_of({to_word(text)})); }));
+    FreeArea(other);
+}
+
+TEST_F(Collector, AnInstanceKeepsWhatItsMethodTableHolds) {
+    const auto instance_of = [](Type* type) {
+        MethodTable* table =
+            make_method_table(this_thread.current_area, type, 0, MethodTable::prefix_size + 1);
+        return static_cast<Object*>(alloc_object(nullptr, to_word(table), 5));
+    };
+    EXPECT_TRUE(survives([&](Text* text) {
+        Object* instance = instance_of(allocate<Type>());
+        method_table(instance)->entry(MethodTable::init_slot)->env = reinterpret_cast<Object*>(text);
+        static_root = to_word(instance);
+    }));
+    EXPECT_TRUE(survives([&](Text* text) {
+        Type* type = allocate<Type>();
+        type->package = reinterpret_cast<Package*>(text);
+        static_root = to_word(instance_of(type));
+    }));
+}
+
+TEST_F(Collector, ARevivedDeadObjectRefersToNothing) {
+    Watched pair;
+    List* neighbour = nullptr;
+    without_trace([&] {
+        neighbour = cons(0, nullptr);
+        lone_text();
+        pair = Watched(cons(new_array<char>(20000), nullptr));
+        lone_text();
+    });
+    collect();
+    ASSERT_FALSE(pair.is_alive());
+    static_root = to_word(pair.get<List>());
+    collect();
+    static_root = 0;
+    EXPECT_EQ(neighbour->first, Any(0));
+}
+
+TEST_F(Collector, InternedNamesAndObjectNumbersAreWeak) {
+    // Anagrams share a bucket: the one that is kept has dead ones before and behind it.
+    SymbolBuckets* table = the_interned_symbols();
+    const auto add = [&](std::string_view name) {
+        lone_text();
+        Symbol* symbol = to_symbol(name);
+        lone_text();
+        return symbol;
+    };
+    const auto find = [&](std::string_view name) { return find_symbol(table, name, hash_of(name)); };
+
+    without_trace([&] { add("yzx!"); });
+    Symbol* kept = add("xyz!");
+    const int kept_number = object_hash(kept);
+    int last_number = 0;
+    without_trace([&] {
+        add("zxy!");
+        add("zyx!");
+        last_number = object_hash(lone_text());
+    });
+    collect();
+    EXPECT_EQ(find("xyz!"), kept);
+    for (const char* name : {"yzx!", "zxy!", "zyx!"}) EXPECT_EQ(find(name), nullptr) << name;
+    EXPECT_EQ(kept->next, nullptr);
+    EXPECT_EQ(object_hash(kept), kept_number);
+    EXPECT_EQ(the_current_context()->object_hash_table->at(2 * last_number + 1), 0U);
+}
+
+TEST_F(Collector, ChurningStaysWithinTheLimit) {
+    List* kept = count_down_from(1000);
+    Milestone is_built, has_churned;
+    const TestThread holder([&] {
+        List* only_here = count_down_from(1000);
+        is_built.reach();
+        has_churned.wait();
+        EXPECT_TRUE(counts_down_from(only_here, 1000));
+    });
+    is_built.wait();
+
+    standard_output_of([] {
+        for (int round = 0; round < 4000; ++round) {
+            count_down_from(100);
+            for (int i = 0; i < 10; ++i) new_array<char>(1500);
+            new_array<char>(9000);
+        }
+    });
+    has_churned.reach();
+    EXPECT_TRUE(counts_down_from(kept, 1000));
+    EXPECT_EQ(this_thread.current_area->max_size, 1 << 20);
+}
+
+TEST_F(Collector, TheHeapGrowsAroundAMillionPairs) {
+    List* list = nullptr;
+    const std::string report = standard_output_of([&] { list = count_down_from(1000000); });
+    EXPECT_TRUE(report.starts_with("Starting GC\nExpanding heap to 2097152 bytes\n")) << report;
+    EXPECT_NE(collect().find("% free\nFinished GC\n1000"), std::string::npos);
+    EXPECT_TRUE(counts_down_from(list, 1000000));
+}
+
+TEST_F(Collector, HooksMayAllocateAndRaise) {
+    const auto greedy_hook = [] {
+        count_down_from(100000);
+        gc();
+    };
+    const std::string report = with_value(hooks.do_pre_gc_agenda, greedy_hook, collect);
+    EXPECT_EQ(report.rfind("Starting GC"), 0U);
+
+    standard_output_of([] {
+        with_value(
+            hooks.do_pre_gc_agenda, [] { error("no"); },
+            [] { EXPECT_EQ(error_of(&gc), "Runtime Error: no"); });
+    });
+    TestThread([] { EXPECT_NE(collect(), ""); });
+    EXPECT_NE(collect(), "");
+}
+
+TEST_F(Collector, ACorruptHeaderIsReportedAfterACompleteCollection) {
+    Text* text = lone_text();
+    const Word header = std::exchange(header_of(text), 0x1235);
+    testing::internal::CaptureStderr();
+    standard_output_of([] { EXPECT_EQ(error_of(&gc), "Runtime Error: "); });
+    EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with(" header = 0x1235\n"));
+    header_of(text) = header;
+    collect();
+}
+
+TEST_F(Collector, FourThreadsLoseNothingUnderForcedCollections) {
+    std::atomic<int> intact = 0;
+    const auto work = [&] {
+        for (int round = 0; round < 40; ++round) {
+            List* list = count_down_from(2000);
+            Array<List*>* big = new_array<List*>(2000);
+            big->at(1999) = count_down_from(50);
+            Area* scratch = AllocArea();
+            Array<List*>* elsewhere = array_of({count_down_from(50)}, scratch);
+            if (round % 4 == 0) gc();
+            if (round % 8 == 0) TestThread([] { count_down_from(500); });
+            intact += counts_down_from(list, 2000) && counts_down_from(big->at(1999), 50) &&
+                      counts_down_from(elsewhere->at(0), 50);
+            FreeArea(scratch);
+        }
+    };
+    standard_output_of([&] { const TestThread a(work), b(work), c(work), d(work); });
+    EXPECT_EQ(intact, 160);
+}
+
+}  // namespace
+}  // namespace vorn
