@@ -15,21 +15,15 @@ namespace vorn {
 // It must be more than probe_stack() looks ahead.
 constexpr Word overflow_margin = 32 << 10;
 
-[[noreturn]] static void unwind_or_exit() {
-    if (this_thread.catch_frames) unwind_after_error();
-    hooks.report_error();
-    HExit(1);
-}
-
 [[noreturn]] static void break_on_error(Word pc, Word frame, Text* message) {
-    in_area(this_thread.system_area ? this_thread.system_area : this_thread.current_area, [&] {
+    in_area(area_for_reports(), [&] {
         call_error_handler();
         if (!error_reporting.debugger_on) return;
         hooks.output_one(message);
         hooks.output_one('\n');
         report_stack(pc, frame);
     });
-    unwind_or_exit();
+    unwind_after_error();
 }
 
 [[noreturn]] static void report_fault(Word pc, Word frame, int signal) {
@@ -44,7 +38,7 @@ void division_by_zero() {
 
 [[noreturn]] static void report_overflow() {
     if (error_reporting.debugger_on) hooks.output_one("Stack overflow\n"_text);
-    unwind_or_exit();
+    unwind_after_error();
 }
 
 // Has the handler return into report_fault, with the stack as a call from the faulting instruction would

@@ -62,6 +62,10 @@ static void walk_native_frames(NativeFrame at) {
         at = visible_caller(at.frame);
 }
 
+Area* area_for_reports() {
+    return this_thread.system_area ? this_thread.system_area : this_thread.current_area;
+}
+
 void report_stack(Word pc, Word frame) {
     // An error in the frame printer would otherwise start another walk, and so on without end.
     static constinit thread_local bool is_walking;
@@ -69,7 +73,7 @@ void report_stack(Word pc, Word frame) {
 
     NativeFrame innermost = is_inner_function(pc) ? visible_caller(frame) : NativeFrame{};
     if (!innermost.frame) innermost = {pc, frame};
-    in_area(this_thread.system_area ? this_thread.system_area : this_thread.current_area, [&] {
+    in_area(area_for_reports(), [&] {
         with_value(is_walking, true, [&] { walk_native_frames(innermost); });
         (*error_reporting.report)(innermost.pc, innermost.frame);
     });

@@ -8,6 +8,8 @@
 
 namespace vorn {
 
+struct Area;
+
 Word get_next_sp(Word frame);  // the caller's frame, or 0
 Word get_next_pc(Word frame);
 Any get_argument(int index, Type* type, Word frame);
@@ -21,6 +23,9 @@ struct NativeFrame {
 // The nearest caller that a trace shows. The library's inner C++ functions mean nothing to a program, so
 // their frames are passed over.
 NativeFrame visible_caller(Word frame);
+
+// The system area, once there is one: what a debugger makes must outlast a scratch area.
+Area* area_for_reports();
 
 // Lists the visible frames from the given one outward through the installed frame printer, then calls the
 // report handler.
