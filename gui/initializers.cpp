@@ -1,10 +1,8 @@
 #include "gui/gui.h"
-
 #include "runtime/runtime.h"
 
 namespace vorn {
 
-void declare_gui() {
-}
+void declare_gui() {}
 
 }  // namespace vorn

@@ -1,10 +1,8 @@
 #include "host/host.h"
-
 #include "runtime/runtime.h"
 
 namespace vorn {
 
-void declare_host() {
-}
+void declare_host() {}
 
 }  // namespace vorn

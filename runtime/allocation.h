@@ -29,7 +29,9 @@ T* allocate(Area* area = nullptr) {
 }
 
 template <class T>
-concept HasInitializer = requires { []<class Member>(Member T::*) {}(&T::init); };
+concept HasInitializer = requires {
+    []<class Member>(Member T::*) {}(&T::init);
+};
 
 // The language's `new`.
 template <class T, class... A>

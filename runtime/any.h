@@ -23,18 +23,15 @@ struct Any {
     constexpr Any(Type* type, Word value) : type(type), value(value) {}
 
     template <class T>
-        requires std::is_arithmetic_v<T>
-    Any(T number) : type(type_of<T>()), value(to_word(number)) {}
+    requires std::is_arithmetic_v<T> Any(T number) : type(type_of<T>()), value(to_word(number)) {}
 
     // The language's `true` and `false` are ints, and so are its named constants.
     Any(bool truth) : Any(static_cast<int>(truth)) {}
     template <class T>
-        requires std::is_enum_v<T>
-    Any(T constant) : Any(static_cast<int>(constant)) {}
+    requires std::is_enum_v<T> Any(T constant) : Any(static_cast<int>(constant)) {}
 
     template <class T>
-        requires std::is_class_v<T>
-    Any(T* reference) {
+    requires std::is_class_v<T> Any(T* reference) {
         if (!reference) return;
         if constexpr (is_instance_reference<T*>)
             *this = {class_of(reference), to_word(whole_object(reference))};
@@ -44,7 +41,7 @@ struct Any {
 
     // A further base, a global, a procedure: whatever stands for a value that it hands out with get().
     template <class Handle>
-        requires requires(const Handle& handle) { handle.get(); }
+    requires requires(const Handle& handle) { handle.get(); }
     Any(const Handle& handle) : Any(handle.get()) {}
 
     // A new text in the current area. Handy for messages; elsewhere "..."_text saves the allocation.

@@ -37,14 +37,10 @@ struct Array {
     }
     Element& operator[](int index) const { return at(index); }
 
-    std::string_view view() const
-        requires std::is_same_v<Element, char>
-    {
+    std::string_view view() const requires std::is_same_v<Element, char> {
         return {data(), static_cast<std::size_t>(length)};
     }
-    std::string_view view(int start, int count) const
-        requires std::is_same_v<Element, char>
-    {
+    std::string_view view(int start, int count) const requires std::is_same_v<Element, char> {
         if (!is_slice_of(start, count, length)) index_out_of_bounds();
         return {data() + start, static_cast<std::size_t>(count)};
     }

@@ -1,11 +1,11 @@
 // Closures, and the calling convention that C++, the interpreter and generated code share.
 //
-// Arguments are words on the stack, the closure's environment last; the caller removes them. A one-word result
-// comes back in EAX. An `any`, or several results, are stored as consecutive words behind a hidden pointer that
-// goes first and comes back in EAX.
+// Arguments are words on the stack, the closure's environment last; the caller removes them. A one-word
+// result comes back in EAX. An `any`, or several results, are stored as consecutive words behind a hidden
+// pointer that goes first and comes back in EAX.
 //
-// That is nearly the C convention. The differences (floats, narrow results, who pops the hidden pointer, and a
-// stack that generated code aligns to four bytes only) are absorbed by one Entry per registered function.
+// That is nearly the C convention. The differences (floats, narrow results, who pops the hidden pointer, and
+// a stack that generated code aligns to four bytes only) are absorbed by one Entry per registered function.
 #pragma once
 
 #include <new>
@@ -52,8 +52,7 @@ template <class Body, class Signature>
 struct Entry;
 
 template <class Body, class R, class... P>
-    requires(!has_hidden_result<R>)
-struct Entry<Body, R(P...)> {
+requires(!has_hidden_result<R>) struct Entry<Body, R(P...)> {
     CALLED_BY_GENERATED_CODE static Word enter(Wire<P>... given, Object* env) {
         if constexpr (std::is_void_v<R>) {
             Body::run(env, from_wire<P>(given)...);
@@ -65,7 +64,7 @@ struct Entry<Body, R(P...)> {
 };
 
 template <class Body, class R, class... P>
-    requires has_hidden_result<R>
+requires has_hidden_result<R>
 struct Entry<Body, R(P...)> {
     CALLED_BY_GENERATED_CODE static R* enter(R* result, Wire<P>... given, Object* env) {
         *result = Body::run(env, from_wire<P>(given)...);
@@ -121,7 +120,7 @@ auto* closure(Lambda lambda) {
 
 // A registered procedure that C++ calls through its closure, so that tracing sees the call, and with keywords
 // and rest arguments written as in the language. Its work is done by the function NAME_body.
-#define PROCEDURE(name, ...)                        \
+#define PROCEDURE(name, ...)                       \
     std::type_identity_t<__VA_ARGS__> name##_body; \
     inline ::vorn::Procedure<name##_body, __VA_ARGS__> name
 

@@ -1,5 +1,5 @@
-// A context is the world that one program runs in, shared by the threads that it starts. Most of what it holds
-// belongs to higher layers; it is declared here because the collector prunes its weak tables.
+// A context is the world that one program runs in, shared by the threads that it starts. Most of what it
+// holds belongs to higher layers; it is declared here because the collector prunes its weak tables.
 #pragma once
 
 #include "runtime/symbol.h"

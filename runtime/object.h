@@ -36,7 +36,9 @@ inline bool is_array_header(Word header) { return header & 1; }
 inline Word array_header(const Type* type) { return to_word(type) + 1; }
 inline Type* array_type_in(Word header) { return from_word<Type*>(header - 1); }
 
-inline MethodTable* method_table(const void* instance) { return from_word<MethodTable*>(header_of(instance)); }
+inline MethodTable* method_table(const void* instance) {
+    return from_word<MethodTable*>(header_of(instance));
+}
 inline Type* class_of(const void* instance) { return method_table(instance)->type; }
 
 template <class T = Object>

@@ -1,5 +1,5 @@
-// Types. Every type is an object: a class is a direct instance of `type`, as is `any`; the others are instances
-// of its four subclasses. The void type is the null reference, which every test here accepts.
+// Types. Every type is an object: a class is a direct instance of `type`, as is `any`; the others are
+// instances of its four subclasses. The void type is the null reference, which every test here accepts.
 #pragma once
 
 #include "runtime/binding.h"

@@ -62,7 +62,7 @@ template <> struct Describe<Any> : DescribeScalar<'a'> {};
 
 // Declaring the class supplies its name. Until then the compiler's own spelling has to do.
 template <class T>
-    requires std::is_class_v<T>
+requires std::is_class_v<T>
 struct Describe<T*> {
     static constexpr const char* spelling() { return __PRETTY_FUNCTION__; }
     static constexpr TypeSpec spec{TypeSpec::named_class, 0, spelling()};

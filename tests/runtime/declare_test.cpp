@@ -126,7 +126,9 @@ class Declarations : public testing::Test {
     }
 
 protected:
-    static void SetUpTestSuite() { with_value(Registrar::abstract_body, nullptr, [] { declare(); }); }
+    static void SetUpTestSuite() {
+        with_value(Registrar::abstract_body, nullptr, [] { declare(); });
+    }
 };
 
 TEST_F(Declarations, KeywordsAreMatchedAndTheOthersGoToTheRest) {
