@@ -21,6 +21,7 @@ void start_system(void* stack_base) {
     declare_kernel();
     declare_host();
     declare_gui();
+    host_init();
     declare_reader();
     declare_scopes();
     declare_nodes();

@@ -5,4 +5,7 @@ namespace vorn {
 
 void declare_host();
 
+// Once the event classes exist.
+void host_init();
+
 }  // namespace vorn

@@ -1,0 +1,12 @@
+// Reads the first image of a GIF file. A problem is one message on standard error; a failure answers null.
+#pragma once
+
+#include "host/contract.h"
+
+namespace vorn {
+
+FPixmap* LoadGIFFile(Text* filename);
+FPixmap* LoadGIF(InputPort* port, int length);  // 0 reads to the end
+FPixmap* GIF2FPixmap(Text* data, int offset, int length);
+
+}  // namespace vorn

@@ -1,0 +1,74 @@
+#include <cerrno>
+#include <cstdio>
+
+#include "host/application.h"
+#include "host/fonts.h"
+#include "host/host_window.h"
+#include "platform/print_dialog.h"
+
+namespace vorn {
+
+constexpr int page_margin = 400;
+
+// One job at a time. Its handle is its number.
+static platform::PrintJob* job = nullptr;
+static Word job_number = 0;
+static platform::WindowId printing_window = 0;
+
+static bool is_running(Word handle) { return job && handle == job_number; }
+
+static void lend_paper(bool lending) {
+    if (CHostWindow* record = CHostWindow::with_id(printing_window))
+        record->paper = lending ? &job->surface() : nullptr;
+    metrics_units_per_inch = lending ? platform::printer_units_per_inch : platform::screen_units_per_inch;
+    platform::suspend_painting(lending);
+}
+
+static platform::PrintJob* start_job(const platform::PrintDialog& dialog) {
+    const auto settings = dialog.settings();
+    if (!settings) return nullptr;
+    auto started = platform::PrintJob::start(*settings, page_margin);
+    if (!started) std::fprintf(stderr, "StartDoc unsuccessful: %d.\n", errno);
+    return started.release();
+}
+
+Word HStartPrint(RootFrame* frame) {
+    CHostWindow* record = CHostWindow::of(frame);
+    if (!record || job) return 0;
+    printing_window = record->id();
+    job = run_modal(new platform::PrintDialog, start_job);
+    if (!job) return 0;
+    lend_paper(true);
+    return ++job_number;
+}
+
+int HStartPage(Word handle) {
+    errno = EBADF;
+    if (is_running(handle) && job->start_page()) return true;
+    std::fprintf(stderr, "StartPage unsuccessful: %d.\n", errno);
+    return false;
+}
+
+void HEndPage(Word handle) {
+    if (is_running(handle)) job->end_page();
+}
+
+static Text* deliver_job() {
+    const std::string failure = std::unique_ptr<platform::PrintJob>(std::exchange(job, nullptr))->finish();
+    return failure.empty() ? nullptr : make_text(failure);
+}
+
+void HEndPrint(Word handle) {
+    if (!is_running(handle)) return;
+    lend_paper(false);
+    if (Text* failure = deliver_job()) error(failure);
+}
+
+void declare_printing() {
+    define<HStartPrint>("HStartPrint");
+    define<HStartPage>("HStartPage");
+    define<HEndPage>("HEndPage");
+    define<HEndPrint>("HEndPrint");
+}
+
+}  // namespace vorn

@@ -1,0 +1,104 @@
+#include "host/timers.h"
+
+#include <algorithm>
+#include <map>
+
+#include "host/primitives.h"
+#include "host/root.h"
+#include "kernel/invoke.h"
+
+namespace vorn {
+
+namespace {
+
+struct TimerNode {
+    Word handle;  // never reused, so deleting a timer that has fired is harmless
+    Root target;
+    int period;
+};
+
+using TimerQueue = std::multimap<platform::Instant, TimerNode>;
+
+}  // namespace
+
+constinit static Lock timer_lock;
+
+static TimerQueue& timers() {
+    static auto& queue = *new TimerQueue;
+    return queue;
+}
+
+// Goes before those that are due at the same time.
+static void host_insert_timer(platform::Instant due, TimerNode timer) {
+    timers().emplace_hint(timers().lower_bound(due), due, std::move(timer));
+}
+
+static std::optional<Object*> take_due_target(platform::Instant now) {
+    const Holding holding(timer_lock);
+    if (timers().empty() || timers().begin()->first > now) return std::nullopt;
+    auto first = timers().extract(timers().begin());
+    Object* target = first.mapped().target.object();
+    if (const int period = first.mapped().period; period > 0)
+        host_insert_timer(first.key() + period, std::move(first.mapped()));
+    return target;
+}
+
+static Object* DispatchTimerEvent(Object* object) {
+    const Any target = object;
+    Binding* handler = object ? find_method(target.type, "timer-event-handler"_sym) : nullptr;
+    return handler ? runtime_invoke_binding(handler, target.type, target).try_as<Object*>() : nullptr;
+}
+
+// The clock is read once, or a handler that is slower than its period would keep us here for ever.
+bool host_run_timers() {
+    const platform::Instant now = platform::now();
+    bool fired = false;
+    while (const auto target = take_due_target(now)) {
+        fired = true;
+        DispatchTimerEvent(*target);
+    }
+    return fired;
+}
+
+platform::Instant next_timer_due() {
+    const Holding holding(timer_lock);
+    return timers().empty() ? platform::no_deadline : timers().begin()->first;
+}
+
+static Word add_timer(Object* target, int delay, int period) {
+    static Word last_handle = 0;
+    Root root(target);
+    const Holding holding(timer_lock);
+    host_insert_timer(platform::now() + delay, {++last_handle, std::move(root), period});
+    return last_handle;
+}
+
+Word HAddTimerEvent(Object* target, int delay, int period) {
+    const Word handle = add_timer(target, delay, period);
+    if (!is_only_thread()) platform::wake_event_loop();
+    if (delay <= 0) host_run_timers();
+    return handle;
+}
+
+static void delete_first_timer(const auto& is_wanted) {
+    const Holding holding(timer_lock);
+    const auto found = std::ranges::find_if(timers(), is_wanted, &TimerQueue::value_type::second);
+    if (found != timers().end()) timers().erase(found);
+}
+
+void HDeleteTimerEvent(Word handle) {
+    delete_first_timer([=](const TimerNode& timer) { return timer.handle == handle; });
+}
+
+void HDeleteTimerFrame(Word target) {
+    delete_first_timer([=](const TimerNode& timer) { return to_word(timer.target.object()) == target; });
+}
+
+void declare_timers() {
+    define<HAddTimerEvent>("HAddTimerEvent");
+    define<HDeleteTimerEvent>("HDeleteTimerEvent");
+    define<HDeleteTimerFrame>("HDeleteTimerFrame");
+    define<DispatchTimerEvent>("DispatchTimerEvent");
+}
+
+}  // namespace vorn

@@ -1,0 +1,13 @@
+// Timers: one queue in order of due time. Any thread may add and delete; targets are called outside its lock.
+#pragma once
+
+#include "platform/event.h"
+
+namespace vorn {
+
+// Fires what is due now, and answers whether there was any.
+bool host_run_timers();
+
+platform::Instant next_timer_due();
+
+}  // namespace vorn

@@ -1,0 +1,184 @@
+#include "host/window_events.h"
+
+#include "host/host_window.h"
+#include "host/primitives.h"
+#include "platform/drag.h"
+
+namespace vorn {
+
+using Input = platform::Event;
+
+static PointerEvent* pointer_event = nullptr;
+static KeyEvent* key_event = nullptr;
+static WindowEvent* window_event = nullptr;
+static DragEvent* drag_event = nullptr;
+static FRect* damage = nullptr;
+
+void CVornWnd::make_event_objects() {
+    pointer_event = allocate<PointerEvent>(permanent_area);
+    damage = allocate<FRect>(permanent_area);
+    key_event = allocate<KeyEvent>(permanent_area);
+    window_event = allocate<WindowEvent>(permanent_area);
+    drag_event = allocate<DragEvent>(permanent_area);
+}
+
+// For a second call on behalf of one event: the first may have destroyed the window.
+static RootFrame* surviving_frame(const Input& input) {
+    CHostWindow* record = CHostWindow::with_id(input.window);
+    return record ? record->frame() : nullptr;
+}
+
+static int host_mouse_state(platform::InputState held) {
+    return held.left * FButton1 | held.middle * FButton2 | held.right * FButton3 | held.shift * FShift |
+           held.control * FControl;
+}
+
+static int host_key_state(platform::InputState held) {
+    return held.shift * FShift | held.control * FControl | held.caps_lock * FLock | held.alt * FMod1;
+}
+
+template <class E>
+static E* filled(E* event, platform::Point position, std::uint32_t time, int state) {
+    event->x = position.x;
+    event->y = position.y;
+    event->time = static_cast<int>(time);
+    event->state = state;
+    return event;
+}
+
+static PointerEvent* as_pointer_event(const Input& input, int button) {
+    pointer_event->button = button;
+    return filled(pointer_event, input.position, input.time, host_mouse_state(input.state));
+}
+
+static PointerEvent* as_button_event(const Input& input) {
+    using enum platform::Button;
+    return as_pointer_event(input, input.button == left     ? FButton1
+                                   : input.button == middle ? FButton2
+                                                            : FButton3);
+}
+
+static void OnMouseMove(CHostWindow* record, const Input& input) {
+    if (!record->has_pointer && !platform::pointer_is_captured()) {
+        record->has_pointer = true;
+        record->frame()->EnterEventHandler(
+            filled(window_event, input.position, input.time, host_mouse_state(input.state)));
+    }
+    const int button = input.state.right ? FButton3 : input.state.middle ? FButton2 : FButton1;
+    if (RootFrame* frame = surviving_frame(input))
+        frame->PointerMotionEventHandler(as_pointer_event(input, button));
+}
+
+static void OnMouseLeave(CHostWindow* record, const Input& input) {
+    if (std::exchange(record->has_pointer, false))
+        record->frame()->LeaveEventHandler(filled(window_event, input.screen_position, input.time, 0));
+}
+
+// The language's code for a key, or 0 for a key that is known only by what it types.
+static int host_map_virtual_key(int virtual_key) {
+    namespace key = platform::key;
+    static constexpr struct {
+        int first, last, code;
+    } runs[] = {
+        {key::clear, key::clear, FClearKey},
+        {key::shift, key::control, FShiftKey},
+        {key::alt, key::alt, FMod1Key},
+        {key::caps_lock, key::caps_lock, FLockKey},
+        {key::escape, key::escape, FEscKey},
+        {key::page_up, key::insert, FPageUpKey},
+        {key::del, key::del, 127},
+        {key::help, key::help, FHelpKey},
+        {key::apps, key::apps, FAppsKey},
+        {key::numpad0, key::f24, FNumpad0Key},
+        {key::num_lock, key::scroll_lock, FNumlockKey},
+        {key::attention, key::oem_clear, FAttnKey},
+    };
+    for (const auto& run : runs)
+        if (run.first <= virtual_key && virtual_key <= run.last) return run.code + virtual_key - run.first;
+    return 0;
+}
+
+static KeyEvent* as_key_event(const Input& input, int key) {
+    key_event->key = key;
+    return filled(key_event, input.position, input.time, host_key_state(input.state));
+}
+
+static KeyEvent* as_raw_key_event(const Input& input) {
+    const int code = host_map_virtual_key(input.key);
+    return as_key_event(input, code ? code : input.key);
+}
+
+static void OnKeyDown(RootFrame* frame, const Input& input) {
+    frame->RawKeyDownEventHandler(as_raw_key_event(input));
+    const int code = host_map_virtual_key(input.key);
+    const int typed = code ? code : input.character;
+    const bool is_modifier = code >= FShiftKey;
+    if (typed >= 0 && !is_modifier && surviving_frame(input))
+        frame->KeyDownEventHandler(as_key_event(input, typed));
+}
+
+static DragEvent* as_drag_event(const Input& input, int effect) {
+    drag_event->effect = effect;
+    return filled(drag_event, input.position, 0, host_mouse_state(input.state));
+}
+
+// The source waits for an answer, so it gets one even if a handler raises.
+static void OnDrag(RootFrame* frame, const Input& input) {
+    int chosen = drop_effect_none;
+    try_finally(
+        [&] {
+            DragEvent* event = as_drag_event(input, static_cast<int>(input.effects));
+            if (input.kind == Input::Kind::drag_entered) frame->DragEnterEventHandler(event);
+            if (!surviving_frame(input)) return;
+            if (input.kind == Input::Kind::dropped)
+                frame->DropEventHandler(event);
+            else
+                frame->DragOverEventHandler(as_drag_event(input, event->effect));
+            chosen = event->effect & drop_effect_any;
+        },
+        [&] { platform::answer_drag(input, chosen); });
+}
+
+// What was drawn before an error is shown all the same. A repaint can nest, under a dialog about that error.
+static void OnRepaint(CHostWindow* record, const Input& input) {
+    auto* image = new platform::Surface(input.damage);
+    platform::Surface* interrupted = std::exchange(record->painting, image);
+    damage->assign(input.damage.left, input.damage.top, input.damage.right, input.damage.bottom);
+    try_finally([&] { record->frame()->Repaint(damage); },
+                [&] {
+                    if (CHostWindow* survivor = CHostWindow::with_id(input.window)) {
+                        survivor->painting = interrupted;
+                        survivor->window.present(*image);
+                    }
+                    delete image;
+                });
+}
+
+void CVornWnd::deliver(const Input& input) {
+    CHostWindow* record = CHostWindow::with_id(input.window);
+    if (!record) return;
+    RootFrame* frame = record->frame();
+    switch (input.kind) {
+        using enum Input::Kind;
+        case paint: return OnRepaint(record, input);
+        case moved:
+        case resized: return record->OnGeometryChanged();
+        case close_requested: return frame->close();
+        case destroyed: return HDestroyRootFrame(frame);
+        case button_down: return frame->ButtonDownEventHandler(as_button_event(input));
+        case button_up: return frame->ButtonUpEventHandler(as_button_event(input));
+        case pointer_moved: return OnMouseMove(record, input);
+        case pointer_left: return OnMouseLeave(record, input);
+        case key_down: return OnKeyDown(frame, input);
+        case key_up: return frame->RawKeyUpEventHandler(as_raw_key_event(input));
+        case focus_gained: return frame->SetFocusEventHandler(filled(window_event, {}, input.time, 0));
+        case focus_lost: return frame->LoseFocusEventHandler(filled(window_event, {}, input.time, 0));
+        case drag_entered:
+        case drag_moved:
+        case dropped: return OnDrag(frame, input);
+        case drag_left: return frame->DragLeaveEventHandler();
+        case wheel_turned: return;
+    }
+}
+
+}  // namespace vorn
