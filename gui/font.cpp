@@ -4,6 +4,7 @@
 
 #include "gui/graphic_context.h"
 #include "host/primitives.h"
+#include "kernel/hooks.h"
 #include "kernel/text.h"
 
 namespace vorn {
@@ -81,6 +82,7 @@ void declare_font() {
         .bit("bold?", BIT(bold))
         .bit("italic?", BIT(italic))
         .init<init>();
+    kernel_hooks.free_fonts = FFreeFonts;
     define<init_gui>("init-gui");
     define<FFreeFonts>("FFreeFonts");
     define(FCreateFont, "FCreateFont");

@@ -3,7 +3,6 @@
 
 namespace vorn {
 
-void declare_gui() {}
 void declare_bevels();
 void declare_color();
 void declare_data_source();

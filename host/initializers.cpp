@@ -4,7 +4,6 @@
 
 namespace vorn {
 
-void declare_host() {}
 void declare_application();
 void declare_bitmaps();
 void declare_controls();
