@@ -4,8 +4,10 @@
 
 namespace vorn {
 
+// The commonest allocation of all, and it sets every field: there is no need to copy the master.
 List* cons(Any first, List* rest) {
-    auto* pair = allocate<List>();
+    const Word header = header_of(type_of<List*>()->prototype());
+    auto* pair = static_cast<List*>(alloc_object(nullptr, header, sizeof(List)));
     pair->first = first;
     pair->rest = rest;
     return pair;
