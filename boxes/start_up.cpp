@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "boxes/browser/main.h"
+#include "boxes/toolkit.h"
 #include "elaborate/elaborate.h"
-#include "elaborate/toplevel/global_environment.h"
 #include "elaborate/toplevel/native_code.h"
 #include "gui/gui.h"
 #include "host/host.h"
@@ -29,9 +29,7 @@ void start_system(void* stack_base) {
     declare_syntax();
     declare_toplevel();
     start_global_environment();
-
-    declare_main();
-    adopt_declared_globals();
+    start_toolkit();
 }
 
 // A file that was given the number of a closed standard stream would be read or written in its place.

@@ -1,0 +1,66 @@
+// Named values that an object holds itself or inherits.
+//
+// Nothing is cached: a read walks the object's own few cells and then asks its ancestors, so whoever needs a
+// property more than once in a pass reads it once. A change is announced through `property-changed`.
+#pragma once
+
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+struct Property : Object {
+    Property* next;
+    Symbol* name;
+    Any value;
+
+    INIT(Property* next, Symbol* name, Any value);
+};
+
+struct PropertyList : Object {
+    Property* properties;
+
+    METHOD(get_property_local, Any(Symbol* name, Key<Any, "default">));
+    METHOD(get_property_ancestors, Any());  // void, or the PropertyList to inherit from
+    METHOD(get_property, Any(Symbol* name, Key<Any, "default">));
+    METHOD(set_properties_from_vector, void(Vector* keywords));
+    METHOD(set_property, void(Rest keywords));
+    METHOD(set_one_property, void(Symbol* name, Any value));
+    METHOD(has_property_local, int(Symbol* name));
+    METHOD(remove_property, void(Symbol* name));
+    METHOD(property_changed, void(Symbol* name, Any value));
+
+    // Typed reads, which answer the fallback for a property that is absent or void:
+    //
+    //     const int margin = self->local_property("margin"_sym, 2);
+    //     Menu* menu = self->property<Menu*>("menu"_sym);
+    template <class T>
+    T property(Symbol* name, T fallback = {}) const {
+        return value_or(get_property(name), fallback);
+    }
+    template <class T>
+    T local_property(Symbol* name, T fallback = {}) const {
+        return value_or(get_property_local(name), fallback);
+    }
+
+private:
+    template <class T>
+    static T value_or(Any value, T fallback) {
+        if (value.is_void()) return fallback;
+        if constexpr (std::is_same_v<T, bool>)
+            return value.is_true();
+        else
+            return value.as<T>();
+    }
+};
+
+// For `property-changed`: if (is_one_of(name, "width"_sym, "height"_sym)) self->invalidate_layout();
+template <class... Symbols>
+bool is_one_of(Symbol* name, Symbols... candidates) {
+    return (... || (name == candidates));
+}
+
+// If a keyword starts at that index of a vector of arguments, sets that property and answers how many
+// elements it took; otherwise answers 0.
+int take_keyword(PropertyList* holder, Vector* arguments, int index);
+
+}  // namespace vorn
