@@ -12,7 +12,6 @@
 #include "runtime/collector.h"
 #include "runtime/declare.h"
 #include "runtime/errors.h"
-#include "runtime/faults.h"
 #include "runtime/heap.h"
 
 namespace vorn {

@@ -42,6 +42,8 @@ vorn_longjmp:
 )");
 
 JumpBuffer* catch_frame_push(CatchFrame* frame) {
+    // An overflow must not come to a frame whose buffer is not yet filled, or that has no room to pop itself.
+    probe_stack<512>();
     frame->prev = this_thread.catch_frames;
     frame->active = true;
     frame->interpreter_frames = this_thread.interpreter_frames;

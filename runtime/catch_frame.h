@@ -22,6 +22,13 @@ struct CatchFrame {
     Object* interpreter_frames;  // the thread's, as they were on entry; a throw puts them back
 };
 
+// Overflows now unless the stack has that much left. Code calls this before a stretch that an error must not
+// interrupt, one that holds a lock for example.
+template <int bytes = 16 << 10>
+[[gnu::always_inline]] inline void probe_stack() {
+    asm volatile("testl %%eax, %c0(%%esp)" : : "i"(-bytes) : "cc", "memory");
+}
+
 // Answers 0, and 1 when a throw arrives.
 extern "C" [[gnu::returns_twice]] int vorn_setjmp(JumpBuffer* buffer);
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "runtime/errors.h"
-#include "runtime/faults.h"
 #include "runtime/heap.h"
 
 namespace vorn {

@@ -8,7 +8,6 @@
 #include "runtime/context.h"
 #include "runtime/declare.h"
 #include "runtime/errors.h"
-#include "runtime/faults.h"
 #include "runtime/heap.h"
 #include "runtime/hooks.h"
 #include "runtime/marker.h"

@@ -15,10 +15,6 @@ void catch_faults();
 // Raises what a division instruction would, for code that tests its divisor.
 [[noreturn, gnu::cold]] void division_by_zero();
 
-// Overflows now if the stack is nearly used up. Code calls this before it takes a lock that an error would
-// leave held.
-inline void probe_stack() { asm volatile("testl %%eax, -16384(%%esp)" : : : "cc", "memory"); }
-
 // The handler runs on the thread's signal stack.
 void handle_signal(int number, void (*handler)(int, siginfo_t*, void* context), int flags);
 

@@ -52,6 +52,7 @@ private:
 
 template <class Body>
 auto with_lock(Lock& lock, const Body& body) {
+    probe_stack();
     lock.acquire();
     return try_finally(body, [&] { lock.release(); });
 }

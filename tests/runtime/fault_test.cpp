@@ -46,6 +46,12 @@ bool raises(void (*body)()) {
         [](Any thrown) { return thrown == Any(unknown_exception); });
 }
 
+[[gnu::no_sanitize_address]] bool raises_with_stack_left(Word bytes, void (*body)()) {
+    const Word room = to_word(__builtin_frame_address(0)) - this_thread.stack_limit;
+    *static_cast<volatile char*>(__builtin_alloca(room - bytes)) = 0;
+    return raises(body);
+}
+
 TEST_F(Faults, AreCaughtAgainAndAgainOnAnyThread) {
     std::atomic<int> caught = 0;
     const auto provoke = [&] {
@@ -62,6 +68,12 @@ TEST_F(Faults, AreCaughtAgainAndAgainOnAnyThread) {
         provoke();
     });
     EXPECT_EQ(caught, 2 * 3 * 6);
+}
+
+TEST_F(Faults, AnOverflowMayStrikeAnywhereInSettingUpACatchFrame) {
+    for (int shift = 0; shift < 512; shift += 16) {
+        EXPECT_TRUE(raises_with_stack_left((64 << 10) + shift, recurse_catching));
+    }
 }
 
 TEST_F(Faults, AreReportedWhileTheirFramesStand) {
