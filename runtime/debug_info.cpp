@@ -21,13 +21,18 @@ void add_proc_debug_record(Symbol* class_name, Symbol* name, Word code) {
     proc_debug_infos = info;
 }
 
-// The executable's unwind tables know where each C++ function starts and ends.
-ProcDebugInfo* library_debug_info(Word pc) {
-    const Word start = to_word(_Unwind_FindEnclosingFunction(from_word<void*>(pc)));
-    if (!start) return nullptr;
+static ProcDebugInfo* record_for_entry(Word code) {
     for (ProcDebugInfo* info : chain(proc_debug_infos))
-        if (to_word(info->address) == start) return info;
+        if (to_word(info->address) == code) return info;
     return nullptr;
+}
+
+// The executable's unwind tables know where each C++ function starts and ends. They take what they are given
+// for a return address and look just before it, which misses a function's first byte.
+ProcDebugInfo* library_debug_info(Word pc) {
+    if (ProcDebugInfo* info = record_for_entry(pc)) return info;
+    const Word start = to_word(_Unwind_FindEnclosingFunction(from_word<void*>(pc)));
+    return start ? record_for_entry(start) : nullptr;
 }
 
 static void add_proc_debug_info(Symbol* name, Word closure) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <semaphore>
 
+#include "kernel/console_ports.h"
 #include "kernel/format.h"
 #include "kernel/threads.h"
 #include "runtime/collector.h"
@@ -63,6 +65,21 @@ TEST(Interning, ALengthThatItsSignatureCannotHoldIsRefused) {
               "Error: Bad length in a type 65537");
 }
 
+// The language has no join, but a thread's own variables are destroyed when it ends.
+template <class Body>
+void run_thread_to_its_end(Body body) {
+    static std::binary_semaphore ended(0);
+    struct Farewell {
+        ~Farewell() { ended.release(); }
+    };
+    new_thread(make<RunnableThunk>(closure([=] {
+        thread_local Farewell farewell;
+        body();
+        return Any();
+    })));
+    ended.acquire();
+}
+
 TEST(Threads, ShareTheirContextsPoolsAndTables) {
     constexpr int threads = 4, names = 1500;
     static std::counting_semaphore<> finished(0);
@@ -80,6 +97,20 @@ TEST(Threads, ShareTheirContextsPoolsAndTables) {
         for (int i = 0; i < symbols->length; ++i)
             ASSERT_EQ(symbols->at(i), to_symbol("name " + std::to_string(i % names)));
     });
+}
+
+TEST(Threads, AnUncaughtExceptionIsReportedButAnExitIsNot) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::string report;
+    with_value(debug_output->handle, ends[1], [&] {
+        for (Exception* thrown : {ThreadDone, unknown_exception})
+            run_thread_to_its_end([=] { throw_value(thrown); });
+        close(ends[1]);
+        for (char character; read(ends[0], &character, 1) == 1;) report += character;
+    });
+    close(ends[0]);
+    EXPECT_EQ(report, format_text("Thread terminated with exception ~a~%", unknown_exception)->view());
 }
 
 }  // namespace
