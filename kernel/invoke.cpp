@@ -52,11 +52,7 @@ void process_extra_keywords(Vector* arguments, Array<Symbol*>* declared, Buffer*
     put_extra_keywords(arguments, declared, extras->put);
 }
 
-static Text* name_of(Closure* closure) {
-    if (kernel_hooks.proc_or_method_name) return kernel_hooks.proc_or_method_name(to_word(closure));
-    ProcDebugInfo* info = library_debug_info(closure->code);
-    return info ? info->method_name->pname : ""_text;
-}
+static Text* name_of(Closure* closure) { return kernel_hooks.proc_or_method_name(to_word(closure)); }
 
 void runtime_call_error(Text* message, Closure* closure) { fail(message, " ", name_of(closure)); }
 

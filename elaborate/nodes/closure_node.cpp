@@ -4,6 +4,7 @@
 #include "elaborate/nodes/entry_stubs.h"
 #include "elaborate/x86/debug_info.h"
 #include "kernel/format.h"
+#include "kernel/hooks.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -129,6 +130,7 @@ void declare_closure_node() {
         .init<init_environment>();
     define<make_heap_closure_env>("make-heap-closure-env");
     define<proc_or_method_name>("proc-or-method-name");
+    kernel_hooks.proc_or_method_name = proc_or_method_name;
 }
 
 }  // namespace vorn

@@ -3,60 +3,66 @@
 #include <climits>
 
 #include "kernel/any_ops.h"
+#include "kernel/buffer.h"
 #include "kernel/format.h"
 #include "kernel/hash_table.h"
 #include "kernel/lists.h"
+#include "kernel/string_buffer.h"
+#include "kernel/symbols.h"
 #include "kernel/text.h"
+#include "tests/support/collected_test.h"
 #include "tests/support/errors.h"
-#include "tests/support/own_context.h"
 
 namespace vorn {
 namespace {
 
+using StringBuffers = CollectedTest;
+using Buffers = CollectedTest;
+using Lists = CollectedTest;
+using HashTables = CollectedTest;
+using SymbolTables = CollectedTest;
+using AnyOperators = CollectedTest;
+
 std::string_view printed(Any value) { return format_text("~a", value)->view(); }
 
-TEST(StringBuffers, GrowInPlaceAndReadBackWhatWasWritten) {
-    in_own_context([] {
-        StringBuffer* buffer = get_string_buffer();
-        Text* small = buffer->buf;
-        std::string expected;
-        for (int i = 0; i < 300; ++i) buffer->output->WriteCh(expected.append(1, 255 - i).back());
-        EXPECT_EQ(buffer->buf->length, 1024);
-        EXPECT_EQ(get_string_buffer()->buf, small);
+TEST_F(StringBuffers, GrowInPlaceAndReadBackWhatWasWritten) {
+    StringBuffer* buffer = get_string_buffer();
+    Text* small = buffer->buf;
+    std::string expected;
+    for (int i = 0; i < 300; ++i) buffer->output->WriteCh(expected.append(1, 255 - i).back());
+    EXPECT_EQ(buffer->buf->length, 1024);
+    EXPECT_EQ(get_string_buffer()->buf, small);
 
-        EXPECT_EQ(buffer->ReadCh(), 255);
-        EXPECT_EQ(buffer->text()->view(), expected.substr(1));
-        EXPECT_EQ(buffer->hash(), hash_of(expected));
-        buffer->rewind(300);
-        EXPECT_EQ(buffer->ReadCh(), end_of_input);
+    EXPECT_EQ(buffer->ReadCh(), 255);
+    EXPECT_EQ(buffer->text()->view(), expected.substr(1));
+    EXPECT_EQ(buffer->hash(), hash_of(expected));
+    buffer->rewind(300);
+    EXPECT_EQ(buffer->ReadCh(), end_of_input);
 
-        EXPECT_EQ(error_of([&] { buffer->output->WriteText(new_array<char>(262144)); }),
-                  "Error: cannot allocate string buffer of size 262444");
-        EXPECT_EQ(error_of([&] { ensure_string_buffer_size(buffer, INT_MAX); }),
-                  "Error: cannot allocate string buffer of size 2147483647");
-        EXPECT_EQ(buffer->view(), expected);
-    });
+    EXPECT_EQ(error_of([&] { buffer->output->WriteText(new_array<char>(262144)); }),
+              "Error: cannot allocate string buffer of size 262444");
+    EXPECT_EQ(error_of([&] { ensure_string_buffer_size(buffer, INT_MAX); }),
+              "Error: cannot allocate string buffer of size 2147483647");
+    EXPECT_EQ(buffer->view(), expected);
 }
 
-TEST(StringBuffers, AppendNames) {
+TEST_F(StringBuffers, AppendNames) {
     EXPECT_EQ(append_names("cast-", "to"_sym), "cast-to"_sym);
     EXPECT_EQ(error_of([] { append_names("a", 1); }), "Error: 1 is not a symbol or text in append-names");
 }
 
-TEST(Buffers, BecomeTypedArraysAndGoBackCleared) {
-    in_own_context([] {
-        Buffer* buffer = get_buffer();
-        for (int i = 0; i < 33; ++i) buffer->put(i + 0.5f);
-        Array<int>* numbers = buffer->take<int>();
-        EXPECT_EQ(numbers->length, 33);
-        EXPECT_EQ(numbers->at(31) + numbers->at(32), 63);
-        EXPECT_EQ(get_buffer_of_size(33), buffer);
-        EXPECT_TRUE(buffer->aref(5).is_void());
-        EXPECT_EQ(error_of([] { get_buffer_of_size(32769); }), "Error: cannot allocate buffer of size 32769");
-    });
+TEST_F(Buffers, BecomeTypedArraysAndGoBackCleared) {
+    Buffer* buffer = get_buffer();
+    for (int i = 0; i < 33; ++i) buffer->put(i + 0.5f);
+    Array<int>* numbers = buffer->take<int>();
+    EXPECT_EQ(numbers->length, 33);
+    EXPECT_EQ(numbers->at(31) + numbers->at(32), 63);
+    EXPECT_EQ(get_buffer_of_size(33), buffer);
+    EXPECT_TRUE(buffer->aref(5).is_void());
+    EXPECT_EQ(error_of([] { get_buffer_of_size(32769); }), "Error: cannot allocate buffer of size 32769");
 }
 
-TEST(Buffers, ASecondReleaseLeavesThePoolSound) {
+TEST_F(Buffers, ASecondReleaseLeavesThePoolSound) {
     Buffer* buffer = get_buffer();
     release_buffer(buffer);
     EXPECT_EQ(error_of([&] { release_buffer(buffer); }), "Error: bad buffer release");
@@ -64,7 +70,7 @@ TEST(Buffers, ASecondReleaseLeavesThePoolSound) {
     EXPECT_NE(get_buffer(), buffer);
 }
 
-TEST(Lists, CopyOrReusePairsAsTheirNamesSay) {
+TEST_F(Lists, CopyOrReusePairsAsTheirNamesSay) {
     List* tail = list_of(3, 1);
     List* head = list_of(1, 1, 2);
     List* joined = append2(head, tail);
@@ -75,7 +81,7 @@ TEST(Lists, CopyOrReusePairsAsTheirNamesSay) {
     EXPECT_EQ(printed(assq(1, list_of(list_of(1.0f), nullptr, list_of(1, 2)))), "{1 2}");
 }
 
-TEST(Lists, BadIndexesAreReported) {
+TEST_F(Lists, BadIndexesAreReported) {
     List* list = list_of(1, 2, 3);
     EXPECT_EQ(nthrest(list, 3), nullptr);
     EXPECT_EQ(error_of([&] { nthrest(list, 4); }), "Error: Bad list index (nthrest ? 4)");
@@ -85,7 +91,7 @@ TEST(Lists, BadIndexesAreReported) {
     EXPECT_EQ(error_of([&] { last(nullptr); }), "Error: lastcdr got void");
 }
 
-TEST(HashTables, TakeNegativeKeysAndRemovalDuringAWalk) {
+TEST_F(HashTables, TakeNegativeKeysAndRemovalDuringAWalk) {
     auto* table = make<HashTable>("size"_key = 3);
     for (int key = -50; key < 50; ++key) table->put(key, key * 2);
     EXPECT_FALSE(table->put(-7, 0, "abort-if-there?"_key = true));
@@ -102,7 +108,7 @@ TEST(HashTables, TakeNegativeKeysAndRemovalDuringAWalk) {
     EXPECT_EQ(error_of([] { make<HashTable>("size"_key = 0); }), "Error: Bad table size 0");
 }
 
-TEST(HashTables, UseTheProceduresThatTheyAreGiven) {
+TEST_F(HashTables, UseTheProceduresThatTheyAreGiven) {
     auto* table = make<HashTable>(
         "hash-function"_key = closure([](Any key) { return text_hash(key.as<Text*>()); }),
         "hash-compare"_key = closure([](Any a, Any b) { return text_equal(a.as<Text*>(), b.as<Text*>()); }));
@@ -113,7 +119,7 @@ TEST(HashTables, UseTheProceduresThatTheyAreGiven) {
     EXPECT_EQ(table->get("ba"), Any(2));
 }
 
-TEST(SymbolTables, KeepSymbolsOfOneBucketApart) {
+TEST_F(SymbolTables, KeepSymbolsOfOneBucketApart) {
     auto* table = make<SymbolTable>();
     table->put("ab"_sym, 1);
     EXPECT_TRUE(table->get("ba"_sym).is_void());
@@ -122,7 +128,7 @@ TEST(SymbolTables, KeepSymbolsOfOneBucketApart) {
     EXPECT_EQ(table->get("ab"_sym), Any(1));
 }
 
-TEST(AnyOperators, Arithmetic) {
+TEST_F(AnyOperators, Arithmetic) {
     const std::pair<Any, Any> cases[] = {{add_any(2, 0.5f), 2.5f},  {add_any('a', std::int16_t{1}), 98},
                                          {mul_any(1 << 30, 4), 0},  {div_any(-7, 2), -3},
                                          {rem_any(-7, 2), -1},      {div_any(INT_MIN, -1), INT_MIN},
@@ -136,7 +142,7 @@ TEST(AnyOperators, Arithmetic) {
     EXPECT_NE(error_of([] { rem_any(1, 0); }), "no error");
 }
 
-TEST(AnyOperators, ACopyIsIndexedApartFromItsOriginal) {
+TEST_F(AnyOperators, ACopyIsIndexedApartFromItsOriginal) {
     const Any original = "abc";
     const Any copy = copy_any(original);
     aset_any(copy, 1, int{'x'});

@@ -4,10 +4,13 @@
 
 #include "kernel/any_ops.h"
 #include "kernel/format.h"
+#include "tests/support/collected_test.h"
 #include "tests/support/errors.h"
 
 namespace vorn {
 namespace {
+
+using DynamicCells = CollectedTest;
 
 Binop* counted_sum(int& runs) {
     return closure([&runs](Any a, Any b) {
@@ -16,7 +19,7 @@ Binop* counted_sum(int& runs) {
     });
 }
 
-TEST(Dynamic, AChangeRunsAFinalCellOncePerPathAndLeavesItCurrent) {
+TEST_F(DynamicCells, AChangeRunsAFinalCellOncePerPathAndLeavesItCurrent) {
     int inner_runs = 0, final_runs = 0;
     auto* x = Any(1).as<Dynamic*>();
     Dynamic* sum = dynamic_binop(counted_sum(final_runs), dynamic_binop(counted_sum(inner_runs), x, 10),
@@ -30,7 +33,7 @@ TEST(Dynamic, AChangeRunsAFinalCellOncePerPathAndLeavesItCurrent) {
     EXPECT_EQ(final_runs, 3);
 }
 
-TEST(Dynamic, AFailedComputationLeavesNoStaleValue) {
+TEST_F(DynamicCells, AFailedComputationLeavesNoStaleValue) {
     auto* x = make<Dynamic>(1);
     Dynamic* sum = dynamic_binop(closure<add_any>(), x, 1);
     sum->get_value();
@@ -40,7 +43,7 @@ TEST(Dynamic, AFailedComputationLeavesNoStaleValue) {
     EXPECT_EQ(sum->get_value(), Any(6));
 }
 
-TEST(Dynamic, IfReadsOnlyTheChosenBranch) {
+TEST_F(DynamicCells, IfReadsOnlyTheChosenBranch) {
     auto* x = make<Dynamic>(0);
     Dynamic* choice = dynamic_if(dynamic_relop(closure<ne_any>(), x, 0),
                                  dynamic_binop(closure<div_any>(), 12, x), "none"_sym);
@@ -49,7 +52,7 @@ TEST(Dynamic, IfReadsOnlyTheChosenBranch) {
     EXPECT_EQ(choice->get_value(), Any(3));
 }
 
-TEST(Dynamic, ACallFollowsItsKeywordArguments) {
+TEST_F(DynamicCells, ACallFollowsItsKeywordArguments) {
     auto* x = make<Dynamic>(2);
     auto* scale = closure([](int number, Key<int, "by"> by) { return number * by.value(); });
     Dynamic* scaled = dynamic_call(scale, 7, "by"_key = x);
