@@ -26,6 +26,12 @@ FRect* allocate_rectangle_body(Key<int, "left"> left, Key<int, "top"> top, Key<i
     return make_rectangle(left.value(), top.value(), right.value(), bottom.value());
 }
 
+FRect* make_intersection(FRect* a, FRect* b) {
+    FRect* result = make_rectangle(0, 0, 0, 0);
+    a->intersect(b, result);
+    return result;
+}
+
 static void free(FRect* self) {
     const Holding holding(pool_lock);
     self->next = std::exchange(the_current_context()->free_rectangles, self);

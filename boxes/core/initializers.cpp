@@ -3,7 +3,39 @@
 
 namespace vorn {
 
+void declare_choose_macros();
+void declare_defaults();
+void declare_event_handler();
+void declare_font_graphic();
+void declare_for_macro();
+void declare_frame();
+void declare_graphic();
+void declare_property_list();
+void declare_rectangular_graphic();
+void declare_sort();
+void declare_source_buffer();
+void declare_utilities();
+
 void declare_boxes_core() {
+    set_source_file("/vorn/boxes/stuff");
+    declare_utilities();
+    declare_choose_macros();
+    declare_for_macro();
+    set_source_file("/vorn/boxes/sort");
+    declare_sort();
+    set_source_file("/vorn/boxes/event");
+    declare_event_handler();
+    set_source_file("/vorn/boxes/property");
+    declare_property_list();
+    set_source_file("/vorn/boxes/graphic");
+    declare_graphic();
+    declare_rectangular_graphic();
+    declare_font_graphic();
+    declare_defaults();
+    set_source_file("/vorn/boxes/vorn-source");
+    declare_source_buffer();
+    set_source_file("/vorn/boxes/frame");
+    declare_frame();
 }
 
 void start_boxes_core() {

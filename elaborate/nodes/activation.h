@@ -74,7 +74,7 @@ IN_LINE bool initialize_variables(EnvFrame* frame, CState* control) {
     return true;
 }
 
-IN_LINE bool start_exit(CState* control, Action action, BlockNode* target) {
+IN_LINE bool start_exit(CState* control, ExitKind action, BlockNode* target) {
     control->action = action;
     control->target = target;
     return false;

@@ -44,7 +44,7 @@ using Nodes = Array<Node*>;
 // A node that can branch on its own truth.
 struct PredicateNode : Node {};
 
-enum Action : int { cstate_none, cstate_break, cstate_continue };
+enum ExitKind : int { cstate_none, cstate_break, cstate_continue };
 
 struct CState : Object {
     int action;

@@ -1,0 +1,56 @@
+#include "boxes/core/font_graphic.h"
+
+#include <algorithm>
+
+#include "gui/rectangle.h"
+
+namespace vorn {
+
+bool is_font_property(Symbol* name) {
+    return is_one_of(name, "font-family"_sym, "font-bold?"_sym, "font-italic?"_sym, "font-size"_sym,
+                     "font-scale"_sym);
+}
+
+static void property_changed(FontGraphic* self, Symbol* name, Any value) {
+    if (is_font_property(name)) self->invalidate_layout();
+    if (is_one_of(name, "color"_sym, "underline?"_sym)) self->invalidate();
+    self->property_changed.of<RectangularGraphic>(name, value);
+}
+
+static int scaled_pointsize(FontGraphic* self, Any pointsize) {
+    if (pointsize.is_void()) pointsize = default_pointsize;
+    const Any scale = self->get_property("font-scale"_sym);
+    return scale.is_void() ? pointsize.as<int>() : round_to_int(pointsize.as<float>() * scale.as<float>());
+}
+
+static FFont* get_font(FontGraphic* self, Key<Any> family, Key<Any> bold, Key<Any> italic,
+                       Key<Any> pointsize) {
+    const auto given_or_inherited = [&](Key<Any> keyword, Symbol* property) {
+        return keyword.supplied ? keyword.value() : self->get_property(property);
+    };
+    auto* family_name = given_or_inherited(family, "font-family"_sym).as<Text*>();
+    if (!family_name) error("No font family ", self);
+    return FCreateFont(
+        family_name, "bold"_key = given_or_inherited(bold, "font-bold?"_sym).is_true(),
+        "italic"_key = given_or_inherited(italic, "font-italic?"_sym).is_true(),
+        "pointsize"_key = scaled_pointsize(self, given_or_inherited(pointsize, "font-size"_sym)));
+}
+
+static FFont* cache_font(FontGraphic* self) { return self->font = self->get_font(); }
+
+static int font_line_width(FontGraphic* self) {
+    if (!self->font) self->cache_font();
+    return std::max(self->font->ascent / 15, 1);
+}
+
+void declare_font_graphic() {
+    Class<"FontGraphic", FontGraphic, RectangularGraphic>()
+        .field("font", &FontGraphic::font)
+        .init<init_as<RectangularGraphic>>()
+        .override<property_changed>("property-changed")
+        .method<&FontGraphic::cache_font, cache_font>("cache-font")
+        .method<&FontGraphic::get_font, get_font>("get-font")
+        .method<&FontGraphic::font_line_width, font_line_width>("font-line-width");
+}
+
+}  // namespace vorn

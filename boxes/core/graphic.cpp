@@ -1,0 +1,228 @@
+#include "boxes/core/graphic.h"
+
+#include "boxes/core/event_handler.h"
+#include "boxes/core/graphic_methods.h"
+#include "boxes/core/view.h"
+#include "gui/graphic_context.h"
+#include "host/primitives.h"
+
+namespace vorn {
+
+// Construction
+
+static void init(Graphic* self, Rest rest) {
+    self->clip_rect = make<FRect>();
+    self->process_rest_args(rest.vector);
+}
+
+static int process_rest_arg(Graphic* self, Vector* arguments, int index) {
+    if (const int taken = take_keyword(self, arguments, index)) return taken;
+    const Any argument = arguments->at(index);
+    if (auto* nested = argument.try_as<Vector*>())
+        self->process_rest_args(nested);
+    else
+        self->append_object(argument.as<Graphic*>());
+    return 1;
+}
+
+static Graphic* process_rest_args(Graphic* self, Vector* arguments) {
+    for (int index = 0; index < arguments->length;) {
+        const int taken = self->process_rest_arg(arguments, index);
+        if (taken <= 0) error("Illegal extra argument to ", self);
+        index += taken;
+    }
+    return self;
+}
+
+static Graphic* cast_to(Graphic*, Any value) { return obj_to_graphic(value); }
+
+static Any vorn_source(Graphic* self) { error("No vorn-source-list method for ", self); }
+
+// Properties
+
+static Any get_property_ancestors(Graphic* self) { return self->parent; }
+
+static void property_changed(Graphic* self, Symbol* name, Any value) {
+    for (Graphic* child : self->each_child())
+        if (!child->has_property_local(name)) child->property_changed(name, value);
+}
+
+// Painting
+
+static void request_repaint(Graphic* self, int left, int top, int right, int bottom) {
+    HInvalRect(cast<RootFrame>(self->find_root()), left, top, right, bottom);
+}
+
+static void invalidate(Graphic* self) {
+    const FRect* box = self->clip_rect;
+    if (self->layout_valid && self->connected_to_root)
+        request_repaint(self, box->left, box->top, box->right, box->bottom);
+}
+
+static Any invalidate_rectangle(Graphic* self, FRect* area) {
+    if (self->connected_to_root)
+        request_repaint(self, self->to_window_x(area->left), self->to_window_y(area->top),
+                        self->to_window_x(area->right), self->to_window_y(area->bottom));
+    return {};
+}
+
+static void draw(Graphic*, GraphicContext*) {
+    error("draw method must be overridden by subclasses of Graphic");
+}
+
+static void repaint(Graphic* self, FRect* damage, GraphicContext* gc) {
+    if (!overlaps(damage, self->clip_rect)) return;
+    FRect* visible = make_intersection(damage, self->clip_rect);
+    gc->set_clip_rect_global(visible);
+    gc->set_x(self->to_window_x(0));
+    gc->set_y(self->to_window_y(0));
+    self->draw(gc);
+
+    damage->intersect(self->clip_rect, visible);  // drawing may have narrowed the clip
+    for (Graphic* child : self->each_child()) child->repaint(visible, gc);
+    visible->free();
+}
+
+// Finding the graphic under the pointer
+
+static int contains_point(Graphic* self, int x_window, int y_window) {
+    if (!self->clip_rect->contains_point(x_window, y_window)) return false;
+    const int x = self->to_local_x(x_window);
+    const int y = self->to_local_y(y_window);
+    const int first_line_bottom = self->f_ascent + self->f_descent;
+    const int last_line_top = self->is_on_one_line() ? 0 : first_line_bottom + self->m_height;
+    const bool before_start = y < first_line_bottom && x < self->f_offset;
+    const bool after_end = y > last_line_top && x > self->l_offset;
+    return !before_start && !after_end;
+}
+
+static Graphic* pick(Graphic* self, WindowEvent* event) {
+    Graphic* topmost = nullptr;
+    for (Graphic* child : self->each_child())
+        if (child->contains_point(event->x, event->y)) topmost = child;
+    if (Graphic* hit = topmost ? topmost->pick(event) : nullptr) return hit;
+    event->hit = whole_object(self);
+    return self;
+}
+
+Graphic* get_hit_body(Event* event) { return cast<Graphic>(event->hit); }
+
+static Graphic* handler(Graphic* self) {
+    for (Graphic* graphic = self; graphic; graphic = graphic->parent)
+        if (auto* events = try_cast<EventHandler>(graphic); events && events->is_active()) return graphic;
+    return nullptr;
+}
+
+static Any transform_event_to_local(Graphic* self, WindowEvent* event) {
+    event->x = self->to_local_x(event->x);
+    event->y = self->to_local_y(event->y);
+    return {};
+}
+
+Values<int, int> transform_coordinates_body(Graphic* from, int x, int y, Graphic* to) {
+    if (from == to) return {x, y};
+    const auto [screen_x, screen_y] = screen_coordinates(from, x, y);
+    return local_coordinates(to, screen_x, screen_y);
+}
+
+// Timers
+
+static Word set_timer(Graphic* self, int milliseconds, Key<int> repeat) {
+    return internal_set_timer(self, milliseconds, repeat.value());
+}
+
+static Graphic* timer_event_handler(Graphic* self) {
+    if (self->connected_to_root) return self->timer();
+    HDeleteTimerFrame(to_word(self));
+    return nullptr;
+}
+
+void declare_graphic() {
+    namespace layout = graphic_layout;
+    namespace tree = graphic_tree;
+
+    Class<"Graphic", Graphic, PropertyList>()
+        .field("next", &Graphic::next)
+        .field("parent", &Graphic::parent)
+        .field("children", &Graphic::children)
+        .field("x-origin", &Graphic::x_origin)
+        .field("y-origin", &Graphic::y_origin)
+        .field("x", &Graphic::x)
+        .field("y", &Graphic::y)
+        .field("x-window", &Graphic::x_window)
+        .field("y-window", &Graphic::y_window)
+        .field("clip-rect", &Graphic::clip_rect)
+        .field("graphic-min-width", &Graphic::graphic_min_width)
+        .field("graphic-h-stretch", &Graphic::graphic_h_stretch)
+        .field("graphic-width", &Graphic::graphic_width)
+        .field("f-offset", &Graphic::f_offset)
+        .field("f-ascent", &Graphic::f_ascent)
+        .field("f-descent", &Graphic::f_descent)
+        .field("m-height", &Graphic::m_height)
+        .field("l-offset", &Graphic::l_offset)
+        .field("l-ascent", &Graphic::l_ascent)
+        .field("l-descent", &Graphic::l_descent)
+        .field("min-f-ascent", &Graphic::min_f_ascent)
+        .field("min-f-descent", &Graphic::min_f_descent)
+        .field("min-l-ascent", &Graphic::min_l_ascent)
+        .field("min-l-descent", &Graphic::min_l_descent)
+        .field("graphic-v-stretch", &Graphic::graphic_v_stretch)
+        .bit("layout-valid?", BIT(layout_valid))
+        .bit("descendant-needs-layout?", BIT(descendant_needs_layout))
+        .bit("connected-to-root?", BIT(connected_to_root))
+        .field("last-appended", &Graphic::last_appended)
+        .init<init>()
+        .override<get_property_ancestors>("get-property-ancestors")
+        .override<property_changed>("property-changed")
+        .method<&Graphic::clone_graphic, tree::clone_graphic>("clone-graphic")
+        .method<&Graphic::process_rest_arg, process_rest_arg>("process-rest-arg")
+        .method<&Graphic::process_rest_args, process_rest_args>("process-rest-args")
+        .method<&Graphic::cast_to, cast_to>("cast-to")
+        .method<&Graphic::notify_root_connection, tree::notify_root_connection>("notify-root-connection")
+        .method<&Graphic::on_root_connection, do_nothing>("on-root-connection")
+        .method<&Graphic::on_root_disconnection, do_nothing>("on-root-disconnection")
+        .method<&Graphic::append_object, tree::append_object>("append-object")
+        .method<&Graphic::insert_object, tree::insert_object>("insert-object")
+        .method<&Graphic::remove_object, tree::remove_object>("remove-object")
+        .method<&Graphic::replace_object, tree::replace_object>("replace-object")
+        .method<&Graphic::raise_child, tree::raise_child>("raise-child")
+        .method<&Graphic::lower_child, tree::lower_child>("lower-child")
+        .method<&Graphic::contains_point, contains_point>("contains-point")
+        .method<&Graphic::find_root, tree::find_root>("find-root")
+        .method<&Graphic::invalidate, invalidate>("invalidate")
+        .method<&Graphic::invalidate_rectangle, invalidate_rectangle>("invalidate-rectangle")
+        .method<&Graphic::invalidate_layout, layout::invalidate_layout>("invalidate-layout")
+        .method<&Graphic::child_layout_changed, layout::child_layout_changed>("child-layout-changed")
+        .method<&Graphic::do_descendant_layout, layout::do_descendant_layout>("do-descendant-layout")
+        .method<&Graphic::set_descendant_needs_layout, layout::set_descendant_needs_layout>(
+            "set-descendant-needs-layout")
+        .method<&Graphic::draw, draw>("draw")
+        .method<&Graphic::graphic_request_width, layout::request_width>("graphic-request-width")
+        .method<&Graphic::graphic_set_width, layout::set_width>("graphic-set-width")
+        .method<&Graphic::graphic_stretch_vertical, layout::stretch_vertical>("graphic-stretch-vertical")
+        .method<&Graphic::graphic_clear_vertical_parameters, layout::clear_vertical_parameters>(
+            "graphic-clear-vertical-parameters")
+        .method<&Graphic::graphic_finish_layout, layout::finish_layout>("graphic-finish-layout")
+        .method<&Graphic::graphic_set_vertical, layout::set_vertical>("graphic-set-vertical")
+        .method<&Graphic::set_position, layout::set_position>("set-position")
+        .method<&Graphic::set_origin, layout::set_origin>("set-origin")
+        .method<&Graphic::set_position_parameters, layout::set_position_parameters>("set-position-parameters")
+        .method<&Graphic::graphic_get_height, layout::get_height>("graphic-get-height")
+        .method<&Graphic::graphic_get_min_height, layout::get_min_height>("graphic-get-min-height")
+        .method<&Graphic::graphic_get_width, layout::get_width>("graphic-get-width")
+        .method<&Graphic::update_window_info, layout::update_window_info>("update-window-info")
+        .method<&Graphic::update_children_window_info, layout::update_children_window_info>(
+            "update-children-window-info")
+        .method<&Graphic::pick, pick>("pick")
+        .method<&Graphic::handler, handler>("handler")
+        .method<&Graphic::transform_event_to_local, transform_event_to_local>("transform-event-to-local")
+        .method<&Graphic::repaint, repaint>("repaint")
+        .method<&Graphic::timer_event_handler, timer_event_handler>("timer-event-handler")
+        .method<&Graphic::timer, do_nothing>("timer")
+        .method<&Graphic::set_timer, set_timer>("set-timer")
+        .method<&Graphic::vorn_source, vorn_source>("vorn-source");
+    define(get_hit, "get-hit");
+    define(transform_coordinates, "transform-coordinates");
+}
+
+}  // namespace vorn

@@ -1,0 +1,138 @@
+// What every graphic does towards its layout, and how its place in the window follows from its parent's.
+#include "boxes/core/graphic_methods.h"
+
+namespace vorn::graphic_layout {
+
+void invalidate_layout(Graphic* self) {
+    self->invalidate();  // the old area, while it is still known
+    self->layout_valid = false;
+    if (self->parent) self->parent->child_layout_changed(self);
+}
+
+void child_layout_changed(Graphic* self, Graphic*) { self->invalidate_layout(); }
+
+void set_descendant_needs_layout(Graphic* self) {
+    for (Graphic* graphic = self; graphic; graphic = graphic->parent) graphic->descendant_needs_layout = true;
+}
+
+void do_descendant_layout(Graphic* self) {
+    for (Graphic* child : self->each_child()) {
+        if (!child->layout_valid) error("You must override do-descendant-layout");
+        if (child->descendant_needs_layout) child->do_descendant_layout();
+    }
+    self->descendant_needs_layout = false;
+}
+
+// The three passes
+
+void request_width(Graphic*) { error("graphic-request-width must be defined by subclasses of Graphic"); }
+
+void set_width(Graphic*, int, Key<int>) {
+    error("graphic-set-width must be defined by subclasses of Graphic");
+}
+
+void stretch_vertical(Graphic* self, int) {
+    if (self->graphic_v_stretch != 0) error("Default graphic-stretch-vertical disallows v-stretch > 0");
+    for (Graphic* child : self->each_child()) child->graphic_stretch_vertical(0);
+    self->graphic_finish_layout();
+}
+
+void clear_vertical_parameters(Graphic* self) {
+    self->min_f_ascent = self->min_f_descent = self->min_l_ascent = self->min_l_descent = 0;
+    self->m_height = Graphic::on_one_line;
+    self->l_offset = 0;
+}
+
+void finish_layout(Graphic* self) {
+    self->f_ascent = self->min_f_ascent;
+    self->f_descent = self->min_f_descent;
+    self->l_ascent = self->min_l_ascent;
+    self->l_descent = self->min_l_descent;
+    self->update_window_info();
+    self->invalidate();
+    self->layout_valid = true;
+}
+
+// Sizes
+
+static int height_with(Graphic* self, int first_line, int last_line) {
+    return self->is_on_one_line() ? first_line : first_line + self->m_height + last_line;
+}
+
+int get_height(Graphic* self) {
+    return height_with(self, self->f_ascent + self->f_descent, self->l_ascent + self->l_descent);
+}
+
+int get_min_height(Graphic* self) {
+    return height_with(self, self->min_f_ascent + self->min_f_descent,
+                       self->min_l_ascent + self->min_l_descent);
+}
+
+int get_width(Graphic* self) { return self->graphic_width; }
+
+// Moving. A keyword that is left out or void leaves its field alone.
+
+static int given_or(Key<Any> keyword, int current) {
+    return keyword.value().is_void() ? current : keyword.value().as<int>();
+}
+
+// Answers whether the field changed.
+static bool update(int& field, int value) { return std::exchange(field, value) != value; }
+
+static void show_move(Graphic* self) {
+    self->invalidate();
+    self->update_window_info();
+    self->invalidate();
+}
+
+void set_vertical(Graphic* self, Key<Any> f_ascent, Key<Any> f_descent, Key<Any> l_ascent,
+                  Key<Any> l_descent) {
+    if (!self->layout_valid) error("Whoops");
+    const bool one_line = self->is_on_one_line();
+    const int last_ascent = given_or(l_ascent, self->l_ascent);
+    const int last_descent = given_or(l_descent, self->l_descent);
+    const int first_ascent = given_or(f_ascent, one_line ? last_ascent : self->f_ascent);
+    const int first_descent = given_or(f_descent, one_line ? last_descent : self->f_descent);
+
+    bool changed = update(self->f_ascent, first_ascent);
+    changed |= update(self->f_descent, first_descent);
+    changed |= update(self->l_ascent, one_line ? first_ascent : last_ascent);
+    changed |= update(self->l_descent, one_line ? first_descent : last_descent);
+    if (changed) show_move(self);
+}
+
+static bool update_point(int& x_field, int& y_field, Key<Any> x, Key<Any> y) {
+    const int new_x = given_or(x, x_field);
+    const int new_y = given_or(y, y_field);
+    const bool x_changed = update(x_field, new_x);
+    return update(y_field, new_y) || x_changed;
+}
+
+void set_position(Graphic* self, Key<Any> x, Key<Any> y) {
+    if (update_point(self->x, self->y, x, y)) show_move(self);
+}
+
+void set_origin(Graphic* self, Key<Any> x_origin, Key<Any> y_origin) {
+    if (!update_point(self->x_origin, self->y_origin, x_origin, y_origin)) return;
+    self->invalidate();
+    self->update_children_window_info();
+}
+
+void set_position_parameters(Graphic* self, Key<Any> x_origin, Key<Any> y_origin, Key<Any> x, Key<Any> y) {
+    self->set_position(x, y);
+    self->set_origin(x_origin, y_origin);
+}
+
+void update_window_info(Graphic* self) {
+    Graphic* parent = self->parent;
+    const int left = self->x_window = parent ? parent->to_window_x(self->x) : 0;
+    const int top = self->y_window = parent ? parent->to_window_y(self->y) : 0;
+    self->clip_rect->assign(left, top, left + self->graphic_get_width(), top + self->graphic_get_height());
+    self->update_children_window_info();
+}
+
+void update_children_window_info(Graphic* self) {
+    for (Graphic* child : self->each_child()) child->update_window_info();
+}
+
+}  // namespace vorn::graphic_layout

@@ -1,0 +1,45 @@
+// The bodies of Graphic's methods, which are too many for one file. Only their registration names them;
+// everyone else calls through the method table.
+#pragma once
+
+#include "boxes/core/graphic.h"
+
+// graphic_tree.cpp
+namespace vorn::graphic_tree {
+
+Graphic* clone_graphic(Graphic* self);
+void notify_root_connection(Graphic* self, bool connected);
+Graphic* append_object(Graphic* self, Graphic* child);
+Graphic* insert_object(Graphic* self, Graphic* child, Key<Graphic*> before, Key<Any> after);
+void remove_object(Graphic* self, Graphic* child);
+Graphic* replace_object(Graphic* self, Graphic* old_child, Graphic* new_child);
+void raise_child(Graphic* self, Graphic* child);
+void lower_child(Graphic* self, Graphic* child);
+View* find_root(Graphic* self);
+
+}  // namespace vorn::graphic_tree
+
+// graphic_layout.cpp
+namespace vorn::graphic_layout {
+
+void invalidate_layout(Graphic* self);
+void child_layout_changed(Graphic* self, Graphic* child);
+void do_descendant_layout(Graphic* self);
+void set_descendant_needs_layout(Graphic* self);
+void request_width(Graphic* self);
+void set_width(Graphic* self, int width, Key<int> f_offset);
+void stretch_vertical(Graphic* self, int extra_height);
+void clear_vertical_parameters(Graphic* self);
+void finish_layout(Graphic* self);
+void set_vertical(Graphic* self, Key<Any> f_ascent, Key<Any> f_descent, Key<Any> l_ascent,
+                  Key<Any> l_descent);
+int get_height(Graphic* self);
+int get_min_height(Graphic* self);
+int get_width(Graphic* self);
+void set_position(Graphic* self, Key<Any> x, Key<Any> y);
+void set_origin(Graphic* self, Key<Any> x_origin, Key<Any> y_origin);
+void set_position_parameters(Graphic* self, Key<Any> x_origin, Key<Any> y_origin, Key<Any> x, Key<Any> y);
+void update_window_info(Graphic* self);
+void update_children_window_info(Graphic* self);
+
+}  // namespace vorn::graphic_layout

@@ -1,0 +1,102 @@
+#include "boxes/core/property_list.h"
+
+#include "boxes/core/graphic.h"
+#include "kernel/access.h"
+
+namespace vorn {
+
+static void init_property(Property* self, Property* next, Symbol* name, Any value) {
+    self->next = next;
+    self->name = name;
+    self->value = value;
+}
+
+// The link that leads to the cell of that name, or else the null link at the end.
+static Property*& link_to(PropertyList* self, Symbol* name) {
+    Property** link = &self->properties;
+    while (*link && (*link)->name != name) link = &(*link)->next;
+    return *link;
+}
+
+static Any get_property_local(PropertyList* self, Symbol* name, Key<Any> fallback) {
+    Property* cell = link_to(self, name);
+    return cell ? cell->value : fallback.value();
+}
+
+static Any get_property(PropertyList* self, Symbol* name, Key<Any> fallback) {
+    if (Property* cell = link_to(self, name)) return cell->value;
+
+    const Any ancestors = self->get_property_ancestors();
+    if (ancestors.is_void()) return fallback.value();
+    auto* inherited = ancestors.try_as<PropertyList*>();
+    if (!inherited) error("Bad get-property-ancestors return value ", self);
+    return inherited->get_property(name, fallback);
+}
+
+static int has_property_local(PropertyList* self, Symbol* name) { return link_to(self, name) != nullptr; }
+
+static void set_one_property(PropertyList* self, Symbol* name, Any value) {
+    if (Property* cell = link_to(self, name))
+        cell->value = value;
+    else
+        self->properties = make<Property>(self->properties, name, value);
+    self->property_changed(name, value);
+}
+
+static void remove_property(PropertyList* self, Symbol* name) {
+    if (Property*& link = link_to(self, name)) link = link->next;
+    self->property_changed(name, Any());
+}
+
+int take_keyword(PropertyList* holder, Vector* arguments, int index) {
+    if (!is_keyword_marker(arguments->at(index))) return 0;
+    holder->set_one_property(arguments->at(index + 1).as<Symbol*>(), arguments->at(index + 2));
+    return 3;
+}
+
+template <class TakeNested>
+static void take_keywords(PropertyList* holder, Vector* keywords, const TakeNested& take_nested) {
+    for (int index = 0; index < keywords->length;) {
+        if (const int taken = take_keyword(holder, keywords, index))
+            index += taken;
+        else if (auto* nested = keywords->at(index++).try_as<Vector*>())
+            take_nested(nested);
+        else
+            error("Non keyword extra argument to set-property");
+    }
+}
+
+static void set_own_properties_from_vector(PropertyList* self, Vector* keywords) {
+    take_keywords(self, keywords, [&](Vector* nested) { self->set_properties_from_vector(nested); });
+}
+
+void set_properties_from_vector_body(Graphic* graphic, Vector* keywords) {
+    take_keywords(graphic, keywords, [&](Vector* nested) { set_properties_from_vector(graphic, nested); });
+}
+
+static void set_property(PropertyList* self, Rest keywords) {
+    set_properties_from_vector(cast<Graphic>(self), keywords.vector);
+}
+
+void declare_property_list() {
+    Class<"Property", Property>()
+        .field("next", &Property::next)
+        .field("name", &Property::name)
+        .field("value", &Property::value)
+        .init<init_property>();
+    Class<"PropertyList", PropertyList>()
+        .field("properties", &PropertyList::properties)
+        .method<&PropertyList::get_property_local, get_property_local>("get-property-local")
+        .method<&PropertyList::get_property_ancestors, do_nothing>("get-property-ancestors")
+        .method<&PropertyList::get_property, get_property>("get-property")
+        .method<&PropertyList::set_properties_from_vector, set_own_properties_from_vector>(
+            "set-properties-from-vector")
+        .method<&PropertyList::set_property, set_property>("set-property")
+        .method<&PropertyList::set_one_property, set_one_property>("set-one-property")
+        .method<&PropertyList::has_property_local, has_property_local>("has-property-local?")
+        .method<&PropertyList::remove_property, remove_property>("remove-property")
+        .method<&PropertyList::property_changed, do_nothing>("property-changed");
+    define(set_properties_from_vector, "set-properties-from-vector");
+}
+
+}  // namespace vorn
