@@ -17,14 +17,14 @@ static void property_changed(FontGraphic* self, Symbol* name, Any value) {
     self->property_changed.of<RectangularGraphic>(name, value);
 }
 
-static int scaled_pointsize(FontGraphic* self, Any pointsize) {
+static int scaled_pointsize(Graphic* self, Any pointsize) {
     if (pointsize.is_void()) pointsize = default_pointsize;
     const Any scale = self->get_property("font-scale"_sym);
     return scale.is_void() ? pointsize.as<int>() : round_to_int(pointsize.as<float>() * scale.as<float>());
 }
 
-static FFont* get_font(FontGraphic* self, Key<Any> family, Key<Any> bold, Key<Any> italic,
-                       Key<Any> pointsize) {
+static FFont* select_font(Graphic* self, Key<Any> family, Key<Any> bold, Key<Any> italic,
+                          Key<Any> pointsize) {
     const auto given_or_inherited = [&](Key<Any> keyword, Symbol* property) {
         return keyword.supplied ? keyword.value() : self->get_property(property);
     };
@@ -35,6 +35,8 @@ static FFont* get_font(FontGraphic* self, Key<Any> family, Key<Any> bold, Key<An
         "italic"_key = given_or_inherited(italic, "font-italic?"_sym).is_true(),
         "pointsize"_key = scaled_pointsize(self, given_or_inherited(pointsize, "font-size"_sym)));
 }
+
+FFont* get_font_body(Graphic* graphic) { return select_font(graphic, {}, {}, {}, {}); }
 
 static FFont* cache_font(FontGraphic* self) { return self->font = self->get_font(); }
 
@@ -49,8 +51,9 @@ void declare_font_graphic() {
         .init<init_as<RectangularGraphic>>()
         .override<property_changed>("property-changed")
         .method<&FontGraphic::cache_font, cache_font>("cache-font")
-        .method<&FontGraphic::get_font, get_font>("get-font")
+        .method<&FontGraphic::get_font, select_font>("get-font")
         .method<&FontGraphic::font_line_width, font_line_width>("font-line-width");
+    define(get_font, "get-font");
 }
 
 }  // namespace vorn

@@ -18,6 +18,9 @@ struct FontGraphic : RectangularGraphic {
     METHOD(font_line_width, int());  // of underlines and rules
 };
 
+// The font that the inherited properties select, for a graphic of any class.
+PROCEDURE(get_font, FFont*(Graphic* graphic));
+
 // Whether a change of that property selects another font.
 bool is_font_property(Symbol* name);
 

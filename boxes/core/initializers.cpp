@@ -12,8 +12,11 @@ void declare_frame();
 void declare_graphic();
 void declare_property_list();
 void declare_rectangular_graphic();
+void declare_scroll_box();
+void declare_scrollbar();
 void declare_sort();
 void declare_source_buffer();
+void declare_table();
 void declare_utilities();
 
 void declare_boxes_core() {
@@ -34,8 +37,13 @@ void declare_boxes_core() {
     declare_defaults();
     set_source_file("/vorn/boxes/vorn-source");
     declare_source_buffer();
+    set_source_file("/vorn/boxes/table");
+    declare_table();
     set_source_file("/vorn/boxes/frame");
     declare_frame();
+    set_source_file("/vorn/boxes/scrollbars");
+    declare_scrollbar();
+    declare_scroll_box();
 }
 
 void start_boxes_core() {
