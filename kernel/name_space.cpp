@@ -14,9 +14,9 @@ Directory* vorn_root_directory;
 
 // Directories
 
-static int xname_hash(Any key) { return key.is<Text*>() ? text_hash(key.as<Text*>()) : pointer_hash(key); }
+int xname_hash(Any key) { return key.is<Text*>() ? text_hash(key.as<Text*>()) : pointer_hash(key); }
 
-static int xname_compare(Any a, Any b) {
+int xname_compare(Any a, Any b) {
     return a.is<Text*>() && b.is<Text*>() ? text_equal(a.as<Text*>(), b.as<Text*>()) : a == b;
 }
 

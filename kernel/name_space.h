@@ -47,6 +47,10 @@ struct File : Xvalue {
 
 extern Directory* vorn_root_directory;
 
+// For tables whose keys are names: texts count by their characters, anything else by its identity.
+int xname_hash(Any key);
+int xname_compare(Any a, Any b);
+
 // A name that starts with "/" is resolved from the root, any other from the base. They default to the
 // context's root and working directories. The answer is null if the last component names nothing.
 PROCEDURE(xresolve, Xvalue*(Text* name, Key<Directory*, "base">, Key<Directory*, "root">));

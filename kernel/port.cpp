@@ -32,6 +32,17 @@ static void write_slice(OutputPort* self, Text* text, int start, int count) {
     for (int done = 0; done < count; ++done) self->WriteCh(text->at(start + done));
 }
 
+Text* read_to_end(InputPort* port) {
+    Text* piece = new_array<char>(4096);
+    Text* all = new_array<char>(piece->length);
+    int total = 0;
+    for (int count; (count = port->ReadText(piece, piece->length)) > 0; total += count) {
+        if (count > all->length - total) all = resized(all, 2 * all->length);
+        piece->view(0, count).copy(all->data() + total, count);
+    }
+    return resized(all, total);
+}
+
 void write_characters(OutputPort* port, std::string_view characters) {
     for (char character : characters) port->WriteCh(character);
 }

@@ -36,4 +36,7 @@ struct OutputPort : Port {
 // For characters that are not in a text.
 void write_characters(OutputPort* port, std::string_view characters);
 
+// All that is left, whatever length the port announces.
+Text* read_to_end(InputPort* port);
+
 }  // namespace vorn

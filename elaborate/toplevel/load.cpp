@@ -12,6 +12,8 @@
 
 namespace vorn {
 
+Text* vorn_version() { return "0.8"_text; }
+
 void elaborate_each_form(Form* source, Env* env, FeState* state) {
     for (Any datum = source->Read(); !datum.is_void(); datum = source->Read())
         elaborate_top_level(datum, env, state);
@@ -68,7 +70,7 @@ Vector* elaborate_form_body(Form* form, Env* env, FeState* state) {
 
 void declare_load() {
     define_constant(NativeCodeSupported, "NativeCodeSupported", true);
-    define_constant("vorn-version", Any("0.8"_text));
+    define_constant("vorn-version", Any(vorn_version()));
     define_constant("VornInputPort", type_of<Form*>());
     define<really_load>("really-load");
     define<load>("load");

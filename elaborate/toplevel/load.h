@@ -15,6 +15,8 @@ struct Form;
 struct LoadedFile;
 struct OpenEnv;
 
+Text* vorn_version();
+
 void load(File* file, OpenEnv* env);
 
 // Resolves relative names from the file's directory for as long as the body runs.

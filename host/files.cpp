@@ -1,0 +1,45 @@
+#include "platform/files.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "host/primitives.h"
+
+namespace vorn {
+
+static std::string without_links(const std::string& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? resolved : path;
+}
+
+static std::string parent_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+static bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+bool replace_file(Text* path, Text* contents) {
+    const std::string_view name = path->view();
+    const std::string_view bytes = contents->view();
+    if (name.empty()) return false;
+
+    // A rename would not ask whether the file is protected, nor follow a link.
+    const std::string destination = without_links(platform::absolute_path(std::string(name)));
+    if (exists(destination) && access(destination.c_str(), W_OK) != 0) return false;
+    platform::TemporaryFile file(destination + ".");
+    return file.is_open() && file.write(bytes) && file.rename_to(destination);
+}
+
+// An installed program lies in PREFIX/bin, and any other in a build folder somewhere below the sources.
+static std::string find_data_directory() {
+    const std::string folder = parent_of(without_links("/proc/self/exe"));
+    const std::string installed = parent_of(folder) + "/share/vorn";
+    if (exists(installed)) return installed;
+    for (std::string above = folder; !above.empty(); above = parent_of(above))
+        if (exists(above + "/docs/welcome.vorn")) return above;
+    return installed;
+}
+
+Text* data_directory() { return make_text(find_data_directory()); }
+
+}  // namespace vorn
