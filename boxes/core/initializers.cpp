@@ -10,6 +10,7 @@ void declare_font_graphic();
 void declare_for_macro();
 void declare_frame();
 void declare_graphic();
+void declare_image();
 void declare_property_list();
 void declare_rectangular_graphic();
 void declare_scroll_box();
@@ -41,6 +42,8 @@ void declare_boxes_core() {
     declare_table();
     set_source_file("/vorn/boxes/frame");
     declare_frame();
+    set_source_file("/vorn/boxes/widgets");
+    declare_image();
     set_source_file("/vorn/boxes/scrollbars");
     declare_scrollbar();
     declare_scroll_box();
