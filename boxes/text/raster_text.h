@@ -1,0 +1,36 @@
+// A run of words in one font, which breaks itself into lines at white space.
+//
+// Any amount of white space is one gap, twice as wide after a sentence. A word is never split. Nothing is
+// remembered of the breaks: layout, drawing and hit testing each find them again with a WordFlow.
+#pragma once
+
+#include "boxes/core/graphic.h"
+#include "boxes/text/editable_text.h"
+#include "boxes/text/simple_text.h"
+
+namespace vorn {
+
+struct RasterText : Graphic {
+    int last_line;  // counting from 0
+    FFont* font;
+    Base<SimpleText> text;
+    Base<SelectableText> selection;
+
+    INIT(Text* text, Key<int, "len">, Key<int, "maxlen">, Key<int, "editable?">, Rest);
+    METHOD(end_of_sentence, int(int index));
+    METHOD(find_nonspace_char, int(int from));  // these two answer the length if there is none
+    METHOD(find_space_char, int(int from));
+    METHOD(y_to_line, int(int y));  // only good for telling which of two points comes first
+    METHOD(draw_highlight, void(GraphicContext* gc));
+    METHOD(print, void(OutputPort* port));
+};
+
+struct EditableRasterText : RasterText {
+    Base<EditableText> editor;
+
+    INIT(Key<Text*, "itext">, Rest);
+};
+
+PROCEDURE(SentenceTerminator, int(char character));
+
+}  // namespace vorn
