@@ -19,6 +19,7 @@ void declare_sort();
 void declare_source_buffer();
 void declare_table();
 void declare_utilities();
+void declare_value_graphics();
 
 void declare_boxes_core() {
     set_source_file("/vorn/boxes/stuff");
@@ -33,6 +34,7 @@ void declare_boxes_core() {
     declare_property_list();
     set_source_file("/vorn/boxes/graphic");
     declare_graphic();
+    declare_value_graphics();
     declare_rectangular_graphic();
     declare_font_graphic();
     declare_defaults();
