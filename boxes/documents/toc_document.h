@@ -35,7 +35,4 @@ struct TocDocument : DefaultDocument {
     METHOD(subsubsection_number, Text*());
 };
 
-// Adds a row to the table for each DocSection, and answers the table.
-PROCEDURE(make_toc, Graphic*(Table* table, List* sections));
-
 }  // namespace vorn

@@ -1,0 +1,135 @@
+#include "boxes/documents/toc_document.h"
+
+#include "boxes/core/scroll_box.h"
+#include "boxes/documents/layout_forms.h"
+#include "boxes/documents/table_of_contents.h"
+#include "boxes/documents/text_forms.h"
+#include "boxes/text/raster_box.h"
+#include "boxes/text/verbatim.h"
+#include "gui/color.h"
+#include "kernel/access.h"
+#include "kernel/any_ops.h"
+#include "kernel/format.h"
+#include "kernel/lists.h"
+
+namespace vorn {
+
+static void init_section(DocSection* self, Graphic* place, Graphic* caption) {
+    self->place = place;
+    self->toc_caption = caption;
+}
+
+static void add_child(DocSection* self, DocSection* child) { self->children = cons(child, self->children); }
+
+static void reverse_children(DocSection* self) { self->children = reverse_in_place(self->children); }
+
+static void init(TocDocument* self) { self->DefaultDocument::init(); }
+
+static Text* section_number(TocDocument* self) { return format_text("~d", self->section); }
+
+static Text* subsection_number(TocDocument* self) {
+    return format_text("~d.~d", self->section, self->subsection);
+}
+
+static Text* subsubsection_number(TocDocument* self) {
+    return format_text("~d.~d.~d", self->section, self->subsection, self->subsubsection);
+}
+
+// A graphic has only one parent, and the heading needs the originals.
+static Vector* with_graphics_cloned(Vector* items) {
+    Vector* copy = copy_vector(items);
+    for (Any& item : *copy) {
+        if (item.is<Graphic*>()) item = item.as<Graphic*>()->clone_graphic();
+        if (item.is<Vector*>()) item = with_graphics_cloned(item.as<Vector*>());
+    }
+    return copy;
+}
+
+// The entry goes under the innermost section that is still open.
+static DocSection* add_entry(TocDocument* document, Text* number, Vector* title) {
+    auto* entry = make<DocSection>(make<Verbatim>(number, "document"_key = document),
+                                   nobreak_expander(with_graphics_cloned(title)).as<Graphic*>());
+    if (DocSection* outer = document->current_subsection ? document->current_subsection : document->current_section)
+        outer->add_child(entry);
+    else
+        document->sections = cons(entry, document->sections);
+    return entry;
+}
+
+static void close_section(DocSection*& open) {
+    if (open) std::exchange(open, nullptr)->reverse_in_place();
+}
+
+static Graphic* heading(DocSection* entry, Vector* title, float scale) {
+    return paragraph_expander(para_sep_token, " "_text, entry->place, " "_text, title, " "_text, para_sep_token,
+                              "font-scale"_key = scale, "font-bold?"_key = true)
+        .as<Graphic*>();
+}
+
+static Graphic* next_section(TocDocument* self, Vector* title) {
+    ++self->section;
+    self->subsection = self->subsubsection = 0;
+    close_section(self->current_subsection);
+    close_section(self->current_section);
+    self->current_section = add_entry(self, self->section_number(), title);
+    return heading(self->current_section, title, 1.6f);
+}
+
+static Graphic* next_subsection(TocDocument* self, Vector* title) {
+    ++self->subsection;
+    self->subsubsection = 0;
+    close_section(self->current_subsection);
+    self->current_subsection = add_entry(self, self->subsection_number(), title);
+    return heading(self->current_subsection, title, 1.3f);
+}
+
+static Graphic* next_subsubsection(TocDocument* self, Vector* title) {
+    ++self->subsubsection;
+    return heading(add_entry(self, self->subsubsection_number(), title), title, 1.2f);
+}
+
+// The contents get a fifth of the spare width.
+static Graphic* top_level_graphic(TocDocument* self) {
+    FColor* pale_yellow = FAllocColor(65535, 65535, 49152);
+    self->toc = make<Table>();
+    auto* contents = make<Frame>(scrollbox(self->toc), "h-stretch"_key = 2000, "background"_key = pale_yellow);
+    auto* page = make<Frame>(self->top_level_graphic.of<DefaultDocument>(), "h-stretch"_key = 8000);
+    return hbox(contents, vrule("width"_key = 4), page);
+}
+
+static void finished_document(TocDocument* self, int scroll_position) {
+    close_section(self->current_subsection);
+    close_section(self->current_section);
+    make_toc(self->toc, reverse(self->sections));
+    self->finished_document.of<DefaultDocument>(scroll_position);
+}
+
+void declare_toc_document() {
+    Class<"DocSection", DocSection>()
+        .field("children", &DocSection::children)
+        .field("place", &DocSection::place)
+        .field("toc-caption", &DocSection::toc_caption)
+        .init<init_section>()
+        .method<&DocSection::add_child, add_child>("add-child")
+        .method<&DocSection::reverse_in_place, reverse_children>("reverse!");
+
+    Class<"TocDocument", TocDocument, DefaultDocument>()
+        .field("section", &TocDocument::section)
+        .field("subsection", &TocDocument::subsection)
+        .field("subsubsection", &TocDocument::subsubsection)
+        .field("current-section", &TocDocument::current_section)
+        .field("current-subsection", &TocDocument::current_subsection)
+        .field("sections", &TocDocument::sections)
+        .field("toc", &TocDocument::toc)
+        .init<init>()
+        .override<top_level_graphic>("top-level-graphic")
+        .override<finished_document>("finished-document")
+        .override<next_section>("next-section")
+        .override<next_subsection>("next-subsection")
+        .override<next_subsubsection>("next-subsubsection")
+        .method<&TocDocument::section_number, section_number>("section-number")
+        .method<&TocDocument::subsection_number, subsection_number>("subsection-number")
+        .method<&TocDocument::subsubsection_number, subsubsection_number>("subsubsection-number");
+}
+
+}  // namespace vorn
