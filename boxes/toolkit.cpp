@@ -7,6 +7,7 @@ namespace vorn {
 
 static void declare_folders() {
     declare_boxes_core();
+    declare_boxes_widget_bases();
     declare_boxes_text();
     declare_boxes_widgets();
     declare_boxes_documents();

@@ -10,6 +10,7 @@ namespace vorn {
 void start_toolkit();
 
 void declare_boxes_core();
+void declare_boxes_widget_bases();  // a text field is an input widget
 void declare_boxes_text();
 void declare_boxes_widgets();
 void declare_boxes_documents();

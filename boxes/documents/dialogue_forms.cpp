@@ -57,8 +57,9 @@ Any popup_dialogue_body(Graphic* content, Key<View*, "parent-view"> parent, Key<
     Graphic* ok_label = obj_to_graphic(length_of(ok.value()) ? ok.value() : "OK"_text);
     Graphic* reset_label = label_unless_empty(reset.value_or("Reset"_text));
     Graphic* cancel_label = label_unless_empty(cancel.value_or("Cancel"_text));
-    Graphic* buttons = center(commit_button(ok_label, box), reset_label ? reset_button(reset_label, box) : nullptr,
-                              cancel_label ? cancel_button(cancel_label) : nullptr);
+    Graphic* buttons =
+        center(commit_button(ok_label, box), reset_label ? reset_button(reset_label, box) : nullptr,
+               cancel_label ? cancel_button(cancel_label) : nullptr);
     return popup(panel(box, buttons), "parent-view"_key = parent, rest);
 }
 

@@ -32,7 +32,8 @@ static List* keyword_item(Symbol* name, Any value) { return list_of(infix_equal(
 static List* quoted(Any datum) { return list_of("quote"_sym, datum); }
 
 static List* new_button(Any label, Any action) {
-    return list_of("new"_sym, "Button"_sym, keyword_item("label"_sym, label), keyword_item("action"_sym, action));
+    return list_of("new"_sym, "Button"_sym, keyword_item("label"_sym, label),
+                   keyword_item("action"_sym, action));
 }
 
 // {button label procedure} or {button label action=expression}
@@ -42,7 +43,8 @@ static Any expand_button(List* items) {
 
     if (list_length(keywords) == 1 && list_length(others) == 1) {
         List* keyword = car(keywords).as<List*>();
-        if (car(keyword) == "action"_sym) return new_button(car(others), list_of("action"_sym, cadr(keyword)));
+        if (car(keyword) == "action"_sym)
+            return new_button(car(others), list_of("action"_sym, cadr(keyword)));
     }
     return list_of("syntax-error"_sym, "Bad button form"_text);
 }
@@ -62,7 +64,9 @@ static Any expand_input_var(List* items) {
 
 static Any read_verbatim_form(Form* form, Env*) { return read_verbatim(form); }
 
-static Any read_code_form(Form* form, Env*) { return list_of("new"_sym, "CodeText"_sym, read_verbatim(form)); }
+static Any read_code_form(Form* form, Env*) {
+    return list_of("new"_sym, "CodeText"_sym, read_verbatim(form));
+}
 
 List* parse_example_code_body(Form* form) {
     ListBuilder data;
@@ -79,12 +83,11 @@ static Any read_example_form(Form* form, Env*) {
 
     List* value = cons("begin"_sym, parse_example_code(code));
     List* listing = list_of("new"_sym, "CodeText"_sym, keyword_item("font-scale"_sym, 0.8f), characters);
-    List* both = list_of("table"_sym, keyword_item("border-width"_sym, 1),
-                         keyword_item("cell-border-width"_sym, 1),
-                         keyword_item("cell-border-style"_sym, quoted("black"_sym)),
-                         keyword_item("border-style"_sym, quoted("black"_sym)),
-                         keyword_item("cell-margin"_sym, 10), keyword_item("spacing"_sym, 0),
-                         list_of("row"_sym, value), list_of("row"_sym, listing));
+    List* both =
+        list_of("table"_sym, keyword_item("border-width"_sym, 1), keyword_item("cell-border-width"_sym, 1),
+                keyword_item("cell-border-style"_sym, quoted("black"_sym)),
+                keyword_item("border-style"_sym, quoted("black"_sym)), keyword_item("cell-margin"_sym, 10),
+                keyword_item("spacing"_sym, 0), list_of("row"_sym, value), list_of("row"_sym, listing));
     return list_of("scrollbox"_sym, keyword_item("type"_sym, quoted("horizontal"_sym)), both);
 }
 

@@ -49,7 +49,8 @@ static Vector* with_graphics_cloned(Vector* items) {
 static DocSection* add_entry(TocDocument* document, Text* number, Vector* title) {
     auto* entry = make<DocSection>(make<Verbatim>(number, "document"_key = document),
                                    nobreak_expander(with_graphics_cloned(title)).as<Graphic*>());
-    if (DocSection* outer = document->current_subsection ? document->current_subsection : document->current_section)
+    if (DocSection* outer =
+            document->current_subsection ? document->current_subsection : document->current_section)
         outer->add_child(entry);
     else
         document->sections = cons(entry, document->sections);
@@ -61,8 +62,8 @@ static void close_section(DocSection*& open) {
 }
 
 static Graphic* heading(DocSection* entry, Vector* title, float scale) {
-    return paragraph_expander(para_sep_token, " "_text, entry->place, " "_text, title, " "_text, para_sep_token,
-                              "font-scale"_key = scale, "font-bold?"_key = true)
+    return paragraph_expander(para_sep_token, " "_text, entry->place, " "_text, title, " "_text,
+                              para_sep_token, "font-scale"_key = scale, "font-bold?"_key = true)
         .as<Graphic*>();
 }
 
@@ -92,7 +93,8 @@ static Graphic* next_subsubsection(TocDocument* self, Vector* title) {
 static Graphic* top_level_graphic(TocDocument* self) {
     FColor* pale_yellow = FAllocColor(65535, 65535, 49152);
     self->toc = make<Table>();
-    auto* contents = make<Frame>(scrollbox(self->toc), "h-stretch"_key = 2000, "background"_key = pale_yellow);
+    auto* contents =
+        make<Frame>(scrollbox(self->toc), "h-stretch"_key = 2000, "background"_key = pale_yellow);
     auto* page = make<Frame>(self->top_level_graphic.of<DefaultDocument>(), "h-stretch"_key = 8000);
     return hbox(contents, vrule("width"_key = 4), page);
 }

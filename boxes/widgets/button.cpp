@@ -65,9 +65,9 @@ static void pointer_release(Button* self, PointerEvent*) {
 static void show_tooltip(Button* self) {
     FColor* pale_yellow = FAllocColor(65280, 65280, 52992);
     auto* content = make<Frame>(self->get_property_local("tooltip"_sym), "border-width"_key = 2);
-    auto* window = make<View>(content, get_view(self), "window-type"_key = FMenuWindow, "decorate?"_key = false,
-                              "background"_key = pale_yellow, "border-width"_key = 1,
-                              "border-style"_key = "black"_sym);
+    auto* window =
+        make<View>(content, get_view(self), "window-type"_key = FMenuWindow, "decorate?"_key = false,
+                   "background"_key = pale_yellow, "border-width"_key = 1, "border-style"_key = "black"_sym);
     self->set_one_property("tooltip-state"_sym, window);
 
     const auto [x, y] =

@@ -1,7 +1,7 @@
 #include "boxes/widgets/check_button.h"
 
 #include "boxes/core/defaults.h"
-#include "boxes/text/fonts.h"
+#include "boxes/core/font_graphic.h"
 #include "boxes/widgets/action.h"
 #include "gui/graphic_context.h"
 

@@ -1,6 +1,6 @@
 #include "boxes/widgets/item_lists.h"
 
-#include "boxes/text/indented_box.h"
+#include "boxes/text/raster_box.h"
 #include "boxes/widgets/markers.h"
 
 namespace vorn {
