@@ -6,6 +6,7 @@ namespace vorn {
 void declare_dialogue_forms();
 void declare_layout_forms();
 void declare_source_forms();
+void declare_table_of_contents();
 void declare_text_forms();
 
 void declare_boxes_documents() {
@@ -14,6 +15,8 @@ void declare_boxes_documents() {
     declare_layout_forms();
     declare_text_forms();
     declare_source_forms();
+    set_source_file("/vorn/boxes/document");
+    declare_table_of_contents();
 }
 
 void start_boxes_documents() {}
