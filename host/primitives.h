@@ -82,10 +82,12 @@ void HFinishCreatingBitmap(RootFrame* frame, int x, int y, int width, int height
                            HostBitmap* result);
 
 // Printing. No window paints from the start of a job to its end; the handle is 0 if the user cancels.
+constexpr int page_margin = 400;  // in the printer's units
 Word HStartPrint(RootFrame* frame);
 int HStartPage(Word job);
 void HEndPage(Word job);
 void HEndPrint(Word job);
+void abandon_print_job(Word job);  // unless it has ended; nothing is delivered
 
 // The clipboard, and the drag that is over a frame; a null frame stands for the clipboard.
 int HQueryClipboardFormat(Type* type);

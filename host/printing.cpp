@@ -8,8 +8,6 @@
 
 namespace vorn {
 
-constexpr int page_margin = 400;
-
 // One job at a time. Its handle is its number.
 static platform::PrintJob* job = nullptr;
 static Word job_number = 0;
@@ -62,6 +60,12 @@ void HEndPrint(Word handle) {
     if (!is_running(handle)) return;
     lend_paper(false);
     if (Text* failure = deliver_job()) error(failure);
+}
+
+void abandon_print_job(Word handle) {
+    if (!is_running(handle)) return;
+    lend_paper(false);
+    delete std::exchange(job, nullptr);
 }
 
 void declare_printing() {

@@ -35,7 +35,20 @@ struct DragContainer : EventHandler {
     METHOD(container_drag_enter, void(DataSource* source));
     METHOD(container_drag_leave, void(DataSource* source));
     METHOD(dump_selections, void());
+
+    template <class Visit>
+    void for_each_selected(const Visit& visit) {
+        for (Selectee* selectee = first_selection(); selectee; selectee = next_selection()) visit(selectee);
+    }
 };
+
+// The nearest graphic, from this one upwards, that is also a T.
+template <class T>
+T* enclosing(Graphic* graphic) {
+    for (; graphic; graphic = graphic->parent)
+        if (T* found = try_cast<T>(graphic)) return found;
+    return nullptr;
+}
 
 struct ContainerFrame : DragContainer {
     Base<Frame> frame;

@@ -68,6 +68,8 @@ inline Global<View*> the_browser_view;  // the last pressed of those with the pr
 
 void release_pointer_grab();
 
+View* required_view(Graphic* graphic);  // raises for a graphic that is in no window
+
 // Set by the inspector, which is shown the graphic under a press of the right button. It answers false while
 // it is not open.
 inline bool (*inspect_pressed_graphic)(Graphic* graphic) = nullptr;

@@ -1,5 +1,7 @@
 // The console debugger. It shows a value and reads one-letter commands that lead on to its components, its
 // type, the calling frame or the value of an expression. An error opens it on the frame that raised.
+#include "elaborate/toplevel/inspector.h"
+
 #include "elaborate/nodes/node.h"
 #include "elaborate/reader/file_forms.h"
 #include "elaborate/scopes/env.h"
@@ -183,7 +185,7 @@ static Any crawl_command_loop(TruncatedOutputPort* port) {
 
 // An error in a command opens the inspector again, and leaving that one must lead back to where this one was.
 // Nor must what is evaluated here hide where the program stopped.
-static Any crawl(Any subject) {
+Any crawl(Any subject) {
     List* outer = crawl_stack;
     Node* stopped_at = running_node();
     crawl_stack = list_of(subject);
