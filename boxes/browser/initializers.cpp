@@ -3,13 +3,20 @@
 
 namespace vorn {
 
+void declare_browser();
+void declare_browser_commands();
+void declare_browser_window();
 void declare_main();
+void set_default_logical_names();
 
 void declare_boxes_browser() {
+    set_source_file("/vorn/boxes/display");
+    declare_browser();
+    declare_browser_commands();
+    set_source_file("/vorn/boxes/browser");
     declare_main();
 }
 
-void start_boxes_browser() {
-}
+void start_boxes_browser() { set_default_logical_names(); }
 
 }  // namespace vorn

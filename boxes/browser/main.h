@@ -8,6 +8,4 @@ namespace vorn {
 // The language's `main`. The first word is the program's own name.
 void vorn_main(Array<Text*>* words);
 
-void declare_main();
-
 }  // namespace vorn

@@ -6,7 +6,13 @@ namespace vorn {
 void declare_dialogue_forms();
 void declare_layout_forms();
 void declare_source_forms();
+void declare_documents();
+void declare_toc_document();
 void declare_table_of_contents();
+void declare_html_document();
+void declare_hyper_link();
+void declare_file_box();
+void declare_document_types();
 void declare_text_forms();
 
 void declare_boxes_documents() {
@@ -16,7 +22,13 @@ void declare_boxes_documents() {
     declare_text_forms();
     declare_source_forms();
     set_source_file("/vorn/boxes/document");
+    declare_documents();
+    declare_toc_document();
     declare_table_of_contents();
+    declare_html_document();
+    set_source_file("/vorn/boxes/display");
+    declare_file_box();
+    declare_document_types();
 }
 
 void start_boxes_documents() {}

@@ -1,0 +1,231 @@
+#include "boxes/browser/browser.h"
+
+#include <algorithm>
+
+#include "boxes/core/defaults.h"
+#include "boxes/core/scroll_box.h"
+#include "boxes/core/view.h"
+#include "boxes/documents/document.h"
+#include "boxes/documents/document_types.h"
+#include "boxes/documents/text_forms.h"
+#include "boxes/tools/source_viewer.h"
+#include "elaborate/reader/form.h"
+#include "elaborate/scopes/env.h"
+#include "gui/color.h"
+#include "host/primitives.h"
+#include "kernel/contexts.h"
+#include "kernel/format.h"
+#include "kernel/http_file.h"
+#include "kernel/invoke.h"
+#include "kernel/printer.h"
+#include "kernel/symbols.h"
+
+namespace vorn {
+
+// Told of each page that leaves the history. It has nothing to do: the collector takes the page.
+PROCEDURE(zero_out_browser_context, void(BrowserContext* context));
+void zero_out_browser_context_body(BrowserContext*) {}
+
+static constexpr int history_length = 10;
+
+static void init_context(BrowserContext* self, Graphic* graphic, Key<File*> file) {
+    self->initial_file = file.value();
+    if (self->initial_file) self->wdir = self->initial_file->make_anchor();
+    self->package = make<Package>(vorn_env);
+    self->document = get_the_document();
+    self->graphic = graphic;
+}
+
+static void init(Browser* self, Rest rest) {
+    self->set_property("browser"_key = self, "background"_key = FAllocColor(61440, 61440, 61440));
+    self->Frame::init(rest);
+    self->hindex = -1;
+    self->history = new_array<BrowserContext*>(history_length);
+    self->k = self->append_object(obj_to_graphic(""_text));
+    self->default_document_type = type_of<DefaultDocument*>();
+}
+
+// What the frame shows
+
+static void show(Browser* self, Graphic* graphic) {
+    if (self->k) self->remove_object(std::exchange(self->k, nullptr));
+    self->k = self->append_object(graphic);
+}
+
+static void set_graphic(Browser* self, Graphic* graphic) {
+    show(self, graphic);
+    self->set_location_field(""_text);
+    self->add_to_history(self->context);
+}
+
+static void set_document(Browser* self, Document* document) {
+    set_the_document(document);
+    self->cdoc = self->context->document = document;
+    show(self, document->get_top_level_graphic());
+    self->k->set_property("font-size"_key = default_font_size);
+    self->context->graphic = self->k;  // already now, in case the user leaves before the page is complete
+}
+
+static Any install_context(Browser* self, BrowserContext* context) {
+    self->context = context;
+    set_the_document(context->document);
+    set_working_directory(context->wdir);
+    the_current_context()->package = context->package;
+    self->cdoc = context->document;
+    show(self, context->graphic);
+    self->set_location_field(format_text("~a", context->initial_file));
+    self->add_to_history(context);
+    return nullptr;
+}
+
+// Loading
+
+static Opened<Form> open_under_watch_cursor(Browser* self, File* file) {
+    RootFrame* window = try_cast<RootFrame>(self->view);
+    HSetWatchCursor(window);
+    return try_finally([=] { return vorn_open_with_origin(file); }, [=] { HSetNormalCursor(window); });
+}
+
+static void begin_page(Browser* self, File* file, bool replaces_entry) {
+    output(file);
+    self->context = make<BrowserContext>(self->k, "file"_key = file);
+    self->set_document(compiler_runtime_new(self->default_document_type, vorn_env, nullptr).as<Document*>());
+    self->set_location_field(format_text("~a", file));
+    if (replaces_entry && self->hindex >= 0)
+        self->history->at(self->hindex) = self->context;
+    else
+        self->add_to_history(self->context);
+}
+
+static void read_page(Browser* self, BrowserContext* page, int scroll_position) {
+    const Opened<Form> opened = open_under_watch_cursor(self, page->initial_file);
+    const auto read = [&] {
+        // Or a server could redirect to a trusted page, and then supply the files which that page includes.
+        page->wdir = opened.origin->make_anchor();
+        document_graphic(opened.origin, opened.stream, self);
+    };
+    try_finally(read, [&] { opened.stream->Close(); });
+
+    if (self->context != page) return;
+    self->cdoc->finished_document(scroll_position);
+    page->graphic = self->k;
+}
+
+static void show_failure(Browser* self, BrowserContext* page) {
+    page->graphic = make<ScrollBox>(big_expander("Page had an error"_text).as<Graphic*>());
+    if (self->context == page) show(self, page->graphic);
+}
+
+// Answers whether Reload has cut the load short.
+static bool load_current_page(Browser* self, int scroll_position) {
+    BrowserContext* page = self->context;
+    const bool was_loading = self->loading;
+    self->loading = true;
+    Any thrown;
+    const bool is_complete = run_protected([&] { read_page(self, page, scroll_position); }, thrown);
+    self->loading = was_loading;
+    the_current_context()->error_handler = nullptr;
+
+    if (is_complete) return false;
+    if (thrown == reload_exception) return true;
+    if (!thrown.is<Exception*>()) throw_value(thrown);
+    show_failure(self, page);
+    return false;
+}
+
+// A page that failed has a document, but does not show it.
+static int visible_scroll_position(Browser* self) {
+    return self->cdoc && self->cdoc->top_level == self->k ? self->cdoc->get_vertical_scroll_position() : 0;
+}
+
+static void load_file(Browser* self, File* file, Key<int> is_reload) {
+    const int scroll_position = is_reload.value() ? visible_scroll_position(self) : 0;
+    begin_page(self, file, is_reload.value());
+    while (load_current_page(self, scroll_position)) begin_page(self, self->context->initial_file, true);
+}
+
+static void load_file_from_anchor(Browser* self, Text* target) {
+    const std::string_view whole = target->view();
+    const std::size_t hash = whole.find('#');
+    if (hash != 0)
+        self->load_file(self->cdoc->complete_anchor(self->context->wdir, make_text(whole.substr(0, hash))));
+    if (hash != std::string_view::npos) self->cdoc->scroll_to(to_symbol(whole.substr(hash + 1)));
+}
+
+static void reload(Browser* self) {
+    if (!self->context) return;
+    if (self->loading) throw_value(reload_exception);
+    self->load_file(self->context->initial_file, "reload?"_key = true);
+}
+
+// The history
+
+static void add_to_history(Browser* self, BrowserContext* context) {
+    Array<BrowserContext*>* history = self->history;
+    if (self->hindex >= 0 && history->at(self->hindex) == context) return;
+
+    if (self->hindex == history->length - 1)
+        std::rotate(history->begin(), history->begin() + 1, history->end());
+    else
+        ++self->hindex;
+    for (int i = self->hindex; i < history->length; ++i)
+        zero_out_browser_context(std::exchange(history->at(i), nullptr));
+    history->at(self->hindex) = context;
+}
+
+static File* go_to_entry(Browser* self, int index) {
+    if (index < 0 || index >= self->history->length || !self->history->at(index)) return nullptr;
+    self->hindex = index;
+    self->install_context(self->history->at(index));
+    return self->history->at(index)->initial_file;
+}
+
+static File* forward(Browser* self) { return go_to_entry(self, self->hindex + 1); }
+static File* back(Browser* self) { return go_to_entry(self, self->hindex - 1); }
+
+static void view_source(Browser* self) {
+    if (self->context) show_source_file(self->context->initial_file);
+}
+
+static Graphic* adorned_browser(Browser* self) { return self; }
+
+void declare_browser() {
+    Class<"BrowserContext", BrowserContext>()
+        .field("graphic", &BrowserContext::graphic)
+        .field("initial-file", &BrowserContext::initial_file)
+        .field("wdir", &BrowserContext::wdir)
+        .field("package", &BrowserContext::package)
+        .field("document", &BrowserContext::document)
+        .init<init_context>();
+
+    Class<"Browser", Browser, Frame>()
+        .base(&Browser::events)
+        .field("view", &Browser::view)
+        .field("context", &Browser::context)
+        .field("history", &Browser::history)
+        .field("hindex", &Browser::hindex)
+        .field("k", &Browser::k)
+        .field("cdoc", &Browser::cdoc)
+        .field("default-document-type", &Browser::default_document_type)
+        .bit("loading?", BIT(loading))
+        .init<init>()
+        .method<&Browser::set_location_field, do_nothing>("set-location-field")
+        .method<&Browser::set_status_field, do_nothing>("set-status-field")
+        .method<&Browser::set_graphic, set_graphic>("set-graphic")
+        .method<&Browser::set_document, set_document>("set-document")
+        .method<&Browser::load_file, load_file>("load-file")
+        .method<&Browser::load_file_from_anchor, load_file_from_anchor>("load-file-from-anchor")
+        .method<&Browser::install_context, install_context>("install-context")
+        .method<&Browser::add_to_history, add_to_history>("add-to-history")
+        .method<&Browser::forward, forward>("forward")
+        .method<&Browser::back, back>("back")
+        .method<&Browser::reload, reload>("reload")
+        .method<&Browser::view_source, view_source>("view-source")
+        .method<&Browser::adorned_browser, adorned_browser>("adorned-browser");
+
+    define(zero_out_browser_context, "zero-out-browser-context");
+    define_variable(reload_exception, "reload-exception", make<Exception>(nullptr));
+    define_variable(the_browser, "the-browser");
+}
+
+}  // namespace vorn

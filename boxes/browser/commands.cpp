@@ -1,0 +1,114 @@
+#include "boxes/browser/commands.h"
+
+#include "boxes/core/defaults.h"
+#include "boxes/core/view.h"
+#include "boxes/documents/dialogue_forms.h"
+#include "boxes/documents/layout_forms.h"
+#include "boxes/text/text_field.h"
+#include "boxes/tools/user_message.h"
+#include "elaborate/reader/form.h"
+#include "elaborate/syntax/compile.h"
+#include "elaborate/toplevel/load.h"
+#include "host/primitives.h"
+#include "kernel/format.h"
+#include "kernel/invoke.h"
+#include "kernel/name_space.h"
+#include "kernel/printer.h"
+
+namespace vorn {
+
+Action* back_button_body(Browser* browser) {
+    return closure([=](Any) { browser->back(); });
+}
+
+Action* forward_button_body(Browser* browser) {
+    return closure([=](Any) { browser->forward(); });
+}
+
+Action* reload_button_body(Browser* browser) {
+    return closure([=](Any) { browser->reload(); });
+}
+
+Action* source_button_body(Browser* browser) {
+    return closure([=](Any) { browser->view_source(); });
+}
+
+static Any value_of(Any field) { return runtime_invoke_method(field.type, "get-value"_sym, field); }
+
+Action* open_file_body(Browser* browser) {
+    return closure([=](Any field) { browser->load_file(xresolve_filename(value_of(field))); });
+}
+
+void set_default_font_size_body(Browser* browser, int points) {
+    default_font_size = points;
+    browser->k->set_property("font-size"_key = points);
+}
+
+void open_from_dialogue_body(Browser* browser) {
+    if (Text* name = popup_text_query("Open: "_text, "parent-view"_key = browser->view))
+        browser->load_file(xresolve_filename(name));
+}
+
+// All is read before anything is written, since the destination may be the page's own file.
+void save_from_dialogue_body(Browser* browser) {
+    Text* destination = popup_text_query("Save As: "_text, "parent-view"_key = browser->view);
+    if (!destination) return;
+    InputPort* page = browser->context->initial_file->read_open();
+    Text* contents = try_finally([=] { return read_to_end(page); }, [=] { page->Close(); });
+    if (!replace_file(destination, contents)) fail("Open failed on ", destination);
+}
+
+// The whole report travels in the path, as a form for the server to evaluate.
+static bool server_accepts_report(Any email, Any report) {
+    Form* reply =
+        vorn_open(format_text("/vorn-server/{/vorndoc.report-bug ~w ~p ~w}", email, vorn_version(), report));
+    return try_finally([=] { return pop(reply) == "ok"_sym; }, [=] { reply->Close(); });
+}
+
+static bool send_report(Any email, Any report) {
+    const auto send = [=] { return server_accepts_report(email, report); };
+
+    // The user is told of a failure in plain words, and has no use for a stack.
+    return try_catch([&] { return with_value(error_reporting.debugger_on, false, send); },
+                     [](Any thrown) {
+                         if (!thrown.is<Exception*>()) throw_value(thrown);
+                         return false;
+                     });
+}
+
+void report_bug_body() {
+    Text* email = ""_text;
+    auto* report = make<TextBox>("width"_key = 400, "height"_key = 300);
+    auto* email_field = make<TextField>(
+        "label"_key = "email"_sym, "name"_key = "email"_sym, "width"_key = 400, "value"_key = email,
+        "action"_key = closure([&](Any field) { email = value_of(field).as<Text*>(); }));
+    Graphic* labels = spaced_vbox("Return e-mail:"_text, "Bug report:"_text, "cell-halign"_key = "right"_sym);
+    Graphic* body = spaced_hbox(labels, spaced_vbox(email_field, report));
+
+    if (popup_dialogue(body, "ok"_key = "Send"_text, "reset"_key = ""_text) != "ok"_sym) return;
+    if (!send_report(email, value_of(report)))
+        user_message("Couldn't send bug report.  Please mail to vorn-bugs@example.invalid"_text);
+}
+
+void show_version() { user_message(format_text("Vorn Version ~a", vorn_version())); }
+
+void exit_if_confirmed() {
+    Graphic* question = obj_to_graphic("Are you sure you want to exit Vorn?"_text);
+    if (popup_dialogue(question, "cancel"_key = "Cancel"_text, "reset"_key = ""_text) != "ok"_sym) return;
+    output("Closing browser");
+    HExit(0);
+}
+
+void declare_browser_commands() {
+    define(set_default_font_size, "set-default-font-size");
+    define(back_button, "back-button");
+    define(source_button, "source-button");
+    define(forward_button, "forward-button");
+    define(reload_button, "reload-button");
+    define(open_file, "open-file");
+    define(open_from_dialogue, "open-from-dialogue");
+    define(save_from_dialogue, "save-from-dialogue");
+    define(report_bug, "report-bug");
+}
+
+}  // namespace vorn

@@ -1,0 +1,89 @@
+#include "boxes/browser/menus.h"
+
+#include "boxes/browser/commands.h"
+#include "boxes/core/print.h"
+#include "boxes/core/table.h"
+#include "boxes/core/view.h"
+#include "boxes/documents/document.h"
+#include "boxes/text/selection_owner.h"
+#include "boxes/widgets/menu.h"
+#include "boxes/widgets/menu_item.h"
+#include "kernel/format.h"
+#include "kernel/name_space.h"
+
+namespace vorn {
+
+static Graphic* item(Text* label, Action* action) {
+    return make<MenuAction>("label"_key = obj_to_graphic(label), "action"_key = action);
+}
+
+template <std::invocable Command>
+static Graphic* item(Text* label, Command command) {
+    return item(label, closure([=](Any) { command(); }));
+}
+
+template <class... Items>
+static Graphic* menu(Text* label, Items... items) {
+    return make<SubMenu>("label"_key = obj_to_graphic(label), items...);
+}
+
+static Graphic* file_menu(Browser* browser) {
+    return menu("File"_text,  //
+                item("Open"_text, [=] { open_from_dialogue(browser); }),
+                item("Save As"_text, [=] { save_from_dialogue(browser); }),
+                item("Exit"_text, [] { HExit(0); }),
+                item("Print"_text, [] { print_graphic(get_the_document()->document_graphic); }));
+}
+
+static Graphic* edit_menu() {
+    return menu("Edit"_text,                                   //
+                item("Cut"_text, [] { cut_to_clipboard(); }),  //
+                item("Copy"_text, [] { copy_to_clipboard(); }),
+                item("Paste"_text, [] { paste_from_clipboard(); }),
+                item("Select All"_text, [] { select_all(); }));
+}
+
+static Graphic* view_menu(Browser* browser) {
+    return menu("View"_text, item("Source"_text, source_button(browser)));
+}
+
+static Graphic* go_menu(Browser* browser) {
+    return menu("Go"_text,                                      //
+                item("Forward"_text, forward_button(browser)),  //
+                item("Back"_text, back_button(browser)),        //
+                item("Reload"_text, reload_button(browser)));
+}
+
+static Graphic* font_size_menu(Browser* browser) {
+    const auto size = [=](int points) {
+        return item(format_text("~d    ", points), [=] { set_default_font_size(browser, points); });
+    };
+    return menu("Font Size"_text, size(10), size(12), size(14), size(16), size(18), size(24));
+}
+
+static Graphic* options_menu(Browser* browser, Action* toggle_buttons, Action* toggle_location) {
+    return menu("Options"_text,           //
+                font_size_menu(browser),  //
+                item("Show/Hide Buttons"_text, toggle_buttons),
+                item("Show/Hide Location"_text, toggle_location));
+}
+
+static Graphic* documentation_menu(Browser* browser) {
+    return menu("Documentation"_text, item("Index"_text, [=] {
+                    browser->load_file(xresolve_filename("/vorn/docs/index.vorn"_text));
+                }));
+}
+
+static Graphic* help_menu() {
+    return menu("Help"_text,                                    //
+                item("Report Bug"_text, [] { report_bug(); }),  //
+                item("Version"_text, show_version));
+}
+
+Graphic* browser_menu_bar(Browser* browser, Action* toggle_buttons, Action* toggle_location) {
+    return make<MenuBar>(file_menu(browser), edit_menu(), view_menu(browser), go_menu(browser),
+                         options_menu(browser, toggle_buttons, toggle_location), documentation_menu(browser),
+                         help_menu(), make<hglue>());
+}
+
+}  // namespace vorn

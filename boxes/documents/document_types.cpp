@@ -1,0 +1,155 @@
+#include "boxes/documents/document_types.h"
+
+#include "boxes/browser/browser.h"
+#include "boxes/core/image.h"
+#include "boxes/documents/document.h"
+#include "boxes/documents/origin_check.h"
+#include "boxes/text/verbatim.h"
+#include "elaborate/reader/form.h"
+#include "elaborate/scopes/env.h"
+#include "elaborate/syntax/compile.h"
+#include "elaborate/syntax/front_end_states.h"
+#include "elaborate/toplevel/load.h"
+#include "elaborate/toplevel/native_code.h"
+#include "elaborate/toplevel/paragraphs.h"
+#include "gui/color.h"
+#include "gui/gif_reader.h"
+#include "host/primitives.h"
+#include "kernel/http_file.h"
+#include "kernel/invoke.h"
+#include "kernel/loaded_file.h"
+#include "kernel/symbols.h"
+
+namespace vorn {
+
+PROCEDURE(incremental_document_graphic, void(File* origin, Form* form, Browser* browser));
+PROCEDURE(new_elaborate_form_body, void(Form* form, Env* env, FeState* state, Browser* browser));
+
+static Global<SymbolTable*> document_type_table;
+
+Any register_document_type_body(Symbol* content_type, DocumentReader* reader) {
+    document_type_table->put(content_type, reader);
+    return nullptr;
+}
+
+// Vorn source
+
+// A handler's error is no fault of the page. Only a request to reload is meant for the load.
+bool yield_during_load(Browser* browser) {
+    BrowserContext* page = browser->context;
+    try_catch([] { HDispatchWaitingEvents(); },
+              [](Any thrown) {
+                  if (!thrown.is<Exception*>() || thrown == reload_exception) throw_value(thrown);
+              });
+    return browser->context == page;
+}
+
+// Each yield lays the whole page out, so they come ever more rarely.
+void new_elaborate_form_body_body(Form* form, Env* env, FeState* state, Browser* browser) {
+    BrowserContext* page = browser->context;
+    const auto add = [=](Any value) {
+        if (browser->context == page) browser->cdoc->add_elaborated_form(value);
+    };
+
+    bool after_value = false;  // a line break right after a value belongs to the text that follows
+    for (int count = 0, next_yield = 20; browser->context == page; ++count) {
+        const Any datum = form->Read("skip-newlines"_key = !after_value);
+        if (datum.is_void()) return;
+
+        if (Text* text = datum.try_as<Text*>()) {
+            split_paragraphs(text, add);
+            after_value = false;
+        } else if (const Any value = elaborate_top_level(datum, env, state); !value.is_void()) {
+            add(value);
+            after_value = true;
+        }
+        if (count == next_yield) {
+            next_yield *= 10;
+            yield_during_load(browser);
+        }
+    }
+}
+
+static Graphic* as_plain_text(Form* form) { return make<Verbatim>(read_to_end(form)); }
+
+static FeState* state_for(File* file, Form* form) {
+    return make<DefaultFeState>(form, make<LoadedFile>(file), "native-code?"_key = NativeCodeSupported);
+}
+
+void incremental_document_graphic_body(File* origin, Form* form, Browser* browser) {
+    BrowserContext* page = browser->context;
+    const bool may_run = may_run_code_from(origin);
+    if (browser->context != page) return;
+    if (!may_run) return browser->cdoc->add_elaborated_form(as_plain_text(form));
+
+    FeState* state = state_for(origin, form);
+    set_working_directory(origin->make_anchor());
+    the_current_context()->package = page->package;
+    new_elaborate_form_body(form, the_environment(), state, browser);
+    if (browser->context == page) state->finish_compilation();
+}
+
+static Vector* elaborate_whole(File* origin, Form* form) {
+    Document* outer_document = get_the_document();
+    set_the_document(make<DefaultDocument>());  // for the file's own sections and images
+
+    Vector* pieces = nullptr;
+    const auto elaborate = [&] {
+        FeState* state = state_for(origin, form);
+        pieces = elaborate_form_body(form, the_environment(), state);
+        state->finish_compilation();
+    };
+    try_finally([&] { in_directory_of(origin, elaborate); }, [&] { set_the_document(outer_document); });
+    return pieces;
+}
+
+Vector* file_graphic_body(File* file) {
+    const Opened<Form> opened = vorn_open_with_origin(file);
+    return try_finally(
+        [&] {
+            if (!may_run_code_from(opened.origin)) return vector_of(as_plain_text(opened.stream));
+            return elaborate_whole(opened.origin, opened.stream);
+        },
+        [&] { opened.stream->Close(); });
+}
+
+// The choice of a reader
+
+static Graphic* as_picture(File* origin, Form* form) {
+    FPixmap* picture = LoadGIF(form, 0);
+    if (!picture) error("Not a GIF image: ", origin);
+    return make<Image>(picture);
+}
+
+void document_graphic_body(File* origin, Form* form, Browser* browser) {
+    the_browser = browser;
+    Symbol* type = form->ContentType();
+    if (type == "application/vorn"_sym) return incremental_document_graphic(origin, form, browser);
+    if (type == "image/gif"_sym) return browser->cdoc->add_elaborated_form(as_picture(origin, form));
+
+    const Any reader = type ? document_type_table->get(type) : Any();
+    if (reader.is_void())
+        browser->cdoc->add_elaborated_form(as_plain_text(form));
+    else
+        call(reader, form, browser);
+}
+
+FColor* gif_color_body(int red, int green, int blue) {
+    return FAllocColor(red * 256, green * 256, blue * 256);
+}
+
+void declare_document_types() {
+    define(gif_color, "gif-color");
+    define(register_document_type, "register-document-type");
+    define(document_graphic, "document-graphic");
+    define(incremental_document_graphic, "incremental-document-graphic");
+    define(new_elaborate_form_body, "new-elaborate-form-body");
+    define(file_graphic, "file-graphic");
+
+    define_constant("text-color", gif_color(255, 255, 255));
+    define_constant("accent-color", gif_color(0, 0, 153));
+    define_constant("background-color", gif_color(147, 147, 147));
+    define_constant(document_type_table, "document-type-table", make<SymbolTable>());
+}
+
+}  // namespace vorn
