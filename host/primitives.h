@@ -34,6 +34,7 @@ void HDispatchWaitingEvents();
 Word HAddTimerEvent(Object* target, int delay, int period);
 void HDeleteTimerEvent(Word handle);
 void HDeleteTimerFrame(Word target);
+bool is_timer_pending(Word handle);
 
 // Colours: red in the low byte.
 int HAllocColor(int r, int g, int b);

@@ -94,6 +94,11 @@ void HDeleteTimerFrame(Word target) {
     delete_first_timer([=](const TimerNode& timer) { return to_word(timer.target.object()) == target; });
 }
 
+bool is_timer_pending(Word handle) {
+    const Holding holding(timer_lock);
+    return std::ranges::any_of(timers(), [=](const auto& entry) { return entry.second.handle == handle; });
+}
+
 void declare_timers() {
     define<HAddTimerEvent>("HAddTimerEvent");
     define<HDeleteTimerEvent>("HDeleteTimerEvent");

@@ -1,0 +1,122 @@
+#include "boxes/html/tokenizer.h"
+#include "gui/color.h"
+#include "kernel/printer.h"
+#include "kernel/string_buffer.h"
+
+namespace vorn {
+
+static bool read_if_next(InputPort* port, char wanted) {
+    if (port->PeekCh() != wanted) return false;
+    port->ReadCh();
+    return true;
+}
+
+// A ">" ends the value even between quotes, so that a missing quote costs one tag and not the page.
+void read_in_string_body(InputPort* port, StringBuffer* value, char quote) {
+    while (port->PeekCh() != '>' && port->PeekCh() != end_of_input && !read_if_next(port, quote))
+        value->append(static_cast<char>(port->ReadCh()));
+}
+
+void read_in_attribute_value_body(InputPort* port, StringBuffer* value) {
+    skip_whitespace(port);
+    while (port->PeekCh() > ' ' && port->PeekCh() != '>') {
+        const auto next = static_cast<char>(port->ReadCh());
+        if (next == '"' || next == '\'')
+            read_in_string(port, value, next);
+        else
+            value->append(next);
+    }
+}
+
+// Reads a value, and lends it to `parse` as a port of its own.
+static auto parse_value(InputPort* port, const auto& parse) {
+    return with_string_buffer([&](StringBuffer* value) {
+        read_in_attribute_value(port, value);
+        return parse(value);
+    });
+}
+
+void gobble_equal_sign_body(InputPort* port) {
+    if (port->PeekCh() == '"') return;
+    skip_whitespace(port);
+    if (!read_if_next(port, '=')) BadHTML("no = in attribute");
+}
+
+void read_unknown_string_value_body(InputPort* port) {
+    skip_whitespace(port);
+    if (read_if_next(port, '=')) parse_value(port, [](StringBuffer*) {});
+}
+
+Text* internal_read_string_value_body(InputPort* port) {
+    return parse_value(port, [](StringBuffer* value) { return value->text(); });
+}
+
+Text* read_string_value_body(InputPort* port) {
+    gobble_equal_sign(port);
+    return internal_read_string_value(port);
+}
+
+Symbol* read_symbol_value_body(InputPort* port) {
+    gobble_equal_sign(port);
+    return parse_value(port, [](StringBuffer* value) { return value->convert_to_symbol(); });
+}
+
+int read_integer_body(InputPort* digits, int radix) {
+    int number = 0;
+    for (int next = digits->ReadCh(); next != end_of_input; next = digits->ReadCh()) {
+        const int value = digit(static_cast<char>(next), radix);
+        if (value < 0) return 0;
+        number = number * radix + value;
+    }
+    return number;
+}
+
+// The number, and whether it had a sign.
+static Values<int, int> read_signed_integer(StringBuffer* value) {
+    const bool is_negative = read_if_next(value, '-');
+    const bool has_sign = is_negative || read_if_next(value, '+');
+    const int magnitude = read_integer(value, 10);
+    return {is_negative ? -magnitude : magnitude, has_sign};
+}
+
+int really_read_integer_value_body(InputPort* port) { return parse_value(port, read_signed_integer).first; }
+
+int read_integer_value_body(InputPort* port) {
+    gobble_equal_sign(port);
+    return really_read_integer_value(port);
+}
+
+Values<int, int> read_font_value_body(InputPort* port) {
+    gobble_equal_sign(port);
+    return parse_value(port, [](StringBuffer* value) {
+        skip_whitespace(value);
+        return read_signed_integer(value);
+    });
+}
+
+FColor* read_color_value_body(InputPort* port) {
+    gobble_equal_sign(port);
+    return parse_value(port, [](StringBuffer* value) {
+        const bool is_hex = read_if_next(value, '#');
+        if (!is_hex && (value->PeekCh() < '0' || value->PeekCh() > '9')) return HParseColor(value->text());
+        const int rgb = read_integer(value, is_hex ? 16 : 10);
+        return FAllocColor(rgb >> 8 & 0xFF00, rgb & 0xFF00, rgb << 8 & 0xFF00);
+    });
+}
+
+void declare_html_attribute_values() {
+    define(read_in_string, "read-in-string");
+    define(read_in_attribute_value, "read-in-attribute-value");
+    define(gobble_equal_sign, "gobble-equal-sign");
+    define(read_unknown_string_value, "read-unknown-string-value");
+    define(internal_read_string_value, "internal-read-string-value");
+    define(read_string_value, "read-string-value");
+    define(read_symbol_value, "read-symbol-value");
+    define(read_integer, "read-integer");
+    define(really_read_integer_value, "really-read-integer-value");
+    define(read_integer_value, "read-integer-value");
+    define(read_font_value, "read-font-value");
+    define(read_color_value, "read-color-value");
+}
+
+}  // namespace vorn

@@ -1,0 +1,144 @@
+#include "boxes/html/page.h"
+
+#include "boxes/browser/browser.h"
+#include "boxes/documents/document.h"
+#include "boxes/documents/document_types.h"
+#include "@HtmlDocument"
+#include "@RasterBox"
+#include "@RasterText"
+#include "@Verbatim"
+#include "%br"
+#include "%set_document_properties"
+#include "kernel/contexts.h"
+#include "kernel/symbols.h"
+
+namespace vorn {
+
+// Reading and laying out both recurse once for each level.
+constexpr int deepest_nesting = 250;
+
+static HtmlTag* find_tag(Symbol* name) { return html_tag_table->get(name).try_as<HtmlTag*>(); }
+
+Any parse_element(InputPort* port, HtmlState* state, Symbol* tag) {
+    static thread_local int nesting = 0;
+    HtmlTag* entry = find_tag(tag);
+    if (!entry) return parse_unknown_tag(port, tag);
+    if (!entry->proc) {
+        ignore_attributes(port);
+        return para_sep_token;
+    }
+    if (nesting == deepest_nesting) BadHTML("nested too deeply");
+    return with_value(nesting, nesting + 1, [=] { return (*entry->proc)(port, state); });
+}
+
+void parse_pre_text_body(RasterBox* content, Text* text) {
+    std::string_view rest = text->view();
+    for (std::size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1)) {
+        content->append_object(make<Verbatim>(make_text(rest.substr(0, end))));
+        content->append_object(br());
+    }
+    if (!rest.empty()) content->append_object(make<Verbatim>(make_text(rest)));
+}
+
+void parse_tag_body_body(InputPort* port, HtmlState* state, RasterBox* content, Symbol* tag) {
+    read_content(port, state, tag, [=](Any piece) {
+        if (!piece.is<Text*>())
+            content->append_object(piece.as<Graphic*>());
+        else if (in_pre)
+            parse_pre_text(content, piece.as<Text*>());
+        else
+            content->append_object(make<RasterText>(piece.as<Text*>()));
+    });
+}
+
+static void add_top_level_element(InputPort* port, HtmlState* state, Symbol* tag, Document* document) {
+    if (tag == "body"_sym) return ignore_attributes(port);
+    if (HtmlTag* entry = find_tag(tag); entry && entry->proc && entry->close_paragraph)
+        document->add_elaborated_form(para_sep_token);
+    if (const Any element = parse_element(port, state, tag); !element.is_void()) document->add_elaborated_form(element);
+}
+
+// The windows get a turn after 20 pieces, 200, 2000 and so on: soon enough to show the top of a long page, and
+// too seldom to slow it down.
+void parse_body_body(InputPort* port, HtmlState* state, Symbol* first_tag, Document* document) {
+    Browser* browser = the_browser;
+    if (first_tag) add_top_level_element(port, state, first_tag, document);
+    for (int pieces = 1, next_yield = 20;; ++pieces) {
+        if (pieces == next_yield) {
+            if (browser && !yield_during_load(browser)) return;
+            next_yield *= 10;
+        }
+        if (Text* text = read_until_markup(port)) document->add_elaborated_form(make<RasterText>(text));
+        if (port->PeekCh() == end_of_input) return;
+        if (!read_end_tag_if_next(port)) add_top_level_element(port, state, read_tag(port), document);
+    }
+}
+
+static void read_body_attributes(InputPort* port) {
+    read_attributes(port, [=](Symbol* name) {
+        if (name == "bgcolor"_sym)
+            set_document_properties("background"_key = read_color_value(port));
+        else if (name == "text"_sym)
+            set_document_properties("color"_key = read_color_value(port));
+        else if (name == "link"_sym)
+            set_document_properties("link-color"_key = read_color_value(port));
+        else
+            return false;
+        return true;
+    });
+}
+
+// Answers the first tag that belongs to the page proper.
+static Symbol* read_prologue(InputPort* port, Document* document) {
+    while (true) {
+        if (Text* text = read_until_markup(port); text && !all_whitespace(text))
+            document->add_elaborated_form(make<RasterText>(text));
+        Symbol* tag = read_tag(port);
+        if (tag == "body"_sym) {
+            read_body_attributes(port);
+        } else if (is_one_of(tag, "html"_sym, "?xml"_sym)) {
+            ignore_attributes(port);
+        } else if (is_one_of(tag, "head"_sym, "title"_sym)) {
+            ignore_attributes(port);
+            skip_tag_body(port, tag);
+        } else {
+            return tag;
+        }
+    }
+}
+
+void parse_html_body(InputPort* port, Browser* browser) {
+    in_pre = false;
+    set_working_directory(browser->context->wdir);
+    browser->set_document(make<HtmlDocument>());
+    Symbol* first_tag = read_prologue(port, browser->cdoc);
+    parse_body(port, make<HtmlState>(), first_tag, browser->cdoc);
+}
+
+static void init_state(HtmlState* self) { self->top_level_header = 0; }
+
+static void init_tag(HtmlTag* self, Proc<TagHandler>* proc, int close_paragraph) {
+    self->proc = proc;
+    self->close_paragraph = close_paragraph;
+}
+
+void declare_html_page() {
+    Class<"HtmlState", HtmlState>()
+        .field("top-level-header", &HtmlState::top_level_header)
+        .field("table-number-stack", &HtmlState::table_number_stack)
+        .field("table-element-number-stack", &HtmlState::table_element_number_stack)
+        .init<init_state>();
+    Class<"html-tag", HtmlTag>()
+        .field("proc", &HtmlTag::proc)
+        .field("close-paragraph?", &HtmlTag::close_paragraph)
+        .init<init_tag>();
+    define_constant("HTMLTagParser", type_of<Proc<TagHandler>*>());
+    define_constant(html_tag_table, "html-tag-table", make<SymbolTable>());
+    define_variable(in_pre, "pre?");
+    define(parse_html, "parse-html");
+    define(parse_body, "parse-body");
+    define(parse_tag_body, "parse-tag-body");
+    define(parse_pre_text, "parse-pre-text");
+}
+
+}  // namespace vorn

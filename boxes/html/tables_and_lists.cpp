@@ -1,0 +1,167 @@
+// Cells and items need no end tags: their pieces are collected until the next one begins.
+#include <algorithm>
+
+#include "boxes/html/handlers.h"
+#include "@RasterBox"
+#include "@RasterText"
+#include "@ParaSep"
+#include "@Table"
+#include "@Itemize"
+#include "@Enumerate"
+#include "@Description"
+#include "%paragraph_expander"
+#include "kernel/buffer.h"
+
+namespace vorn {
+
+PROCEDURE(rasterize, Graphic*(Any piece));
+PROCEDURE(dump_table_data, Graphic*(Buffer* pieces));
+PROCEDURE(parse_list, Graphic*(InputPort* port, HtmlState* state, Graphic* list, Symbol* tag));
+
+Graphic* rasterize_body(Any piece) {
+    return piece.is<Text*>() ? make<RasterText>(piece.as<Text*>()) : piece.as<Graphic*>();
+}
+
+// Empties the buffer into one graphic; null if there was only white space.
+Graphic* dump_table_data_body(Buffer* pieces) {
+    const auto is_blank = [](Any piece) { return piece.is<Text*>() && all_whitespace(piece.as<Text*>()); };
+    Graphic* result = nullptr;
+    if (!std::ranges::all_of(*pieces, is_blank)) {
+        result = pieces->len == 1 ? rasterize(pieces->aref(0)) : make<RasterBox>();
+        if (pieces->len > 1)
+            for (Any piece : *pieces) result->append_object(rasterize(piece));
+    }
+    pieces->len = 0;
+    return result;
+}
+
+// Collects pieces up to the element's own end tag. `divide` sees each start tag first, and answers whether it
+// has read it.
+static void read_divided(InputPort* port, HtmlState* state, Symbol* element, Buffer* pieces, const auto& divide) {
+    while (true) {
+        if (Text* text = read_until_markup(port)) pieces->put(text);
+        if (port->PeekCh() == end_of_input) return;
+        if (Symbol* ended = read_end_tag_if_next(port)) {
+            if (ended == element) return;
+        } else if (Symbol* tag = read_tag(port); !divide(tag)) {
+            if (const Any piece = parse_element(port, state, tag); !piece.is_void()) pieces->put(piece);
+        }
+    }
+}
+
+static bool read_has_border(InputPort* port) {
+    bool has_border = false;
+    read_attributes(port, [&](Symbol* name) {
+        if (name != "border"_sym) return false;
+        skip_whitespace(port);
+        const bool has_value = port->PeekCh() == '=' || port->PeekCh() == '"';
+        has_border = !has_value || read_integer_value(port) != 0;
+        return true;
+    });
+    return has_border;
+}
+
+namespace {
+
+struct TableReader {
+    InputPort* port;
+    Table* table;
+    Buffer* pieces = get_buffer();
+    int row = -1;
+    int column = -1;
+    Symbol* valign = nullptr;
+
+    // What comes before the first tr or td gets a row or cell of its own.
+    void place_pending_cell() {
+        Graphic* cell = dump_table_data(pieces);
+        if (!cell) return;
+        row = std::max(row, 0);
+        column = std::max(column, 0);
+        if (valign) cell->set_property("valign"_key = valign);
+        table->add_object(cell, row, column, "hspan"_key = 1, "vspan"_key = 1);
+    }
+
+    void start_row() {
+        ++row;
+        column = -1;
+        valign = nullptr;
+        read_attributes(port, [&](Symbol* name) {
+            if (name == "valign"_sym) valign = read_symbol_value(port);
+            return name == "valign"_sym;
+        });
+    }
+
+    void start_cell() {
+        ++column;
+        ignore_attributes(port);
+    }
+
+    bool divide(Symbol* tag) {
+        if (!is_one_of(tag, "tr"_sym, "td"_sym, "th"_sym)) return false;
+        place_pending_cell();
+        tag == "tr"_sym ? start_row() : start_cell();
+        return true;
+    }
+};
+
+struct ListReader {
+    InputPort* port;
+    Graphic* list;
+    Symbol* element;
+    Buffer* pieces = get_buffer();
+    bool after_term = false;
+
+    void place_pending_item() const {
+        if (Graphic* item = dump_table_data(pieces)) list->append_object(item);
+    }
+
+    bool divide(Symbol* tag) {
+        const bool is_dropped_break = tag == "p"_sym && element != "dl"_sym;
+        if (!is_dropped_break && !is_one_of(tag, "li"_sym, "dt"_sym, "dd"_sym)) return false;
+        if (tag == "dd"_sym && !after_term) BadHTML("consecutive DD");
+        if (!is_dropped_break) place_pending_item();
+        if (tag == "dt"_sym && after_term) list->append_object(Any(""_text).as<Graphic*>());
+        if (is_one_of(tag, "dt"_sym, "dd"_sym)) after_term = tag == "dt"_sym;
+        ignore_attributes(port);
+        return true;
+    }
+};
+
+}  // namespace
+
+static Graphic* parse_table(InputPort* port, HtmlState* state) {
+    const int border = read_has_border(port) ? 2 : 0;
+    TableReader reader{port, make<Table>("spacing"_key = 2, "cell-margin"_key = 2, "cell-border-width"_key = border,
+                                         "cell-border-style"_key = "sunken"_sym)};
+    read_divided(port, state, "table"_sym, reader.pieces, [&](Symbol* tag) { return reader.divide(tag); });
+    reader.place_pending_cell();
+    release_buffer(reader.pieces);
+    return reader.table;
+}
+
+Graphic* parse_list_body(InputPort* port, HtmlState* state, Graphic* list, Symbol* element) {
+    ignore_attributes(port);
+    ListReader reader{port, list, element};
+    read_divided(port, state, element, reader.pieces, [&](Symbol* tag) { return reader.divide(tag); });
+    reader.place_pending_item();
+    release_buffer(reader.pieces);
+    return paragraph_expander(make<ParaSep>(), " "_text, list, " "_text, make<ParaSep>()).as<Graphic*>();
+}
+
+template <class ListClass, Name tag>
+static Graphic* parse_list_of(InputPort* port, HtmlState* state) {
+    return parse_list(port, state, make<ListClass>(), operator""_sym<tag>());
+}
+
+void declare_html_tables_and_lists() {
+    define(rasterize, "rasterize");
+    define(dump_table_data, "dump-table-data");
+    define(parse_list, "parse-list");
+    define_tag_handler<parse_table>("parse-table", {"table"_sym});
+    define_tag_handler<parse_list_of<Itemize, "ul">>("parse-ul", {"ul"_sym}, Flow::block);
+    define_tag_handler<parse_list_of<Itemize, "menu">>("parse-menu", {"menu"_sym}, Flow::block);
+    define_tag_handler<parse_list_of<Enumerate, "ol">>("parse-ol", {"ol"_sym}, Flow::block);
+    define_tag_handler<parse_list_of<Description, "dl">>("parse-dl", {"dl"_sym}, Flow::block);
+}
+
+}  // namespace vorn

@@ -1,0 +1,175 @@
+#include "boxes/html/tokenizer.h"
+
+#include <algorithm>
+
+#include "kernel/printer.h"
+#include "kernel/string_buffer.h"
+
+namespace vorn {
+
+static char lower_case(int character) {
+    return static_cast<char>(character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character);
+}
+
+static char getc(InputPort* port) { return static_cast<char>(port->ReadCh()); }
+static char peekc(InputPort* port) { return static_cast<char>(port->PeekCh()); }
+
+Any BadHTML_body(Rest parts) {
+    error(build_text([=](StringBuffer* message) {
+        message->append("Bad html ");
+        for (Any part : parts) print(part, message->output);
+    }));
+}
+
+int all_whitespace_body(Text* text) {
+    return std::ranges::all_of(*text, [](char character) { return character <= ' '; });
+}
+
+void skip_whitespace_body(InputPort* port) {
+    for (int next = port->PeekCh(); next != end_of_input && next <= ' '; next = port->PeekCh()) port->ReadCh();
+}
+
+void skip_until_body(char last, InputPort* port) {
+    for (int next = port->ReadCh(); next != last && next != end_of_input;) next = port->ReadCh();
+}
+
+// The dashes that open a comment count towards closing it.
+void skip_comment_body(InputPort* port) {
+    port->ReadCh();
+    if (port->PeekCh() != '-') return skip_until('>', port);
+    int dashes = 0;
+    for (int next = port->ReadCh(); next != end_of_input && (next != '>' || dashes < 2); next = port->ReadCh())
+        dashes = next == '-' ? dashes + 1 : 0;
+}
+
+char read_numeric_entity_body(InputPort* port) {
+    constexpr int middle_dot = 183;
+    int code = 0;
+    for (int next = port->ReadCh(); next >= '0' && next <= '9'; next = port->ReadCh()) code = code * 10 + next - '0';
+    if (code == middle_dot) return '.';
+    output("Numeric entity ", code);
+    return ' ';
+}
+
+static char character_named(std::string_view name) {
+    static constexpr std::pair<std::string_view, char> entities[] = {{"amp", '&'},  {"lt", '<'},   {"gt", '>'},
+                                                                     {"quot", '"'}, {"copy", '@'}, {"nbsp", ' '}};
+    for (const auto& [known, character] : entities)
+        if (name == known) return character;
+    output("Symbolic entity ", make_text(name));
+    return ' ';
+}
+
+void read_symbolic_entity_body(InputPort* port, StringBuffer* text) {
+    with_string_buffer([=](StringBuffer* name) {
+        int next = port->ReadCh();
+        for (; next != ';' && next != ' ' && next != end_of_input; next = port->ReadCh()) name->append(lower_case(next));
+        if (next == ';') return text->append(character_named(name->view()));
+        text->append('&');
+        text->append(name->view());
+        if (next == ' ') text->append(' ');
+    });
+}
+
+static void read_entity(InputPort* port, StringBuffer* text) {
+    if (port->PeekCh() != '#') return read_symbolic_entity(port, text);
+    port->ReadCh();
+    text->append(read_numeric_entity(port));
+}
+
+Text* read_until_markup_body(InputPort* port) {
+    return with_string_buffer([=](StringBuffer* text) {
+        for (int next = port->ReadCh(); next != end_of_input; next = port->ReadCh()) {
+            if (next == '&' && port->PeekCh() != ' ')
+                read_entity(port, text);
+            else if (next != '<')
+                text->append(static_cast<char>(next));
+            else if (port->PeekCh() == '!')
+                skip_comment(port);
+            else
+                break;
+        }
+        return text->len > 0 ? text->text() : nullptr;
+    });
+}
+
+static Symbol* read_lower_case_symbol(InputPort* port, bool (*belongs)(int character)) {
+    return with_string_buffer([=](StringBuffer* name) {
+        while (belongs(port->PeekCh())) name->append(lower_case(port->ReadCh()));
+        return name->convert_to_symbol();
+    });
+}
+
+// The "/" of <br/> is not part of the name.
+Symbol* read_tag_body(InputPort* port) {
+    return with_string_buffer([=](StringBuffer* name) {
+        for (int next = port->PeekCh(); next > ' ' && next != '>'; next = port->PeekCh()) {
+            port->ReadCh();
+            if (next != '/' || name->len == 0 || port->PeekCh() != '>') name->append(lower_case(next));
+        }
+        return name->convert_to_symbol();
+    });
+}
+
+static Symbol* read_rest_of_end_tag(InputPort* port) {
+    Symbol* name = read_tag(port);
+    skip_until('>', port);
+    return name;
+}
+
+void read_close_tag_body(InputPort* port, Symbol*) { read_rest_of_end_tag(port); }
+
+Symbol* read_end_tag_if_next(InputPort* port) {
+    if (port->PeekCh() != '/') return nullptr;
+    port->ReadCh();
+    return read_rest_of_end_tag(port);
+}
+
+void skip_tag_body_body(InputPort* port, Symbol* tag) {
+    do read_until_markup(port);
+    while (port->PeekCh() != end_of_input && read_end_tag_if_next(port) != tag);
+}
+
+Graphic* parse_unknown_tag_body(InputPort* port, Symbol* tag) {
+    output("unkown tag ", tag);
+    ignore_attributes(port);
+    return nullptr;
+}
+
+static bool is_name_character(int character) {
+    return character != end_of_input && (digit(static_cast<char>(character), 36) >= 0 || character == '.' || character == '-');
+}
+
+// What can begin no name, such as a stray quote or the "/" of <br />, is passed over.
+Symbol* read_name_body(InputPort* port) {
+    while (!is_name_character(port->PeekCh())) {
+        const int skipped = port->ReadCh();
+        if (skipped == '>' || skipped == end_of_input) return nullptr;
+    }
+    return read_lower_case_symbol(port, is_name_character);
+}
+
+void ignore_attributes_body(InputPort* port) {
+    read_attributes(port, [](Symbol*) { return false; });
+}
+
+void declare_html_tokenizer() {
+    define(BadHTML, "BadHTML");
+    define<getc>("getc");
+    define<peekc>("peekc");
+    define(all_whitespace, "all-whitespace?");
+    define(skip_whitespace, "skip-whitespace");
+    define(skip_until, "skip-until");
+    define(skip_comment, "skip-comment");
+    define(read_numeric_entity, "read-numeric-entity");
+    define(read_symbolic_entity, "read-symbolic-entity");
+    define(read_until_markup, "read-until-markup");
+    define(read_tag, "read-tag");
+    define(read_close_tag, "read-close-tag");
+    define(skip_tag_body, "skip-tag-body");
+    define(parse_unknown_tag, "parse-unknown-tag");
+    define(read_name, "read-name");
+    define(ignore_attributes, "ignore-attributes");
+}
+
+}  // namespace vorn

@@ -1,0 +1,60 @@
+// The characters of an HTML page: running text, tags and their attributes.
+//
+// There is no stream of tokens. Every decision is taken on one character of look-ahead, and the end of input
+// ends every loop.
+#pragma once
+
+#include "runtime/runtime.h"
+
+namespace vorn {
+
+struct FColor;
+struct Graphic;
+struct InputPort;
+struct StringBuffer;
+
+PROCEDURE(BadHTML, Any(Rest parts));
+PROCEDURE(all_whitespace, int(Text* text));
+PROCEDURE(skip_whitespace, void(InputPort* port));
+PROCEDURE(skip_until, void(char last, InputPort* port));
+
+// Up to and including the next "<" that does not begin a comment; null if there is no text before it.
+PROCEDURE(read_until_markup, Text*(InputPort* port));
+PROCEDURE(read_numeric_entity, char(InputPort* port));
+PROCEDURE(read_symbolic_entity, void(InputPort* port, StringBuffer* text));
+PROCEDURE(skip_comment, void(InputPort* port));
+
+PROCEDURE(read_tag, Symbol*(InputPort* port));
+PROCEDURE(read_close_tag, void(InputPort* port, Symbol* expected));  // any name will do
+PROCEDURE(skip_tag_body, void(InputPort* port, Symbol* tag));
+PROCEDURE(parse_unknown_tag, Graphic*(InputPort* port, Symbol* tag));
+
+// If an end tag is next, reads it and answers its name.
+Symbol* read_end_tag_if_next(InputPort* port);
+
+// An attribute's name, or null when the tag has ended.
+PROCEDURE(read_name, Symbol*(InputPort* port));
+PROCEDURE(ignore_attributes, void(InputPort* port));
+PROCEDURE(gobble_equal_sign, void(InputPort* port));
+PROCEDURE(read_in_string, void(InputPort* port, StringBuffer* value, char quote));
+PROCEDURE(read_in_attribute_value, void(InputPort* port, StringBuffer* value));
+PROCEDURE(internal_read_string_value, Text*(InputPort* port));
+PROCEDURE(read_integer, int(InputPort* digits, int radix));  // 0 unless all are digits
+PROCEDURE(really_read_integer_value, int(InputPort* port));
+
+// These start at the "=".
+PROCEDURE(read_unknown_string_value, void(InputPort* port));
+PROCEDURE(read_string_value, Text*(InputPort* port));
+PROCEDURE(read_symbol_value, Symbol*(InputPort* port));
+PROCEDURE(read_integer_value, int(InputPort* port));
+PROCEDURE(read_font_value, Values<int, int>(InputPort* port));  // the size, and whether it is relative
+PROCEDURE(read_color_value, FColor*(InputPort* port));
+
+// Reads the rest of a tag. `take` gets each attribute's name, and answers whether it has read the value.
+template <class Take>
+void read_attributes(InputPort* port, const Take& take) {
+    while (Symbol* name = read_name(port))
+        if (!take(name)) read_unknown_string_value(port);
+}
+
+}  // namespace vorn
