@@ -1,3 +1,4 @@
+#include "kernel/string_buffer.h"
 #include "kernel/error_reporting.h"
 
 #include "kernel/printer.h"
@@ -17,6 +18,18 @@ static Any raise_error(Rest parts) {
 }
 
 void system_message(Text* message) { Outputone(message); }
+
+bool try_quietly(Proc<void()>* attempt) {
+    OutputPort* unread = make<StringBuffer>(min_string_buffer_size)->output;
+    Any thrown;
+    const bool completed = with_value(the_current_context()->error_output, unread, [&] {
+        return with_value(this_thread.in_error_handler, true, [&] {
+            return with_value(error_reporting.debugger_on, false, [&] { return run_protected(*attempt, thrown); });
+        });
+    });
+    if (!completed && thrown != Any(unknown_exception)) throw_value(thrown);
+    return completed;
+}
 
 void declare_error_reporting() {
     define<raise_error>("error", BA_PUBLIC);

@@ -3,9 +3,9 @@
 #include "boxes/core/image.h"
 #include "boxes/documents/document.h"
 #include "boxes/html/handlers.h"
-#include "@HyperLink"
-#include "@RasterBox"
-#include "%frame"
+#include "boxes/documents/hyper_link.h"
+#include "boxes/text/raster_box.h"
+#include "boxes/documents/layout_forms.h"
 #include "gui/gif_reader.h"
 #include "kernel/contexts.h"
 #include "kernel/error_reporting.h"
@@ -17,7 +17,7 @@ namespace vorn {
 static Any fetch_picture(Text* source) {
     Any found = "image"_sym;
     if (!source) return found;
-    try_quietly([&] {
+    try_quietly(closure([&] {
         InputPort* port = the_browser->cdoc->complete_anchor(the_working_directory(), source)->read_open();
         try_finally(
             [&] {
@@ -26,7 +26,7 @@ static Any fetch_picture(Text* source) {
                 if (FPixmap* picture = LoadGIF(port, port->ContentLength())) found = picture;
             },
             [&] { port->Close(); });
-    });
+    }));
     return found;
 }
 

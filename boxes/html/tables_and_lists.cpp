@@ -2,14 +2,14 @@
 #include <algorithm>
 
 #include "boxes/html/handlers.h"
-#include "@RasterBox"
-#include "@RasterText"
-#include "@ParaSep"
-#include "@Table"
-#include "@Itemize"
-#include "@Enumerate"
-#include "@Description"
-#include "%paragraph_expander"
+#include "boxes/text/raster_box.h"
+#include "boxes/text/raster_text.h"
+#include "boxes/text/raster_box.h"
+#include "boxes/core/table.h"
+#include "boxes/widgets/item_lists.h"
+#include "boxes/widgets/item_lists.h"
+#include "boxes/widgets/item_lists.h"
+#include "boxes/documents/text_forms.h"
 #include "kernel/buffer.h"
 
 namespace vorn {

@@ -4,12 +4,12 @@
 #include "boxes/core/defaults.h"
 #include "boxes/documents/document.h"
 #include "boxes/html/handlers.h"
-#include "@RasterBox"
-#include "@ParaSep"
-#include "@IndentedBox"
-#include "%br"
-#include "%hrule"
-#include "%paragraph_expander"
+#include "boxes/text/raster_box.h"
+#include "boxes/text/raster_box.h"
+#include "boxes/text/raster_box.h"
+#include "boxes/text/raster_box.h"
+#include "boxes/text/raster_box.h"
+#include "boxes/documents/text_forms.h"
 #include "kernel/buffer.h"
 
 namespace vorn {
