@@ -58,5 +58,6 @@ struct PlainDocument : Document {
 
 PROCEDURE(get_the_document, Document*());
 PROCEDURE(set_the_document, void(Document* document));
+PROCEDURE(set_document_properties, void(Rest keywords));
 
 }  // namespace vorn

@@ -8,7 +8,6 @@
 #include "boxes/text/raster_text.h"
 #include "boxes/text/verbatim.h"
 #include "boxes/text/raster_box.h"
-#include "%set_document_properties"
 #include "kernel/access.h"
 #include "kernel/contexts.h"
 #include "kernel/symbols.h"
