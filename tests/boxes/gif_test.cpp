@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <random>
 
 #include "boxes/html/animated_gif.h"
 #include "boxes/html/gif_data.h"
@@ -7,6 +6,7 @@
 #include "gui/gif_reader.h"
 #include "tests/support/collected_test.h"
 #include "tests/support/errors.h"
+#include "tests/support/fuzz.h"
 #include "tests/support/scratch_folder.h"
 
 namespace vorn {
@@ -53,18 +53,13 @@ TEST_F(Gif, SeveralImagesMakeAnAnimation) {
     EXPECT_EQ(error_of([&] { LoadGif(file, "ImageNumber"_key = 3); }), "Runtime Error: Too few images in GIF file");
 }
 
-// VORN_FUZZ_ROUNDS makes it a longer search.
-TEST_F(Gif, ADamagedFileIsAnErrorAndNeverAFault) {
-    const char* setting = std::getenv("VORN_FUZZ_ROUNDS");
-    const std::string seed = fixture("two_frames.gif");
+TEST_F(Gif, DamagedFilesNeverFault) {
     std::mt19937 random(2);
     testing::internal::CaptureStdout();
-    for (int round = 0; round < (setting ? std::atoi(setting) : 40); ++round) {
-        std::string bytes = seed;
-        bytes[random() % (round % 2 ? bytes.size() : 830)] = random();
+    for (int round = 0; round < fuzz_rounds(40); ++round) {
+        Text* file = folder.write("damaged.gif", damaged(fixture("two_frames.gif"), 830, random));
         init_gui();
-        const std::string message = error_of([&] { LoadGif(folder.write("damaged.gif", bytes)); });
-        EXPECT_TRUE(message == "no error" || message.starts_with("Runtime Error: ")) << round << message;
+        EXPECT_EQ(fault_in(closure([=] { LoadGif(file); })), "") << round;
     }
     testing::internal::GetCapturedStdout();
 }

@@ -1,6 +1,5 @@
 
 #include <fstream>
-#include <random>
 
 #include "gui/color.h"
 #include "gui/font.h"
@@ -9,6 +8,7 @@
 #include "kernel/string_buffer.h"
 #include "tests/support/collected_test.h"
 #include "tests/support/errors.h"
+#include "tests/support/fuzz.h"
 
 namespace vorn {
 namespace {
@@ -91,22 +91,15 @@ TEST_F(Images, ASizeThatOutgrowsItsPixelsIsRefused) {
               "Runtime Error: Array index out of bounds in make-host-bitmap");
 }
 
-// VORN_FUZZ_ROUNDS makes it a longer search.
 TEST_F(Images, DamagedFilesNeverFault) {
-    const char* setting = std::getenv("VORN_FUZZ_ROUNDS");
     const std::string seeds[] = {fixture("interlaced.gif"), fixture("two_frames.gif"),
                                  "P3 2 2 9 1 2 3 4 5 6 7 8 9 1 2 3", "P6 2 1 255\nabcdef"};
     std::mt19937 random(1);
     testing::internal::CaptureStderr();
-    for (int round = 0; round < (setting ? std::atoi(setting) : 200); ++round) {
-        std::string bytes = seeds[round % std::size(seeds)];
-        for (int edits = 1 + random() % 4; edits > 0; --edits)
-            bytes[random() % (random() % 2 ? bytes.size() : std::min<std::size_t>(bytes.size(), 830))] =
-                random();
-        if (random() % 4 == 0) bytes.resize(random() % bytes.size());
+    for (int round = 0; round < fuzz_rounds(200); ++round) {
+        const std::string bytes = damaged(seeds[round % 4], 830, random);
         init_gui();
-        const std::string message = error_of([&] { round % 4 < 2 ? from_gif(bytes) : from_ppm(bytes); });
-        EXPECT_TRUE(message == "no error" || message.ends_with("System out of memory")) << round << message;
+        EXPECT_EQ(fault_in(closure([&] { round % 4 < 2 ? from_gif(bytes) : from_ppm(bytes); })), "") << round;
     }
     testing::internal::GetCapturedStderr();
 }

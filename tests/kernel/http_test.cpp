@@ -12,6 +12,7 @@
 #include "tests/support/collected_test.h"
 #include "tests/support/errors.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/fuzz.h"
 #include "tests/support/streams.h"
 
 namespace vorn {
@@ -101,6 +102,25 @@ TEST_F(Http, UnderstandsOrRejectsEachResponseAndLeavesNoSocketOpen) {
         server.start(response);
         File* file = server.file("/folder/page");
         EXPECT_EQ(fetch(file), expected + (expected.ends_with("url=") ? printed(file) : "")) << response;
+    }
+    EXPECT_EQ(open_descriptors(), descriptors);
+}
+
+TEST_F(Http, SurvivesDamagedResponses) {
+    const std::string seeds[] = {"HTTP/1.0 200 OK\r\nContent-Type: text/html; a=b\r\nContent-Length: 4\r\n\r\nbody",
+                                 "HTTP/1.0 302 Found\r\nLocation: final\r\n\r\n"};
+    const auto descriptors = open_descriptors();
+    std::mt19937 random(1);
+    for (int round = 0; round < fuzz_rounds(40); ++round) {
+        const std::string response = damaged(seeds[round % 2], 16, random);
+        ScriptedServer server;
+        server.start(response);
+        const auto read_page = [&] {
+            InputPort* port = server.file("/page")->read_open();
+            read_to_end(port);
+            port->Close();
+        };
+        EXPECT_EQ(fault_in(closure(read_page)), "") << response;
     }
     EXPECT_EQ(open_descriptors(), descriptors);
 }
