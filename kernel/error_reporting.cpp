@@ -1,7 +1,7 @@
-#include "kernel/string_buffer.h"
 #include "kernel/error_reporting.h"
 
 #include "kernel/printer.h"
+#include "kernel/string_buffer.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -24,7 +24,8 @@ bool try_quietly(Proc<void()>* attempt) {
     Any thrown;
     const bool completed = with_value(the_current_context()->error_output, unread, [&] {
         return with_value(this_thread.in_error_handler, true, [&] {
-            return with_value(error_reporting.debugger_on, false, [&] { return run_protected(*attempt, thrown); });
+            return with_value(error_reporting.debugger_on, false,
+                              [&] { return run_protected(*attempt, thrown); });
         });
     });
     if (!completed && thrown != Any(unknown_exception)) throw_value(thrown);

@@ -8,8 +8,8 @@ namespace vorn {
 Any format_error_message(Vector* parts);  // "Runtime Error: " and the parts
 void system_message(Text* message);
 
-// For an attempt whose failure is nobody's concern: no message, no error handler, no debugger. Answers whether
-// it came to its end. A throw that is not an error goes on.
+// For an attempt whose failure is nobody's concern: no message, no error handler, no debugger. Answers
+// whether it came to its end. A throw that is not an error goes on.
 bool try_quietly(Proc<void()>* attempt);
 
 }  // namespace vorn

@@ -110,7 +110,7 @@ static Any subsubsection(Rest title) {
     return get_the_document()->next_subsubsection(copy_vector(title.vector));
 }
 
-static void set_document_properties(Rest properties) {
+void set_document_properties_body(Rest properties) {
     get_the_document()->top_level->set_property(properties);
 }
 
@@ -177,7 +177,7 @@ void declare_documents() {
     define_variable(the_document, "*the-document*");
     define(get_the_document, "get-the-document");
     define(set_the_document, "set-the-document");
-    define<set_document_properties>("set-document-properties");
+    define(set_document_properties, "set-document-properties");
     declare_form_expander<section>("section");
     declare_form_expander<subsection>("subsection");
     declare_form_expander<subsubsection>("subsubsection");

@@ -20,7 +20,8 @@ static void init(AnimatedGif* self, Array<Image*>* frames, Key<int> interval) {
 // A repaint for some other reason must not hurry the animation.
 static void draw(AnimatedGif* self, GraphicContext* gc) {
     self->draw.of<Image>(gc);
-    if (self->animated && !is_timer_pending(self->next_step)) self->next_step = self->set_timer(std::max(self->interval, 1));
+    if (self->animated && !is_timer_pending(self->next_step))
+        self->next_step = self->set_timer(std::max(self->interval, 1));
 }
 
 static Graphic* timer(AnimatedGif* self) {

@@ -1,5 +1,5 @@
-// An image that steps through its frames for as long as it is drawn: each drawing arms the next step, and each
-// step asks for a drawing.
+// An image that steps through its frames for as long as it is drawn: each drawing arms the next step, and
+// each step asks for a drawing.
 #pragma once
 
 #include "boxes/core/event_handler.h"
@@ -12,7 +12,7 @@ struct AnimatedGif : Image {
     int nimages;
     Array<Image*>* images;
     int animated;
-    int interval;  // in milliseconds
+    int interval;    // in milliseconds
     Word next_step;  // its timer
     Base<EventHandler> events;
 

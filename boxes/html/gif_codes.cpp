@@ -25,7 +25,8 @@ void skip_data_blocks(GifData* gif) {
 // A code can straddle sub-blocks, so the last two bytes are kept in front of the next one.
 static void refill(GifData* gif) {
     constexpr int carried = 2;
-    if (gif->last_byte >= carried) move_text(gif->GetCodeBuffer, gif->last_byte - carried, gif->GetCodeBuffer, 0, carried);
+    if (gif->last_byte >= carried)
+        move_text(gif->GetCodeBuffer, gif->last_byte - carried, gif->GetCodeBuffer, 0, carried);
     const int length = GetDataBlock(gif, "dest"_key = gif->GetCodeBuffer, "desti"_key = carried);
     gif->done = length == 0;
     gif->last_byte = carried + length;

@@ -72,18 +72,23 @@ static void Warning(GifData* self, Text* message, Rest details) {
 static void Info(GifData* self, Key<OutputPort*> given) {
     OutputPort* port = given.value_or(debug_output);
     format(port, "GIF file '~a':~%", self->Name);
-    format(port, "  width=~a, height=~a, BitPixel=~d, ColorResolution=~d, Background=~d, AspectRatio=~d~%", self->width,
-           self->height, self->BitPixel, self->ColorResolution, self->Background, self->AspectRatio);
+    format(port, "  width=~a, height=~a, BitPixel=~d, ColorResolution=~d, Background=~d, AspectRatio=~d~%",
+           self->width, self->height, self->BitPixel, self->ColorResolution, self->Background,
+           self->AspectRatio);
     format(port, "  byte4=0x~x, HasGlobalMap=~d~%", self->byte4, self->HasGlobalMap);
 }
 
 static void pix_alloc(GifData* self) {
-    if (!is_possible_image_size(self->width, self->height)) self->Error("Bad file format"_text, self->width, self->height);
-    self->pix = in_area(self->callers_area, [=] { return make<FPixmap>("width"_key = self->width, "height"_key = self->height); });
+    if (!is_possible_image_size(self->width, self->height))
+        self->Error("Bad file format"_text, self->width, self->height);
+    self->pix = in_area(self->callers_area, [=] {
+        return make<FPixmap>("width"_key = self->width, "height"_key = self->height);
+    });
 }
 
 static void pix_done(GifData* self, int, int, int, int) {
-    if (const int missing = std::ranges::count(*self->pix->pixels, nullptr)) self->Warning("Void pixels = "_text, missing);
+    if (const int missing = std::ranges::count(*self->pix->pixels, nullptr))
+        self->Warning("Void pixels = "_text, missing);
     self->pix->Invalidate();
 }
 

@@ -1,5 +1,5 @@
-// The toolkit's GIF decoder, which keeps every image of a file. Its whole state is one object that programs can
-// inspect, and its steps are procedures that they can trace.
+// The toolkit's GIF decoder, which keeps every image of a file. Its whole state is one object that programs
+// can inspect, and its steps are procedures that they can trace.
 #pragma once
 
 #include "host/contract.h"
@@ -18,7 +18,7 @@ struct GifData : Object {
     Text* Name;  // of the file
     InputPort* in;
     int Verbose;
-    int InCount;  // bytes read so far
+    int InCount;      // bytes read so far
     Text* GifBuffer;  // the last sub-block
     int GifBufferSize;
     Text* TempBuffer;  // the image descriptor
@@ -39,7 +39,7 @@ struct GifData : Object {
     int incode;
     int code_size;
     int set_code_size;  // the minimum
-    int max_code;  // the next free entry
+    int max_code;       // the next free entry
     int max_code_size;
     int firstcode;
     int oldcode;

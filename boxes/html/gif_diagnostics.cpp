@@ -13,8 +13,9 @@ namespace vorn {
 static int LWZReadByte1(GifData* gif, int start, int code_size) {
     const int result = LWZReadByte(gif, start, code_size);
     format(debug_output, "{LWZReadByte g ~d ~d} = ~d~%", start, code_size, result);
-    output("  sp=", gif->sp, ". zero=", gif->zero_data_block, ", code-size=", gif->code_size, "max-code=", gif->max_code,
-           ". firstcode=", gif->firstcode, ", clear-code=", gif->clear_code, ", fresh=", gif->fresh);
+    output("  sp=", gif->sp, ". zero=", gif->zero_data_block, ", code-size=", gif->code_size,
+           "max-code=", gif->max_code, ". firstcode=", gif->firstcode, ", clear-code=", gif->clear_code,
+           ", fresh=", gif->fresh);
     return result;
 }
 
@@ -29,7 +30,8 @@ static void dump_byte(OutputPort* port, std::string_view line_head, int offset, 
     format(port, byte < 16 ? "  ~x" : " ~x", byte);
 }
 
-void dump_body(Text* bytes, Key<Text*, "msg"> message, Key<int, "nbytes"> count, Key<OutputPort*, "port"> given) {
+void dump_body(Text* bytes, Key<Text*, "msg"> message, Key<int, "nbytes"> count,
+               Key<OutputPort*, "port"> given) {
     OutputPort* port = given.value_or(debug_output);
     if (message.value()) port->WriteText(message.value());
     for (int i = 0; i < std::min(bytes->length, count.value_or(bytes->length)); ++i)
@@ -43,7 +45,8 @@ static void dump_file(Text* filename, Key<OutputPort*, "port"> given) {
     try_finally(
         [&] {
             format(port, "Hex dump of file '~a':", filename);
-            for (int offset = 0; file->PeekCh() != end_of_input; ++offset) dump_byte(port, "~%  ~d:\t", offset, file->ReadCh());
+            for (int offset = 0; file->PeekCh() != end_of_input; ++offset)
+                dump_byte(port, "~%  ~d:\t", offset, file->ReadCh());
             format(port, "~%");
         },
         [&] { file->Close(); });

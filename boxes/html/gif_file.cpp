@@ -41,7 +41,8 @@ static void read_graphic_control(GifData* gif) {
 
 static void print_comment(GifData* gif) {
     output("Comment: ");
-    while (const int length = GetDataBlock(gif)) write_characters(debug_output, gif->GifBuffer->view(0, length));
+    while (const int length = GetDataBlock(gif))
+        write_characters(debug_output, gif->GifBuffer->view(0, length));
     debug_output->WriteCh('\f');
 }
 
@@ -95,7 +96,8 @@ static void read_header(GifData* gif) {
     Text* letters = gif->RdBytes(3);
     const bool is_gif = letters->view() == "GIF";
     if (is_gif) gif->RdBytes(3, "dest"_key = letters);
-    if (!is_gif || (letters->view() != "87a" && letters->view() != "89a")) gif->Error("Bad file format"_text, letters);
+    if (!is_gif || (letters->view() != "87a" && letters->view() != "89a"))
+        gif->Error("Bad file format"_text, letters);
 
     gif->width = gif->RdShort();
     gif->height = gif->RdShort();
@@ -114,7 +116,8 @@ static void read_image_block(GifData* gif, bool skip) {
     const Text& descriptor = *gif->RdBytes(9, "dest"_key = gif->TempBuffer);
     const int flags = descriptor[8];
     ColorMap* colors = gif->color_map;
-    if (flags & has_color_table) colors = ReadColorMap(gif, color_table_size(flags), "dest"_key = gif->LocalColorMap);
+    if (flags & has_color_table)
+        colors = ReadColorMap(gif, color_table_size(flags), "dest"_key = gif->LocalColorMap);
     ReadImage(gif, Short(descriptor[4], descriptor[5]), Short(descriptor[6], descriptor[7]), colors,
               flags & is_interlaced, skip);
 }
@@ -130,7 +133,8 @@ static void read_blocks(GifData* gif, int wanted) {
         const bool skip = ++gif->ImageCount < wanted;
         read_image_block(gif, skip);
         if (skip) continue;
-        gif->ImageList = cons(in_area(gif->callers_area, [=] { return make<Image>(gif->pix); }), gif->ImageList);
+        gif->ImageList =
+            cons(in_area(gif->callers_area, [=] { return make<Image>(gif->pix); }), gif->ImageList);
         ++gif->NImages;
         if (wanted != 0) return;
     }
@@ -144,8 +148,9 @@ static Image* result_of(GifData* gif, Key<int> interval) {
     return make<AnimatedGif>(frames, "interval"_key = interval);
 }
 
-Image* LoadGif_body(Text* filename, Key<FColor*, "TransparentColor"> transparent_color, Key<int, "ImageNumber"> wanted,
-                    Key<int, "interval"> interval, Key<int, "verbose"> verbose) {
+Image* LoadGif_body(Text* filename, Key<FColor*, "TransparentColor"> transparent_color,
+                    Key<int, "ImageNumber"> wanted, Key<int, "interval"> interval,
+                    Key<int, "verbose"> verbose) {
     return in_area_scope(nullptr, [&] {
         auto* gif = make<GifData>(filename, "verbose"_key = verbose);
         gif->callers_area = previous_area();

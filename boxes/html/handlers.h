@@ -11,7 +11,8 @@ void add_tag_handler(Closure* handler, std::initializer_list<Symbol*> tags, Flow
 
 template <TagHandler* handler>
 void define_tag_handler(const char* name, std::initializer_list<Symbol*> tags, Flow flow = Flow::in_line) {
-    Closure* closure = define_procedure(name, type_spec<Proc<TagHandler>*>, FunctionBody<handler>::code(), BA_PACKAGE);
+    Closure* closure =
+        define_procedure(name, type_spec<Proc<TagHandler>*>, FunctionBody<handler>::code(), BA_PACKAGE);
     add_tag_handler(closure, tags, flow);
 }
 

@@ -7,7 +7,6 @@
 #include "boxes/text/raster_box.h"
 #include "boxes/text/raster_text.h"
 #include "boxes/text/verbatim.h"
-#include "boxes/text/raster_box.h"
 #include "kernel/access.h"
 #include "kernel/contexts.h"
 #include "kernel/symbols.h"
@@ -55,11 +54,12 @@ static void add_top_level_element(InputPort* port, HtmlState* state, Symbol* tag
     if (tag == "body"_sym) return ignore_attributes(port);
     if (HtmlTag* entry = find_tag(tag); entry && entry->proc && entry->close_paragraph)
         document->add_elaborated_form(para_sep_token);
-    if (const Any element = parse_element(port, state, tag); !element.is_void()) document->add_elaborated_form(element);
+    if (const Any element = parse_element(port, state, tag); !element.is_void())
+        document->add_elaborated_form(element);
 }
 
-// The windows get a turn after 20 pieces, 200, 2000 and so on: soon enough to show the top of a long page, and
-// too seldom to slow it down.
+// The windows get a turn after 20 pieces, 200, 2000 and so on: soon enough to show the top of a long page,
+// and too seldom to slow it down.
 void parse_body_body(InputPort* port, HtmlState* state, Symbol* first_tag, Document* document) {
     Browser* browser = the_browser;
     if (first_tag) add_top_level_element(port, state, first_tag, document);

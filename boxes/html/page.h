@@ -1,7 +1,7 @@
 // From an HTML page to a document.
 //
-// Every tag that the reader knows has a handler, which reads the tag's attributes and its content and answers a
-// graphic or null. Any end tag closes the innermost element, whatever its name.
+// Every tag that the reader knows has a handler, which reads the tag's attributes and its content and answers
+// a graphic or null. Any end tag closes the innermost element, whatever its name.
 #pragma once
 
 #include "boxes/html/tokenizer.h"

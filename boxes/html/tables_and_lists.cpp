@@ -1,15 +1,12 @@
 // Cells and items need no end tags: their pieces are collected until the next one begins.
 #include <algorithm>
 
+#include "boxes/core/table.h"
+#include "boxes/documents/text_forms.h"
 #include "boxes/html/handlers.h"
 #include "boxes/text/raster_box.h"
 #include "boxes/text/raster_text.h"
-#include "boxes/text/raster_box.h"
-#include "boxes/core/table.h"
 #include "boxes/widgets/item_lists.h"
-#include "boxes/widgets/item_lists.h"
-#include "boxes/widgets/item_lists.h"
-#include "boxes/documents/text_forms.h"
 #include "kernel/buffer.h"
 
 namespace vorn {
@@ -37,7 +34,8 @@ Graphic* dump_table_data_body(Buffer* pieces) {
 
 // Collects pieces up to the element's own end tag. `divide` sees each start tag first, and answers whether it
 // has read it.
-static void read_divided(InputPort* port, HtmlState* state, Symbol* element, Buffer* pieces, const auto& divide) {
+static void read_divided(InputPort* port, HtmlState* state, Symbol* element, Buffer* pieces,
+                         const auto& divide) {
     while (true) {
         if (Text* text = read_until_markup(port)) pieces->put(text);
         if (port->PeekCh() == end_of_input) return;
@@ -131,8 +129,9 @@ struct ListReader {
 
 static Graphic* parse_table(InputPort* port, HtmlState* state) {
     const int border = read_has_border(port) ? 2 : 0;
-    TableReader reader{port, make<Table>("spacing"_key = 2, "cell-margin"_key = 2, "cell-border-width"_key = border,
-                                         "cell-border-style"_key = "sunken"_sym)};
+    TableReader reader{port,
+                       make<Table>("spacing"_key = 2, "cell-margin"_key = 2, "cell-border-width"_key = border,
+                                   "cell-border-style"_key = "sunken"_sym)};
     read_divided(port, state, "table"_sym, reader.pieces, [&](Symbol* tag) { return reader.divide(tag); });
     reader.place_pending_cell();
     release_buffer(reader.pieces);

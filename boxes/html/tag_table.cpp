@@ -7,14 +7,16 @@ static List* known_tags = nullptr;  // of (name handler block?)
 
 void add_tag_handler(Closure* handler, std::initializer_list<Symbol*> tags, Flow flow) {
     for (Symbol* tag : tags)
-        known_tags = cons(list_of(tag, static_cast<Proc<TagHandler>*>(handler), flow == Flow::block), known_tags);
+        known_tags =
+            cons(list_of(tag, static_cast<Proc<TagHandler>*>(handler), flow == Flow::block), known_tags);
 }
 
 void init_html_tags_body() {
     in_area(permanent_area, [] {
         for (Any row : each(known_tags)) {
             List* name = row.as<List*>();
-            auto* entry = make<HtmlTag>(name->rest->first.as<Proc<TagHandler>*>(), name->rest->rest->first.as<int>());
+            auto* entry =
+                make<HtmlTag>(name->rest->first.as<Proc<TagHandler>*>(), name->rest->rest->first.as<int>());
             html_tag_table->put(name->first.as<Symbol*>(), entry);
         }
     });

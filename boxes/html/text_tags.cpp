@@ -3,13 +3,9 @@
 
 #include "boxes/core/defaults.h"
 #include "boxes/documents/document.h"
+#include "boxes/documents/text_forms.h"
 #include "boxes/html/handlers.h"
 #include "boxes/text/raster_box.h"
-#include "boxes/text/raster_box.h"
-#include "boxes/text/raster_box.h"
-#include "boxes/text/raster_box.h"
-#include "boxes/text/raster_box.h"
-#include "boxes/documents/text_forms.h"
 #include "kernel/buffer.h"
 
 namespace vorn {
@@ -152,7 +148,8 @@ static Graphic* ended(RasterBox* heading) {
 
 template <Name tag>
 static Graphic* parse_minor_heading(InputPort* port, HtmlState* state) {
-    return ended(styled(port, state, operator""_sym<tag>(), "font-bold?"_key = true, "font-scale"_key = 1.2F));
+    return ended(
+        styled(port, state, operator""_sym<tag>(), "font-bold?"_key = true, "font-scale"_key = 1.2F));
 }
 
 static Graphic* parse_h6(InputPort* port, HtmlState* state) {

@@ -26,7 +26,8 @@ int all_whitespace_body(Text* text) {
 }
 
 void skip_whitespace_body(InputPort* port) {
-    for (int next = port->PeekCh(); next != end_of_input && next <= ' '; next = port->PeekCh()) port->ReadCh();
+    for (int next = port->PeekCh(); next != end_of_input && next <= ' '; next = port->PeekCh())
+        port->ReadCh();
 }
 
 void skip_until_body(char last, InputPort* port) {
@@ -38,22 +39,24 @@ void skip_comment_body(InputPort* port) {
     port->ReadCh();
     if (port->PeekCh() != '-') return skip_until('>', port);
     int dashes = 0;
-    for (int next = port->ReadCh(); next != end_of_input && (next != '>' || dashes < 2); next = port->ReadCh())
+    for (int next = port->ReadCh(); next != end_of_input && (next != '>' || dashes < 2);
+         next = port->ReadCh())
         dashes = next == '-' ? dashes + 1 : 0;
 }
 
 char read_numeric_entity_body(InputPort* port) {
     constexpr int middle_dot = 183;
     int code = 0;
-    for (int next = port->ReadCh(); next >= '0' && next <= '9'; next = port->ReadCh()) code = code * 10 + next - '0';
+    for (int next = port->ReadCh(); next >= '0' && next <= '9'; next = port->ReadCh())
+        code = code * 10 + next - '0';
     if (code == middle_dot) return '.';
     output("Numeric entity ", code);
     return ' ';
 }
 
 static char character_named(std::string_view name) {
-    static constexpr std::pair<std::string_view, char> entities[] = {{"amp", '&'},  {"lt", '<'},   {"gt", '>'},
-                                                                     {"quot", '"'}, {"copy", '@'}, {"nbsp", ' '}};
+    static constexpr std::pair<std::string_view, char> entities[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"copy", '@'}, {"nbsp", ' '}};
     for (const auto& [known, character] : entities)
         if (name == known) return character;
     output("Symbolic entity ", make_text(name));
@@ -63,7 +66,8 @@ static char character_named(std::string_view name) {
 void read_symbolic_entity_body(InputPort* port, StringBuffer* text) {
     with_string_buffer([=](StringBuffer* name) {
         int next = port->ReadCh();
-        for (; next != ';' && next != ' ' && next != end_of_input; next = port->ReadCh()) name->append(lower_case(next));
+        for (; next != ';' && next != ' ' && next != end_of_input; next = port->ReadCh())
+            name->append(lower_case(next));
         if (next == ';') return text->append(character_named(name->view()));
         text->append('&');
         text->append(name->view());
@@ -137,7 +141,8 @@ Graphic* parse_unknown_tag_body(InputPort* port, Symbol* tag) {
 }
 
 static bool is_name_character(int character) {
-    return character != end_of_input && (digit(static_cast<char>(character), 36) >= 0 || character == '.' || character == '-');
+    return character != end_of_input &&
+           (digit(static_cast<char>(character), 36) >= 0 || character == '.' || character == '-');
 }
 
 // What can begin no name, such as a stray quote or the "/" of <br />, is passed over.

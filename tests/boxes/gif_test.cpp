@@ -34,7 +34,8 @@ std::string in_tiny_blocks(const std::string& gif) {
 }
 
 TEST_F(Gif, BothDecodersSeeTheSamePicture) {
-    for (const std::string& bytes : {fixture("plain.gif"), fixture("interlaced.gif"), in_tiny_blocks(fixture("plain.gif"))}) {
+    for (const std::string& bytes :
+         {fixture("plain.gif"), fixture("interlaced.gif"), in_tiny_blocks(fixture("plain.gif"))}) {
         Text* file = folder.write("picture.gif", bytes);
         EXPECT_TRUE(std::ranges::equal(*picture_of(LoadGif(file))->pixels, *LoadGIFFile(file)->pixels));
     }
@@ -50,7 +51,8 @@ TEST_F(Gif, SeveralImagesMakeAnAnimation) {
     EXPECT_NE(picture_of(animation)->GetPixel(0, 0), second);
     animation->animation_step();
     EXPECT_EQ(picture_of(animation)->GetPixel(0, 0), second);
-    EXPECT_EQ(error_of([&] { LoadGif(file, "ImageNumber"_key = 3); }), "Runtime Error: Too few images in GIF file");
+    EXPECT_EQ(error_of([&] { LoadGif(file, "ImageNumber"_key = 3); }),
+              "Runtime Error: Too few images in GIF file");
 }
 
 TEST_F(Gif, DamagedFilesNeverFault) {

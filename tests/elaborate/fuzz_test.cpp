@@ -1,3 +1,5 @@
+#include "tests/support/fuzz.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "elaborate/toplevel/load.h"
 #include "kernel/contexts.h"
 #include "kernel/local_file.h"
-#include "tests/support/fuzz.h"
 #include "tests/support/scratch_folder.h"
 
 namespace vorn {
@@ -22,9 +23,12 @@ Tokens tokens_of(const std::string& source) {
     for (std::size_t at = 0; at < source.size();) {
         const char first = source[at];
         std::size_t end = at + 1;
-        if (first == '|') end = source.find('\n', at);
-        else if (first == '"') end = std::min(source.find('"', end), source.size()) + 1;
-        else if (!std::strchr("{}:.' \n", first)) end = source.find_first_of("{}:.' \n", at);
+        if (first == '|')
+            end = source.find('\n', at);
+        else if (first == '"')
+            end = std::min(source.find('"', end), source.size()) + 1;
+        else if (!std::strchr("{}:.' \n", first))
+            end = source.find_first_of("{}:.' \n", at);
         if (first != '|') tokens.push_back(source.substr(at, end - at));
         at = end;
     }
@@ -42,7 +46,8 @@ std::size_t end_of_item(const Tokens& tokens, std::size_t at) {
 std::vector<Tokens> seeds() {
     std::vector<Tokens> found;
     for (const char* topic : {"evaluation", "macros", "native", "syntax"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(VORN_SOURCE_DIR "/tests/language/" + std::string(topic))) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(VORN_SOURCE_DIR "/tests/language/" + std::string(topic))) {
             if (entry.is_directory()) continue;
             const Tokens all = tokens_of((std::ostringstream() << std::ifstream(entry.path()).rdbuf()).str());
             Tokens definitions;
@@ -58,8 +63,10 @@ std::vector<Tokens> seeds() {
 
 // Braces stay balanced, since that is what gets a mistake past the reader.
 std::string mutated(Tokens tokens, std::mt19937& random) {
-    static const Tokens oddities = {"{}", "void", "1.5", "-1", "\"text\"", "int", "any", "self", "super", "...", ":", ".",
-                                    "=", "'", "`", ",", "{return}", "{break}", "{continue}", "{lambda {} }", "\\"};
+    static const Tokens oddities = {
+        "{}", "void", "1.5", "-1", "\"text\"", "int", "any",      "self",    "super",      "...",
+        ":",  ".",    "=",   "'",  "`",        ",",   "{return}", "{break}", "{continue}", "{lambda {} }",
+        "\\"};
     const auto pick_item = [&] {
         std::size_t at = 0;
         do at = random() % tokens.size();
@@ -69,7 +76,8 @@ std::string mutated(Tokens tokens, std::mt19937& random) {
     for (int edits = 1 + random() % 2; edits > 0; --edits) {
         const auto [from, to] = pick_item();
         const int kind = random() % 5;
-        const Tokens replacement = kind < 3 ? Tokens(from, to) : Tokens{kind == 3 ? oddities[random() % oddities.size()] : ""};
+        const Tokens replacement =
+            kind < 3 ? Tokens(from, to) : Tokens{kind == 3 ? oddities[random() % oddities.size()] : ""};
         const auto [start, end] = pick_item();
         if (end - start < 60) tokens.insert(tokens.erase(start, end), replacement.begin(), replacement.end());
     }

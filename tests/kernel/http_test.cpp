@@ -11,8 +11,8 @@
 #include "runtime/sockets.h"
 #include "tests/support/collected_test.h"
 #include "tests/support/errors.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/support/fuzz.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/streams.h"
 
 namespace vorn {
@@ -67,7 +67,7 @@ std::string fetch(File* file) {
     InputPort* port = nullptr;
     const std::string message = error_of([&] { port = file->read_open(); });
     if (!port) return message;
-    const std::string body = read_to_end(port);
+    const std::string body = remaining_bytes(port);
     port->Close();
     return printed(port->ContentType()) + " " + printed(port->ContentLength()) + " " + body;
 }
@@ -107,8 +107,9 @@ TEST_F(Http, UnderstandsOrRejectsEachResponseAndLeavesNoSocketOpen) {
 }
 
 TEST_F(Http, SurvivesDamagedResponses) {
-    const std::string seeds[] = {"HTTP/1.0 200 OK\r\nContent-Type: text/html; a=b\r\nContent-Length: 4\r\n\r\nbody",
-                                 "HTTP/1.0 302 Found\r\nLocation: final\r\n\r\n"};
+    const std::string seeds[] = {
+        "HTTP/1.0 200 OK\r\nContent-Type: text/html; a=b\r\nContent-Length: 4\r\n\r\nbody",
+        "HTTP/1.0 302 Found\r\nLocation: final\r\n\r\n"};
     const auto descriptors = open_descriptors();
     std::mt19937 random(1);
     for (int round = 0; round < fuzz_rounds(40); ++round) {
@@ -117,7 +118,7 @@ TEST_F(Http, SurvivesDamagedResponses) {
         server.start(response);
         const auto read_page = [&] {
             InputPort* port = server.file("/page")->read_open();
-            read_to_end(port);
+            remaining_bytes(port);
             port->Close();
         };
         EXPECT_EQ(fault_in(closure(read_page)), "") << response;
@@ -139,7 +140,7 @@ TEST_F(Http, KnowsWhichServerTheBodyCameFrom) {
     near.start("HTTP/1.0 301 Moved\r\nLocation: http://" + far.address() + "/final\r\n\r\n");
     far.start("");
     const auto [body, origin] = read_open_with_origin(near.file("/"));
-    EXPECT_EQ(read_to_end(body), "arrived");
+    EXPECT_EQ(remaining_bytes(body), "arrived");
     EXPECT_TRUE(origin->equal(far.file("/final")));
     body->Close();
 }

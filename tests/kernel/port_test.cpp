@@ -35,7 +35,7 @@ TEST_F(FilePorts, KeepTheOrderOfBufferedAndDirectWrites) {
     more->Close();
     auto* in = make<FileInputPort>(folder.filename("data"));
     EXPECT_EQ(in->ContentLength(), 264);
-    EXPECT_EQ(read_to_end(in), "Abcdefgh" + every_byte());
+    EXPECT_EQ(remaining_bytes(in), "Abcdefgh" + every_byte());
     in->Close();
 }
 
@@ -90,7 +90,7 @@ TEST_F(ConsolePorts, FlushAtLineEndsAndSurviveClosing) {
 TEST_F(ConsolePorts, PrimitiveInputTellsAZeroFromTheEnd) {
     const ScratchFolder folder;
     auto* in = make<PrimitiveInputPort>(host_open(folder.write("data", every_byte()), "r"_text));
-    EXPECT_EQ(read_to_end(in), every_byte());
+    EXPECT_EQ(remaining_bytes(in), every_byte());
     EXPECT_EQ(in->ReadText(new_array<char>(4), 4), 0);
     EXPECT_TRUE(error_of([&] { in->Seek(0, "start"_sym); }).starts_with("Error: Can't seek "));
     host_close(in->handle);

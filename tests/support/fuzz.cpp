@@ -9,7 +9,8 @@ namespace vorn {
 
 std::string damaged(std::string bytes, std::size_t header_size, std::mt19937& random) {
     for (int edits = 1 + random() % 4; edits > 0; --edits)
-        bytes[random() % (random() % 2 ? bytes.size() : std::min(bytes.size(), header_size))] = static_cast<char>(random());
+        bytes[random() % (random() % 2 ? bytes.size() : std::min(bytes.size(), header_size))] =
+            static_cast<char>(random());
     if (random() % 4 == 0) bytes.resize(random() % bytes.size());
     return bytes;
 }
@@ -24,7 +25,8 @@ static void skip_syntax_error(Text*, int, Text*) {}
 
 std::string fault_in(Proc<void()>* attempt) {
     has_faulted = false;
-    const ErrorReporting watching{true, closure<note_address>(), closure<skip_frames>(), closure<skip_syntax_error>()};
+    const ErrorReporting watching{true, closure<note_address>(), closure<skip_frames>(),
+                                  closure<skip_syntax_error>()};
     with_value(error_reporting, watching, [=] {
         with_value(hooks.output_one, watch_for_fault, [=] { try_catch(*attempt, [](Any) {}); });
     });

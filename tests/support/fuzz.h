@@ -17,7 +17,8 @@ inline int fuzz_rounds(int usual) {
 // With a few bytes changed, half of the time among the first ones, and now and then cut short.
 std::string damaged(std::string bytes, std::size_t header_size, std::mt19937& random);
 
-// Runs it with its messages discarded. Answers where it faulted, or nothing if it returned or raised an error.
+// Runs it with its messages discarded. Answers where it faulted, or nothing if it returned or raised an
+// error.
 std::string fault_in(Proc<void()>* attempt);
 
 }  // namespace vorn

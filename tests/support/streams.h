@@ -16,7 +16,7 @@ inline std::string every_byte() {
     return bytes;
 }
 
-inline std::string read_to_end(InputPort* port) {
+inline std::string remaining_bytes(InputPort* port) {
     std::string content;
     while (port->PeekCh() != end_of_input) content += static_cast<char>(port->ReadCh());
     return content;
