@@ -85,6 +85,7 @@ void HFinishCreatingBitmap(RootFrame* frame, int x, int y, int width, int height
 // Printing. No window paints from the start of a job to its end; the handle is 0 if the user cancels.
 constexpr int page_margin = 400;  // in the printer's units
 Word HStartPrint(RootFrame* frame);
+Word start_print_job(RootFrame* frame, bool& landscape);  // proposes an orientation, and tells the choice
 int HStartPage(Word job);
 void HEndPage(Word job);
 void HEndPrint(Word job);

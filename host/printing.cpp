@@ -22,22 +22,29 @@ static void lend_paper(bool lending) {
     platform::suspend_painting(lending);
 }
 
-static platform::PrintJob* start_job(const platform::PrintDialog& dialog) {
-    const auto settings = dialog.settings();
-    if (!settings) return nullptr;
-    auto started = platform::PrintJob::start(*settings, page_margin);
+static platform::PrintJob* start_job(const platform::PrintSettings& settings) {
+    auto started = platform::PrintJob::start(settings, page_margin);
     if (!started) std::fprintf(stderr, "StartDoc unsuccessful: %d.\n", errno);
     return started.release();
 }
 
-Word HStartPrint(RootFrame* frame) {
+Word start_print_job(RootFrame* frame, bool& landscape) {
     CHostWindow* record = CHostWindow::of(frame);
     if (!record || job) return 0;
     printing_window = record->id();
-    job = run_modal(new platform::PrintDialog, start_job);
+    job = run_modal(new platform::PrintDialog(landscape), [&](const platform::PrintDialog& dialog) {
+        const auto settings = dialog.settings();
+        if (settings) landscape = settings->landscape;
+        return settings ? start_job(*settings) : nullptr;
+    });
     if (!job) return 0;
     lend_paper(true);
     return ++job_number;
+}
+
+Word HStartPrint(RootFrame* frame) {
+    bool landscape = false;
+    return start_print_job(frame, landscape);
 }
 
 int HStartPage(Word handle) {

@@ -10,7 +10,7 @@ namespace platform {
 
 class PrintDialog {
 public:
-    PrintDialog();
+    explicit PrintDialog(bool landscape = false);  // the orientation that it proposes
     ~PrintDialog();
 
     bool finished() const;

@@ -71,16 +71,18 @@ static void run_job(Graphic* graphic, View* paper, Word job) {
 }
 
 // The graphic stays in its window for as long as the user is being asked.
-void print_graphic_body(Graphic* graphic, Key<int, "landscape?"> landscape) {
+void print_graphic_body(Graphic* graphic, Key<int, "landscape?"> proposed_landscape) {
     if (required_view(graphic) == graphic) error("Can't print a View, only what is in it");
-    View* paper = make<View>(make<Frame>(), nullptr, "decorate?"_key = false, "gc"_key = nullptr,
-                             "width"_key = landscape.value() ? page_height : page_width,
-                             "height"_key = landscape.value() ? page_width : page_height);
+    View* paper = make<View>(make<Frame>(), nullptr, "decorate?"_key = false, "gc"_key = nullptr);
     Word job = 0;
     try_finally(
         [&] {
-            job = HStartPrint(paper->root);
-            if (job) run_job(graphic, paper, job);
+            bool landscape = proposed_landscape.value();
+            job = start_print_job(paper->root, landscape);
+            if (!job) return;
+            paper->set_property("width"_key = landscape ? page_height : page_width,
+                                "ascent"_key = landscape ? page_width : page_height);
+            run_job(graphic, paper, job);
         },
         [&] {
             abandon_print_job(job);

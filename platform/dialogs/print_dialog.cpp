@@ -13,7 +13,8 @@ namespace platform {
 
 class PrintDialog::Form final : public Dialog {
 public:
-    Form() : Dialog("Print") {
+    explicit Form(bool landscape) : Dialog("Print") {
+        orientation_.chosen = landscape ? 1 : 0;
         file_.set_text("document.pdf");
         destination_.changed = [this] { file_label_.enabled = file_.enabled = prints_to_file(); };
         open("Print", {440, 172},
@@ -66,7 +67,7 @@ private:
     Label message_{"", theme::error_text};
 };
 
-PrintDialog::PrintDialog() : form_(std::make_unique<Form>()) {}
+PrintDialog::PrintDialog(bool landscape) : form_(std::make_unique<Form>(landscape)) {}
 
 PrintDialog::~PrintDialog() = default;
 
