@@ -72,7 +72,7 @@ DRAGGING = """
   {define {drag-enter source:DataSource}:void {self.invalidate} {output "over the bin"}}
   {define {will-accept-drop? t:type x:int y:int}:bit {return true}}
   {define {accept-drop data:any x:int y:int}:void
-    {output "dropped " {if {isa? data Chip} {cast Chip data}.name data} " " x " " y}}}
+    {output "dropped " {if {eq? {typeof data} text} data {cast Chip data}.name} " " x " " y}}}
 
 {define {start}
   {set gbl-host-drag-drop %(through_host)d}
@@ -94,7 +94,7 @@ PRINTING = """
     {set fail? true}
     {print-graphic self.parent}}
   {define {draw gc:GraphicContext}:void
-    {when {and fail? {isa? gc PrinterGraphicContext}} {set fail? false} {error "out of ink"}}
+    {when {and fail? {eq? {typeof gc} PrinterGraphicContext}} {set fail? false} {error "out of ink"}}
     {invoke-method Background 'draw self gc}}}
 
 {define {start}
