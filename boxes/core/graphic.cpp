@@ -96,11 +96,17 @@ static int contains_point(Graphic* self, int x_window, int y_window) {
     return !before_start && !after_end;
 }
 
-static Graphic* pick(Graphic* self, WindowEvent* event) {
+static Graphic* topmost_child_at(Graphic* self, WindowEvent* event, Graphic* below) {
     Graphic* topmost = nullptr;
-    for (Graphic* child : self->each_child())
+    for (Graphic* child = self->children; child && child != below; child = child->next)
         if (child->contains_point(event->x, event->y)) topmost = child;
-    if (Graphic* hit = topmost ? topmost->pick(event) : nullptr) return hit;
+    return topmost;
+}
+
+// A child that answers null, as a drag image does, lets the pointer through to those under it.
+static Graphic* pick(Graphic* self, WindowEvent* event) {
+    for (Graphic* child = nullptr; (child = topmost_child_at(self, event, child));)
+        if (Graphic* hit = child->pick(event)) return hit;
     event->hit = whole_object(self);
     return self;
 }
