@@ -4,6 +4,7 @@
 #include "elaborate/syntax/class_def.h"
 #include "elaborate/syntax/form_lists.h"
 #include "elaborate/syntax/front_end_states.h"
+#include "elaborate/syntax/definitions.h"
 #include "elaborate/syntax/support.h"
 #include "kernel/contexts.h"
 
@@ -103,7 +104,10 @@ Any elaborate_1(Any datum, Env* env, FeState* state, int type_wanted) {
 
     auto* form = s_expr_to_thing(datum, nullptr, 0).try_as<Form*>();
     if (!form) return datum;
-    return in_area(the_default_area(), [&] { return top_level_run(compile_form(form, env, state)); });
+
+    // A type is worked out while its procedure is being compiled, when the local variables have no frame yet.
+    Env* scope = type_wanted ? definition_scope(env) : env;
+    return in_area(the_default_area(), [&] { return top_level_run(compile_form(form, scope, state)); });
 }
 
 Any elaborate_top_level(Any datum, Env* env, FeState* state) { return elaborate_1(datum, env, state, false); }

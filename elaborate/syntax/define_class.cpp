@@ -82,7 +82,10 @@ Node* process_define_class_body(Form* form, Env* env, FeState* state, Key<int, "
     type->mixin = mixin.value().is_true();
 
     restoring_on_error(definition->b, definition->replaced, env, [&] {
-        read_members(make<ClassBuilder>(type, read_bases(form, env, state)), form, env, state);
+        // A member's type can mention the class, which must not have it finished before it is all there.
+        with_value(definition->already_finishing, true, [&] {
+            read_members(make<ClassBuilder>(type, read_bases(form, env, state)), form, env, state);
+        });
     });
     schedule_definition(definition, form->source, state);
     return void_node;

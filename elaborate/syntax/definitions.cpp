@@ -13,8 +13,8 @@ struct LocalDefinitionEnv : OpenEnv {};
 
 static Binding* get_global(LocalDefinitionEnv* self, Symbol* name) {
     Binding* binding = self->next->get_binding(name);
-    if (is_a<Variable>(binding))
-        parse_error(nullptr, "A global definition can't use the local variable ", name);
+    if (is_a<Variable>(binding) && !binding->constant)
+        parse_error(nullptr, "A type or a global definition can't use the local variable ", name);
     return binding;
 }
 
