@@ -2,9 +2,9 @@
 
 #include "elaborate/syntax/calls.h"
 #include "elaborate/syntax/class_def.h"
+#include "elaborate/syntax/definitions.h"
 #include "elaborate/syntax/form_lists.h"
 #include "elaborate/syntax/front_end_states.h"
-#include "elaborate/syntax/definitions.h"
 #include "elaborate/syntax/support.h"
 #include "kernel/contexts.h"
 
