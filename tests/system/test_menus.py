@@ -132,7 +132,7 @@ class Menus(MenuTest):
 
         left, top = self.find(choice(0))
         self.xdotool("mousemove", left + 53, top + 46, "mousedown", 1)
-        harness.wait_until(lambda: self.find(choice(4)), "the list to scroll")
+        harness.wait_until(lambda: self.find(choice(4)) == (left, top + 32), "the list to scroll to its end")
         self.release()
         self.click(choice(3))
         self.wait_until_gone(choice(4), choice(0))
@@ -155,6 +155,8 @@ class Popups(MenuTest):
         self.point_at(ASK)
         self.release()
         self.point_at(ANSWER)
+        harness.wait_until(lambda: self.tool("xdotool", "getactivewindow", check=False) not in ("", self.window.id),
+                           "the popup to have the focus")
 
     def test_every_way_out_ends_the_wait_and_removes_the_window(self):
         ways_out = {
