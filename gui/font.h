@@ -24,6 +24,8 @@ struct FFont : Object {
     int : 0;
 
     INIT(GraphicContext* gc, int hfont);
+
+    int line_height() const { return letting + ascent + descent; }
 };
 
 FFont* find_or_load_font(GraphicContext* gc, Text* family, int bold, int italic, int pointsize);

@@ -17,10 +17,7 @@ constexpr int arrow_inset = 4;
 constexpr int first_repeat_milliseconds = 250;
 constexpr int repeat_milliseconds = 25;
 
-int text_line_height_body(Graphic* graphic) {
-    const FFont* font = get_font(graphic);
-    return font->ascent + font->descent + font->letting;
-}
+int text_line_height_body(Graphic* graphic) { return get_font(graphic)->line_height(); }
 
 static Symbol* first_arrow(const FScrollbar* bar) { return bar->is_vertical() ? "up"_sym : "left"_sym; }
 static Symbol* second_arrow(const FScrollbar* bar) { return bar->is_vertical() ? "down"_sym : "right"_sym; }

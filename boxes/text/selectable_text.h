@@ -10,6 +10,7 @@
 namespace vorn {
 
 struct Graphic;
+struct GraphicContext;
 
 struct RasterSelectable : Object {
     METHOD(selected, void(int start_x, int start_y, int stop_x, int stop_y));
@@ -46,5 +47,15 @@ bool is_highlighted(const Graphic* text_graphic);
 
 // The characters under the two points and those between them.
 TextRange selected_range(const Graphic* text_graphic);
+
+// A place in a line of text.
+struct LinePoint {
+    int x;
+    int top;
+    int bottom;
+};
+
+// Inverts all that is read between two places, in lines of that width.
+void invert_between(GraphicContext* gc, LinePoint start, LinePoint stop, int width);
 
 }  // namespace vorn

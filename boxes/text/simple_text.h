@@ -8,6 +8,7 @@
 
 namespace vorn {
 
+struct FFont;
 struct OutputPort;
 
 // Programs know it as `Text`.
@@ -38,6 +39,10 @@ struct SimpleText : TextProtocol {
     INIT(Text* txt, int length, int maxlength);
     METHOD(make_room_for, int(int count));  // opens a gap at the caret, and answers where it starts
     METHOD(debug_print, void(OutputPort* port));
+
+    int width_of(FFont* font, int start, int end) const;
+    // The character that is drawn x pixels from the one at `start`, or `end` if they do not reach that far.
+    int index_at(FFont* font, int start, int end, int x) const;
 };
 
 // Whether the character ends a word that could be looked up in the documentation.

@@ -11,6 +11,14 @@ namespace vorn {
 
 struct InputPort;
 
+struct VerbatimLine {
+    int number;  // counting from 1
+    int top;
+    int feed;   // the index of its line feed, or `start` if it has none
+    int start;  // of the characters that show
+    int end;
+};
+
 struct Verbatim : FontGraphic {
     int total_height;
     Base<SimpleText> text;
@@ -19,6 +27,16 @@ struct Verbatim : FontGraphic {
     METHOD(find_newline, int(Text* text, int start, int end));  // the first after `start`, or else `end`
     METHOD(get_color, Any(int line));                           // lines count from 1
     METHOD(print, void(OutputPort* port));
+
+    // for (auto line = first_line(); has(line); line = line_after(line)). An empty text has no lines.
+    VerbatimLine first_line() const { return line_at(1, 0, 0); }
+    VerbatimLine line_after(const VerbatimLine& line) const {
+        return line_at(line.number + 1, line.top + font->line_height(), line.end);
+    }
+    bool has(const VerbatimLine& line) const { return line.feed < text->length; }
+
+private:
+    VerbatimLine line_at(int number, int top, int index) const;
 };
 
 // Any value, as it prints.

@@ -1,0 +1,221 @@
+#include "boxes/text/raster_box.h"
+
+#include <algorithm>
+
+#include "boxes/text/flow.h"
+#include "boxes/text/raster_text.h"
+#include "kernel/string_buffer.h"
+
+namespace vorn {
+
+// Visits `first` to `last`, or to the end if `last` is not met.
+template <class Visit>
+static void for_siblings(Graphic* first, Graphic* last, const Visit& visit) {
+    for (Graphic* sibling : chain(first)) {
+        visit(sibling);
+        if (sibling == last) return;
+    }
+}
+
+static int process_rest_arg(RasterBox* self, Vector* arguments, int index) {
+    auto* text = arguments->at(index).try_as<Text*>();
+    if (!text) return self->process_rest_arg.of<Graphic>(arguments, index);
+    self->append_object(make<RasterText>(text));
+    return 1;
+}
+
+static void property_changed(RasterBox* self, Symbol* name, Any value) {
+    if (name == "nobreak"_sym) self->invalidate_layout();
+    self->property_changed.of<Graphic>(name, value);
+}
+
+// Layout
+
+// Every rule asks for unlimited room, and the sum over a long page must not overflow.
+constexpr int widest_request = 100 * unlimited_stretch;
+
+static void request_width(RasterBox* self) {
+    if (can_skip_layout(self)) return;
+    const bool nobreak = self->property<bool>("nobreak"_sym);
+    int least = 0;
+    int natural = 0;
+    for (Graphic* child : self->each_child()) {
+        child->graphic_request_width();
+        least = nobreak ? least + child->graphic_min_width : std::max(least, child->graphic_min_width);
+        natural = std::min(natural + child->graphic_max_width(), widest_request);
+    }
+    self->graphic_min_width = least;
+    self->graphic_h_stretch = natural - least;
+}
+
+// From the top of a graphic to the top of its last line.
+static int height_above_last_line(const Graphic* graphic) {
+    return graphic->f_ascent + graphic->f_descent + graphic->m_height;
+}
+
+static void set_width(RasterBox* self, int width, Key<int> f_offset) {
+    if (!start_flow(self, width, f_offset.value())) return;
+
+    int x = self->f_offset;
+    int y = 0;
+    Graphic* previous = nullptr;  // the child that runs into this line from above
+    Graphic* first = nullptr;     // of those that start on it
+    for (Graphic* child : self->each_child()) {
+        if (!first) first = child;
+        child->graphic_set_width(width, "f-offset"_key = x);
+        child->graphic_stretch_vertical(0);
+        x = child->l_offset;
+        if (child->is_on_one_line()) continue;
+
+        self->m_height = 0;
+        self->set_line_parameters(y, previous, first, child);
+        y += height_above_last_line(child);
+        previous = child;
+        first = nullptr;
+    }
+    self->l_offset = x;
+    self->last_line = previous ? previous : first;
+    self->set_line_parameters(y, previous, first, nullptr);
+    if (previous) self->m_height = y - self->min_f_ascent - self->min_f_descent;
+}
+
+static void set_line_parameters(RasterBox* self, int y, Graphic* previous, Graphic* first, Graphic* last) {
+    int ascent = previous ? previous->min_l_ascent : 0;
+    int descent = previous ? previous->min_l_descent : 0;
+    for_siblings(first, last, [&](Graphic* child) {
+        ascent = std::max(ascent, child->min_f_ascent);
+        descent = std::max(descent, child->min_f_descent);
+    });
+
+    if (previous) previous->graphic_set_vertical("l-ascent"_key = ascent, "l-descent"_key = descent);
+    for_siblings(first, last, [&](Graphic* child) {
+        child->graphic_set_vertical("f-ascent"_key = ascent, "f-descent"_key = descent);
+        child->set_position("y"_key = y);
+    });
+
+    if (!previous) {
+        self->min_f_ascent = ascent;
+        self->min_f_descent = descent;
+    }
+    self->min_l_ascent = ascent;
+    self->min_l_descent = descent;
+}
+
+// The children have had this pass, since their heights decide those of the lines.
+static void stretch_vertical(RasterBox* self, int) {
+    if (self->graphic_v_stretch != 0) error("Someone broke something");
+    self->graphic_finish_layout();
+}
+
+// An enclosing paragraph imposes the first and the last line. A child that lies on both hears of them in one
+// call, or the work would double with every level of nesting.
+static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent, Key<Any> l_ascent,
+                         Key<Any> l_descent) {
+    self->graphic_set_vertical.of<Graphic>(f_ascent, f_descent, l_ascent, l_descent);
+
+    struct Line {
+        Key<Any> ascent;
+        Key<Any> descent;
+    };
+    const Line first_line{Key<Any>(self->f_ascent), Key<Any>(self->f_descent)};
+    const Line last_line{Key<Any>(self->l_ascent), Key<Any>(self->l_descent)};
+    const Line unchanged;
+
+    const Line* start = &first_line;
+    int y = 0;
+    for (Graphic* child : self->each_child()) {
+        const bool ends_line = !child->is_on_one_line();
+        const Line* end = ends_line && child == self->last_line ? &last_line : &unchanged;
+        if (start != &unchanged || end != &unchanged)
+            child->graphic_set_vertical(start->ascent, start->descent, end->ascent, end->descent);
+        if (start != &first_line) child->set_position_parameters("y-parent"_key = y);
+        if (ends_line) {
+            y += height_above_last_line(child);
+            start = end;
+        }
+    }
+}
+
+// Selection
+
+static bool starts_before(const Graphic* graphic, int x, int y) {
+    return y >= 0 && (x >= graphic->f_offset || y >= graphic->f_ascent + graphic->f_descent);
+}
+
+// A point in no child, beside the lines or above a short box, goes to the last that is read before it.
+static Graphic* pick_child(RasterBox* self, int x, int y) {
+    Graphic* nearest = self->children;
+    if (!starts_before(self, x, y)) return nearest;
+    for (Graphic* child : self->each_child()) {
+        if (child->y > y) break;
+        if (child->contains_point(self->to_window_x(x), self->to_window_y(y))) return child;
+        if (starts_before(child, x - child->x, y - child->y)) nearest = child;
+    }
+    return nearest;
+}
+
+static bool comes_before(Graphic* child, Graphic* other) {
+    for (Graphic* sibling : chain(child))
+        if (sibling == other) return true;
+    return false;
+}
+
+template <class Visit>
+static void for_selected_children(RasterBox* self, const Visit& visit) {
+    for_siblings(self->first_selected, self->last_selected, [&](Graphic* child) {
+        if (auto* selectable = try_cast<RasterSelectable>(child)) visit(child, selectable);
+    });
+}
+
+static void selected(RasterBox* self, int start_x, int start_y, int stop_x, int stop_y) {
+    self->selection->deselected();
+    Graphic* first = self->pick_child(start_x, start_y);
+    Graphic* last = self->pick_child(stop_x, stop_y);
+    if (!first || !last) error("Selection failed ", self);
+    if (!comes_before(first, last)) std::swap(first, last);
+    self->first_selected = first;
+    self->last_selected = last;
+
+    for_selected_children(self, [=](Graphic* child, RasterSelectable* selectable) {
+        if (!child->children && is_a<RasterBox>(child)) return;
+        const int dx = child->x_origin - child->x;
+        const int dy = child->y_origin - child->y;
+        selectable->selected(start_x + dx, start_y + dy, stop_x + dx, stop_y + dy);
+    });
+}
+
+static void deselected(RasterBox* self) {
+    for_selected_children(self, [](Graphic*, RasterSelectable* selectable) { selectable->deselected(); });
+}
+
+static Text* copy_text(RasterBox* self) {
+    return build_text([=](StringBuffer* buffer) {
+        for_selected_children(self, [=](Graphic*, RasterSelectable* selectable) {
+            if (Text* text = selectable->copy_text()) buffer->append(text->view());
+        });
+    });
+}
+
+void declare_raster_box() {
+    Class<"RasterBox", RasterBox, Graphic>()
+        .base(&RasterBox::selection)
+        .field("last-line", &RasterBox::last_line)
+        .field("first-selected", &RasterBox::first_selected)
+        .field("last-selected", &RasterBox::last_selected)
+        .init<init_as<Graphic>>()
+        .override<property_changed>("property-changed")
+        .override<process_rest_arg>("process-rest-arg")
+        .override<do_nothing>("draw")
+        .override<request_width>("graphic-request-width")
+        .override<set_width>("graphic-set-width")
+        .override<stretch_vertical>("graphic-stretch-vertical")
+        .override<set_vertical>("graphic-set-vertical")
+        .method<&RasterBox::set_line_parameters, set_line_parameters>("set-line-parameters")
+        .method<&RasterBox::pick_child, pick_child>("pick-child")
+        .override<selected>("selected")
+        .override<deselected>("deselected")
+        .override<copy_text>("copy-text");
+    Class<"RasterPage", RasterPage, RasterBox>().base(&RasterPage::selector).init<init_as<RasterBox>>();
+}
+
+}  // namespace vorn

@@ -1,0 +1,79 @@
+// Walks the words of a RasterText and says where each one falls. It is the only place that breaks lines, so
+// layout, drawing and hit testing cannot disagree.
+//
+//     for (WordFlow word(run); word.advance();) draw_at(word.x, word.line, word.start, word.end);
+#pragma once
+
+#include "boxes/text/raster_text.h"
+#include "gui/font.h"
+
+namespace vorn {
+
+// The words alone, as they would be on an endless line.
+class Words {
+public:
+    int start = 0;
+    int end = 0;
+    int width = 0;
+    int gap = 0;  // after the word
+
+    explicit Words(const RasterText* run) : run(run) {}
+
+    // The room before the first word, which counts only where the run does not start a line.
+    int lead() const { return run->text->length > 0 && run->text->txt->at(0) <= ' ' ? run->font->space : 0; }
+
+    // Answers false after the last word, and then changes nothing.
+    bool advance() {
+        const SimpleText* text = run->text;
+        const int next = run->find_nonspace_char(end);
+        if (next >= text->length) return false;
+        start = next;
+        end = run->find_space_char(start);
+        width = text->width_of(run->font, start, end);
+        // A sibling carries on a word that reaches the end of the text.
+        gap = run->end_of_sentence(end - 1) ? run->font->endOfSentence
+              : end < text->length          ? run->font->space
+                                            : 0;
+        return true;
+    }
+
+protected:
+    const RasterText* run;
+};
+
+class WordFlow : public Words {
+public:
+    int x;  // of the word; before the first, where the run starts
+    int line = 0;
+    bool wrapped = false;  // whether the word did not fit where it was offered
+
+    explicit WordFlow(const RasterText* run)
+        : Words(run), x(run->f_offset), may_break(!run->property<bool>("nobreak"_sym)) {
+        if (x <= 0) return;
+        const int space = lead();
+        x += space;
+        const bool lead_overflows = space > 0 && x > run->graphic_width;
+        if (lead_overflows || (!may_break && x + run->graphic_min_width > run->graphic_width)) start_line();
+    }
+
+    int next_x() const { return x + width + gap; }
+
+    bool advance() {
+        const int offered = next_x();
+        if (!Words::advance()) return false;
+        x = offered;
+        wrapped = may_break && x + width > run->graphic_width;
+        if (wrapped) start_line();
+        return true;
+    }
+
+private:
+    void start_line() {
+        ++line;
+        x = 0;
+    }
+
+    bool may_break;
+};
+
+}  // namespace vorn
