@@ -13,6 +13,7 @@ void declare_boxes_browser() {
     set_source_file("/vorn/boxes/display");
     declare_browser();
     declare_browser_commands();
+    declare_browser_window();
     set_source_file("/vorn/boxes/browser");
     declare_main();
 }

@@ -27,6 +27,7 @@ void declare_boxes_documents() {
     declare_table_of_contents();
     declare_html_document();
     set_source_file("/vorn/boxes/display");
+    declare_hyper_link();
     declare_file_box();
     declare_document_types();
 }
