@@ -197,12 +197,6 @@ void compute_vertical_data(Table* self, int position_elements) {
     }
 }
 
-static void fill_behind(Table* table, GraphicContext* gc, const Graphic* element, int margin, FColor* color) {
-    const FRect* box = element->clip_rect;
-    gc->fill_rect(table->to_local_x(box->left) - margin, table->to_local_y(box->top) - margin,
-                  table->to_local_x(box->right) + margin, table->to_local_y(box->bottom) + margin, color);
-}
-
 void draw(Table* self, GraphicContext* gc) {
     const Spacing spacing(self);
     const Any background = self->get_property("background"_sym);
@@ -214,15 +208,17 @@ void draw(Table* self, GraphicContext* gc) {
 
     FRect* clip = gc->get_clip_rect();
     const int inset = spacing.inset();
+    const int border = spacing.cell_border;
     for_each_column(self, spacing, [&](TableColumn* column, int x) {
+        const int left = x - inset;
+        const int right = x + column->width + inset;
         for_each_in_column(column, [&](Graphic* element) {
             const int top = element->y - inset;
             const int bottom = element->y + element->graphic_get_height() + inset;
             if (bottom <= clip->top || top >= clip->bottom) return;
             if (has_borders)
-                gc->draw_bevel_rect(x - inset, top, x + column->width + inset, bottom, style,
-                                    spacing.cell_border, any_to_color(background));
-            if (fill) fill_behind(self, gc, element, spacing.cell_margin, fill);
+                gc->draw_bevel_rect(left, top, right, bottom, style, border, any_to_color(background));
+            if (fill) gc->fill_rect(left + border, top + border, right - border, bottom - border, fill);
         });
     });
     clip->free();

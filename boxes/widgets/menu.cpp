@@ -61,7 +61,7 @@ static void create_scrolling_view(ScrollingMenuPane* self, View* parent) {
     if (height.is_void()) return self->create_view.of<MenuPane>(parent);
 
     self->height = height.as<int>();
-    auto* box = make<ScrollBox>(self, "type"_key = "vertical"_sym);
+    auto* box = make<ScrollBox>(self, "type"_key = "vertical"_sym, "background"_key = gray);
     box->vscroll->after_each_release(closure([=](Any) {
         if (MenuManager* manager = menu_manager_of(self)) manager->hold_pointer();
     }));
