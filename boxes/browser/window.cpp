@@ -47,6 +47,11 @@ static Graphic* button(Text* label, Action* action) {
     return make<Button>("label"_key = obj_to_graphic(label), "action"_key = action);
 }
 
+// A row that is too wide shrinks all its cells alike, which would cut the label short.
+static Graphic* in_leftover_width(Graphic* field) {
+    return make<Frame>(field, "width"_key = 0, "h-stretch"_key = unlimited_stretch, "shrink-children?"_key = true);
+}
+
 // Glue keeps the place of a bar that is hidden.
 static Action* toggle(Graphic* column, Graphic* bar) {
     Graphic* absent = make<hglue>();
@@ -59,7 +64,7 @@ static Action* toggle(Graphic* column, Graphic* bar) {
 static Graphic* adorned_browser(DefaultBrowser* self) {
     self->status = make<TextDisplay>(200);
     self->current = make<TextField>("action"_key = open_file(self), "size"_key = 60);
-    Graphic* location = spaced_hbox("Location:"_text, self->current);
+    Graphic* location = spaced_hbox("Location:"_text, in_leftover_width(self->current));
     Graphic* buttons =
         spaced_hbox(button("Back"_text, back_button(self)), button("Forward"_text, forward_button(self)),
                     button("Reload"_text, reload_button(self)), button("Source"_text, source_button(self)));
