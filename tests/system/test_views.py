@@ -1,5 +1,7 @@
 """Windows of the toolkit: painting, the pointer and the keys, dragging between windows, and printing."""
 
+import re
+
 import harness
 
 RED, GREEN, BLUE, WHITE = (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)
@@ -77,6 +79,29 @@ DRAGGING = """
   {open-view "Chips %(name)s" %(x)d
     {new Frame {at {new Chip "one"} 10 10} {at {new Chip "two"} 60 10} {at {new SolidChip "solid"} 110 10}}}
   {open-view "Bin %(name)s" {+ %(x)d 310} {new Frame {at {new Bin} 50 40}}}}
+"""
+
+PRINTING = """
+{define-class Page {Frame EventHandler}
+  {define {init ...} {invoke-method Frame 'init self ...}}
+  {define {pointer-press event:PointerEvent}:void {print-graphic self} {output "printed"}}}
+
+{define-variable fail?:int}
+
+{define-class Fragile {Background EventHandler}
+  {define {init} {invoke-method Background 'init self 20 20 color = 'blue}}
+  {define {pointer-press event:PointerEvent}:void
+    {set fail? true}
+    {print-graphic self.parent}}
+  {define {draw gc:GraphicContext}:void
+    {when {and fail? {eq? {typeof gc} PrinterGraphicContext}} {set fail? false} {error "out of ink"}}
+    {invoke-method Background 'draw self gc}}}
+
+{define {start}
+  {let words:RasterBox = {new RasterBox}
+    {for i:int = 0 to 1200 do {words.append-object {new RasterText {format void "word~d " i}}}}
+    {open-view "Long" 20
+      {new Page {new Background 20 20 color = 'red} {at {new Fragile} 30 0} {at words 0 30}}}}}
 """
 
 
@@ -194,3 +219,29 @@ class Dragging(ViewTest):
         self.xdotool("mouseup", 1)
         receiver.wait_for_line("dropped vorn text 100 60")
         harness.wait_until(lambda: not chips.screenshot().count(GREEN), "the image to go")
+
+
+class Printing(ViewTest):
+    def test_a_long_page(self):
+        vorn = self.launch(PRINTING)
+        window = self.wait_for_window("Long")
+        window.wait_for_pixel(10, 10, RED)
+        before = window.screenshot()
+        document = self.home / "document.pdf"
+
+        def answer_dialog(x, key, outcome):
+            window.click(x, 10)
+            self.wait_for_window("^Print$").press(key)
+            vorn.wait_for_line(outcome)
+            window.resize(310, 200)
+            window.resize(300, 200)
+            harness.wait_until(lambda: window.screenshot() == before, "the window to be as it was")
+
+        answer_dialog(10, "Escape", "printed")
+        answer_dialog(40, "Return", "out of ink")
+        self.assertFalse(document.exists())
+        answer_dialog(10, "Return", "printed")
+
+        pages = self.tool("pdftotext", "-layout", document, "-").split("\f")[:-1]
+        self.assertGreater(len(pages), 1)
+        self.assertEqual({int(n) for n in re.findall(r"word(\d+)", "".join(pages))}, set(range(1200)))
