@@ -79,6 +79,7 @@ void print_graphic_body(Graphic* graphic, Key<int, "landscape?"> proposed_landsc
         [&] {
             bool landscape = proposed_landscape.value();
             job = start_print_job(paper->root, landscape);
+            release_pointer_grab();  // the dialog has had the release of any press that asked for it
             if (!job) return;
             paper->set_property("width"_key = landscape ? page_height : page_width,
                                 "ascent"_key = landscape ? page_width : page_height);

@@ -94,7 +94,7 @@ PRINTING = """
     {set fail? true}
     {print-graphic self.parent}}
   {define {draw gc:GraphicContext}:void
-    {when {and fail? {eq? {typeof gc} PrinterGraphicContext}} {set fail? false} {error "out of ink"}}
+    {when {and fail? {> gc.scale-factor 1.0}} {set fail? false} {error "out of ink"}}
     {invoke-method Background 'draw self gc}}}
 
 {define {start}
