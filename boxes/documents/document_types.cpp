@@ -53,7 +53,7 @@ void new_elaborate_form_body_body(Form* form, Env* env, FeState* state, Browser*
 
     bool after_value = false;  // a line break right after a value belongs to the text that follows
     for (int count = 0, next_yield = 20; browser->context == page; ++count) {
-        const Any datum = form->Read("skip-newlines"_key = !after_value);
+        const Any datum = after_value ? read_after_value(form) : form->Read();
         if (datum.is_void()) return;
 
         if (Text* text = datum.try_as<Text*>()) {

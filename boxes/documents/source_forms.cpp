@@ -97,9 +97,8 @@ static Any read_source_form(Form* form, Env* env) {
     for (Any head : {Any("new"_sym), Any("Source"_sym), Any(form->source), Any(form->line)})
         expansion.append(head);
 
-    for (;;) {
-        const Any datum = form->Read("skip-newlines"_key = false);
-        if (datum.is_void()) return expansion.finish();
+    for (Any datum = form->Read("skip-newlines"_key = false); !datum.is_void();
+         datum = read_after_value(form)) {
         if (Text* text = datum.try_as<Text*>()) {
             split_paragraphs(text, [&](Any piece) { expansion.append(piece); });
         } else {
@@ -107,6 +106,7 @@ static Any read_source_form(Form* form, Env* env) {
             expansion.append(list_of("lambda"_sym, nullptr, body));
         }
     }
+    return expansion.finish();
 }
 
 void declare_source_forms() {

@@ -36,14 +36,14 @@ Nodes* compile_source_body(Form* form, Env* env, FeState* state) {
     const auto put_literal = [&](Any piece) {
         pieces->put(piece == para_sep_token ? para_sep_node : make<LiteralNode>(piece));
     };
-    for (;;) {
-        const Any datum = form->Read("skip-newlines"_key = false);
-        if (datum.is_void()) return pieces->take<Node*>();
+    for (Any datum = form->Read("skip-newlines"_key = false); !datum.is_void();
+         datum = read_after_value(form)) {
         if (Text* text = datum.try_as<Text*>())
             split_paragraphs(text, put_literal);
         else if (Node* node = compile(datum, env, state))
             pieces->put(node);
     }
+    return pieces->take<Node*>();
 }
 
 static void compile_keyword_items(Arguments* arguments, BufferedForm* form, Env* env, FeState* state) {

@@ -55,7 +55,7 @@ Vector* elaborate_form_body(Form* form, Env* env, FeState* state) {
     // A line break right after a value belongs to the text that follows.
     bool after_value = false;
     for (;;) {
-        const Any datum = form->Read("skip-newlines"_key = !after_value);
+        const Any datum = after_value ? read_after_value(form) : form->Read();
         if (datum.is_void()) return pieces->take();
 
         after_value = false;

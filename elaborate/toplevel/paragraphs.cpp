@@ -1,6 +1,16 @@
 #include "elaborate/toplevel/paragraphs.h"
 
+#include "elaborate/reader/form.h"
+#include "kernel/text.h"
+
 namespace vorn {
+
+Any read_after_value(Form* form) {
+    const int next = form->PeekCh();
+    const Any datum = form->Read("skip-newlines"_key = false);
+    Text* text = datum.try_as<Text*>();
+    return text && (next == ' ' || next == '\t') ? concatenate({" ", text->view()}) : datum;
+}
 
 Values<int, int> find_newline_pair(Text* text, int start) {
     for (int position = start; position < text->length;) {

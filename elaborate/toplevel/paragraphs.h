@@ -6,6 +6,12 @@
 
 namespace vorn {
 
+struct Form;
+
+// Reads the prose that follows a value. The reader drops the blanks that a text starts with, but this one
+// parts two words: {bold one} two.
+Any read_after_value(Form* form);
+
 // Where the next break starts and how long it is, or -1 and 0. A break runs from a line end over all the
 // blanks that follow, of which one must be another line end.
 Values<int, int> find_newline_pair(Text* text, int start);
