@@ -122,14 +122,15 @@ static Values<Binding*, Type*> find_implementation(Type* type, Binding* introduc
     });
 }
 
-static void fill_slot(MethodTable* table, Binding* introduced) {
+// A null body stands for that of the method which implements the slot.
+static void fill_slot(MethodTable* table, Binding* introduced, const Closure* body = nullptr) {
     const auto [method, owner] = find_implementation(table->type, introduced);
     const int adjustment = table->offset - offset_of_enclosing(table->type, owner, table->offset);
     check_index(introduced->offset + 1, table->length + 1);
-    Closure* entry = table->entry(introduced->offset);
-    *entry = *method->closure();
+    Closure filled = body ? *body : *method->closure();
     if (adjustment)
-        entry->code = TrampolineCode(entry->code, adjustment, static_cast<ProcType*>(method->type));
+        filled.code = TrampolineCode(filled.code, adjustment, static_cast<ProcType*>(method->type));
+    *table->entry(introduced->offset) = filled;
 }
 
 // A class that is finished again keeps its tables, since instances may already point at them.
@@ -143,15 +144,31 @@ static MethodTable* table_for(Type* type, BaseClassEntry* part) {
     return method_table(master_part);
 }
 
-void compute_master_and_method_tables(Type* type) {
-    if (!type->master) type->master = make_class_master(type->inst_size);
+// Calls visit(table, binding) for each slot of each of the class's tables, with the binding that introduced
+// it.
+static void for_each_slot(Type* type, const auto& visit) {
     for (BaseClassEntry* part : chain(type->all_base_classes)) {
         MethodTable* table = table_for(type, part);
         for (Binding* member : chain(part->base_class->bindings)) {
             const bool is_foreign_init = member->offset == MethodTable::init_slot && part->base_class != type;
-            if (introduces_slot(member, part->base_class) && !is_foreign_init) fill_slot(table, member);
+            if (introduces_slot(member, part->base_class) && !is_foreign_init) visit(table, member);
         }
     }
+}
+
+void compute_master_and_method_tables(Type* type) {
+    if (!type->master) type->master = make_class_master(type->inst_size);
+    for_each_slot(type, [](MethodTable* table, Binding* introduced) { fill_slot(table, introduced); });
+}
+
+void replace_method_entries(Type* type, Binding* method, const Closure* body) {
+    const auto replace = [=](MethodTable* table, Binding* introduced) {
+        if (introduced->name == method->name && find_implementation(type, introduced).first == method)
+            fill_slot(table, introduced, body);
+    };
+    // The trampolines of a library class must outlive the context that asks for them.
+    with_value(this_thread.system_area, type->dynload ? this_thread.system_area : permanent_area,
+               [&] { for_each_slot(type, replace); });
 }
 
 Closure* MethodSlot::entry_in(Type* of_class, const void* receiver) const {

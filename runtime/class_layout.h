@@ -30,6 +30,9 @@ Values<Binding*, Type*> get_active_binding(Type* type, Symbol* name, Type* base)
 
 void compute_master_and_method_tables(Type* type);
 
+// Puts another body wherever the tables of a finished class lead to that method.
+void replace_method_entries(Type* type, Binding* method, const Closure* body);
+
 // Code that subtracts from the receiver and jumps to a method, for the table of a further base.
 Word TrampolineCode(Word code, int adjustment, ProcType* type);
 

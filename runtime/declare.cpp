@@ -150,7 +150,8 @@ void Registrar::give_body(Binding* method, Word code) {
     Closure* body = nullptr;
     if (code == to_word(Body::nothing)) {
         if (type_vector_words(results) > 2) refuse("", "has a method with too many results for do_nothing");
-        body = hidden ? static_cast<Closure*>(closure<answer_void>()) : closure<answer_zero>();
+        // A closure of its own, or tracing one such method would trace them all.
+        body = static_closure(hidden ? FunctionBody<answer_void>::code() : FunctionBody<answer_zero>::code());
     } else if (code == to_word(Body::abstract)) {
         body =
             hidden ? static_cast<Closure*>(closure<no_method_trap_with_result>()) : closure<no_method_trap>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boxes/browser/browser.h"
+#include "boxes/core/exceptions.h"
 #include "boxes/core/gui_manager.h"
 #include "boxes/documents/origin_check.h"
 #include "elaborate/scopes/binding_table.h"
@@ -24,14 +25,6 @@ PROCEDURE(load_startup_file, void());
 PROCEDURE(event_loop, void());
 
 static constexpr int browser_heap_size = 16 << 20;
-
-template <class Body>
-static void ignoring_exceptions(const Body& body) {
-    try_catch([&] { body(); },
-              [](Any thrown) {
-                  if (!thrown.is<Exception*>()) throw_value(thrown);
-              });
-}
 
 // An error ends the file, not the program.
 void load_startup_file_body() {

@@ -4,8 +4,11 @@
 #include "boxes/core/print.h"
 #include "boxes/core/table.h"
 #include "boxes/core/view.h"
+#include "boxes/documents/dialogue_forms.h"
 #include "boxes/documents/document.h"
 #include "boxes/text/selection_owner.h"
+#include "boxes/tools/doc_search.h"
+#include "boxes/tools/tracing.h"
 #include "boxes/widgets/menu.h"
 #include "boxes/widgets/menu_item.h"
 #include "kernel/format.h"
@@ -69,13 +72,23 @@ static Graphic* options_menu(Browser* browser, Action* toggle_buttons, Action* t
 }
 
 static Graphic* documentation_menu(Browser* browser) {
-    return menu("Documentation"_text, item("Index"_text, [=] {
-                    browser->load_file(xresolve_filename("/vorn/docs/index.vorn"_text));
-                }));
+    return menu(
+        "Documentation"_text,
+        item("Index"_text, [=] { browser->load_file(xresolve_filename("/vorn/docs/index.vorn"_text)); }),
+        doc_search_menu(browser->view));
+}
+
+static Graphic* debug_menu() {
+    return menu("Debug"_text,  //
+                item("Trace"_text, [] { instrument(popup_text_query("Trace: "_text), false); }),
+                item("Break"_text, [] { instrument(popup_text_query("Break at: "_text), true); }),
+                item("Uninstrument"_text, [] { uninstrument(popup_text_query("Uninstrument: "_text)); }),
+                item("Uninstrument All"_text, [] { uninstrument_all(); }));
 }
 
 static Graphic* help_menu() {
     return menu("Help"_text,                                    //
+                debug_menu(),                                   //
                 item("Report Bug"_text, [] { report_bug(); }),  //
                 item("Version"_text, show_version));
 }

@@ -1,6 +1,58 @@
 #include "boxes/tools/source_viewer.h"
 
+#include <algorithm>
+
+#include "boxes/core/scroll_box.h"
+#include "boxes/text/verbatim.h"
+#include "boxes/tools/doc_links.h"
+#include "boxes/tools/tool_windows.h"
+#include "elaborate/x86/debug_info.h"
+#include "kernel/error_reporting.h"
+#include "kernel/format.h"
+#include "kernel/name_space.h"
+
 namespace vorn {
+
+PROCEDURE(file_source_code, CodeText*(File* file, int line, int highlight));
+PROCEDURE(binding_to_source_file, Text*(Binding* procedure));
+PROCEDURE(binding_to_line_number, int(Binding* procedure));
+
+// The library has no source to show, and it is no fault to ask for it.
+template <class Body>
+static auto or_null(const Body& body) {
+    decltype(body()) result = nullptr;
+    try_quietly(closure([&] { result = body(); }));
+    return result;
+}
+
+File* try_source_file_body(Text* name) {
+    return or_null([=] { return xresolve_filename(name); });
+}
+
+CodeText* file_source_code_body(File* file, int line, int highlight) {
+    return or_null([=] {
+        InputPort* port = file->read_open();
+        Text* source = try_finally([=] { return read_verbatim(port); }, [=] { port->Close(); });
+        return make<CodeText>(source, "highlight"_key = highlight ? line : 0);
+    });
+}
+
+static void show_source(SimpleTextEditor*, File* file, Key<int> line, Key<int>, Key<int> highlight) {
+    constexpr int lines_above = 10;
+    CodeText* code = file_source_code(file, line.value_or(1), highlight.value());
+    if (!code) return;
+
+    Text* name = format_text("~p", file);
+    auto* scroller = make<ScrollBox>(make<WordPickFrame>(code, "word-picker"_key = goto_word_doc));
+    Graphic* heading = spaced_hbox(close_button(), make<Verbatim>(name, "font-bold?"_key = true));
+    auto* window = make<View>(tool_column(heading, scroller), browser_view(),
+                              "vorn-window-type"_key = "source file"_text, "width"_key = tool_window_width,
+                              "height"_key = tool_window_height);
+    window->set_caption(format_text("Source of ~a", name));
+    window->do_layout();
+    scroller->scroll_to("y"_key = code->line_height() * std::max(line.value() - lines_above, 0));
+    window->show();
+}
 
 void show_source_file_body(File* file, Key<int, "line"> line, Key<int, "highlight?"> highlight) {
     if (!file) return;
@@ -8,10 +60,37 @@ void show_source_file_body(File* file, Key<int, "line"> line, Key<int, "highligh
                                  "highlight?"_key = highlight.value());
 }
 
+static ProcDebugInfo* debug_info_of(Binding* procedure) {
+    const Closure* body = procedure->closure();
+    return body ? pc_to_debug_info(body->code) : nullptr;
+}
+
+Text* binding_to_source_file_body(Binding* procedure) {
+    const ProcDebugInfo* info = debug_info_of(procedure);
+    return info ? info->fname : nullptr;
+}
+
+int binding_to_line_number_body(Binding* procedure) {
+    int first_line = 1;
+    if (const auto* info = try_cast<DynloadProcDebugInfo>(debug_info_of(procedure)))
+        for (const LineNumber* entry : chain(info->line_number_info)) first_line = entry->line;
+    return first_line;
+}
+
+void show_method_source_body(Binding* procedure) {
+    if (Text* name = binding_to_source_file(procedure))
+        show_source_file(try_source_file(name), "line"_key = binding_to_line_number(procedure));
+}
+
 void declare_source_viewer() {
     Class<"TextEditor", TextEditor>().abstract<&TextEditor::show_source>("show-source");
-    Class<"SimpleTextEditor", SimpleTextEditor, TextEditor>();
+    Class<"SimpleTextEditor", SimpleTextEditor, TextEditor>().override<show_source>("show-source");
+    define(show_method_source, "show-method-source");
+    define(try_source_file, "try-source-file");
+    define(file_source_code, "file-source-code");
     define(show_source_file, "show-source-file");
+    define(binding_to_source_file, "binding->source-file");
+    define(binding_to_line_number, "binding->line-number");
     define_variable(the_text_editor, "the-text-editor");
 }
 

@@ -52,12 +52,11 @@ void backtrace_body(Key<EnvFrame*, "frame"> innermost, Key<int, "i"> first_numbe
     }
 }
 
-// A program may give its own procedures these names.
-static bool is_library_procedure(ProcDebugInfo* info, Symbol* name) {
+bool is_library_procedure(ProcDebugInfo* info, Symbol* name) {
     return info->method_name == name && !is_a<DynloadProcDebugInfo>(info);
 }
 
-static bool belongs_to_interpreter(ProcDebugInfo* info) {
+bool belongs_to_interpreter(ProcDebugInfo* info) {
     return is_library_procedure(info, "run"_sym) || is_library_procedure(info, "primitive-apply"_sym) ||
            is_library_procedure(info, "primitive-apply-any"_sym);
 }
@@ -97,7 +96,7 @@ DebuggerStackFrame* next_stack_frame(DebuggerStackFrame* frame) {
     return caller.frame ? make<DebuggerStackFrame>(frame->number + 1, caller.frame, caller.pc) : nullptr;
 }
 
-static Env* get_debugger_stack_env(DebuggerStackFrame* frame) {
+Env* get_debugger_stack_env(DebuggerStackFrame* frame) {
     const auto* info = try_cast<DynloadProcDebugInfo>(pc_to_debug_info(frame->pc));
     return info ? info->env : nullptr;
 }

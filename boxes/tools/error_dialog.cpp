@@ -1,0 +1,179 @@
+#include "boxes/tools/error_dialog.h"
+
+#include <algorithm>
+
+#include "boxes/core/gui_manager.h"
+#include "boxes/tools/inspector.h"
+#include "boxes/tools/tool_windows.h"
+#include "elaborate/nodes/node.h"
+#include "elaborate/toplevel/backtrace.h"
+#include "elaborate/x86/debug_info.h"
+#include "kernel/contexts.h"
+#include "kernel/format.h"
+#include "kernel/string_buffer.h"
+
+namespace vorn {
+
+struct StandardOutputBox : OutputPort {
+    StringBuffer* buf;
+    int is_empty;  // for programs to use
+
+    INIT();
+    METHOD(setup, void());
+    METHOD(get_text, Verbatim*());  // all that was written since the last time
+};
+
+PROCEDURE(inspector_add_stack_frame, int(int number, int pc, int sp));  // answers whether to go on
+PROCEDURE(inspector_showing_stack, void(int pc, int sp));
+PROCEDURE(inspector_syntax_error_handler, void(Text* file, int line, Text* message));
+
+static const ThreadState* window_thread;
+static OutputPort* console;  // the error output that the box has replaced
+
+static bool is_other_thread() { return window_thread && window_thread != &this_thread; }
+
+static void write_on_console(std::string_view characters) {
+    write_characters(console, characters);
+    console->Flush();
+}
+
+// The box
+
+static void init(StandardOutputBox* self) { self->setup(); }
+static void setup(StandardOutputBox* self) { self->buf = get_string_buffer(); }
+
+// A buffer that overflowed would raise an error, whose message would come here again.
+static void forget_older_half(StringBuffer* buffer) {
+    const int half = buffer->len / 2;
+    std::copy_n(buffer->buf->data() + half, buffer->len - half, buffer->buf->data());
+    buffer->len -= half;
+}
+
+static void write_character(StandardOutputBox* self, char character) {
+    constexpr int most_characters = 64 << 10;
+    if (is_other_thread() && self == the_error_output()) return write_on_console({&character, 1});
+    if (self->buf->len >= most_characters) forget_older_half(self->buf);
+    self->buf->append(character);
+}
+
+static void write_slice(StandardOutputBox* self, Text* text, int start, int count) {
+    for (int i = 0; i < count; ++i) self->WriteCh(text->at(start + i));
+}
+
+static void write_text(StandardOutputBox* self, Text* text) { self->WriteSlice(text, 0, text->length); }
+
+static Text* take_text(StandardOutputBox* self) {
+    Text* text = self->buf->take_text();
+    self->setup();
+    return text;
+}
+
+static Verbatim* get_text(StandardOutputBox* self) { return make<Verbatim>(take_text(self)); }
+
+// The frames
+
+static Text* qualified_name(ProcDebugInfo* info) {
+    if (info->class_name) return format_text("~a.~a", info->class_name, info->method_name);
+    return info->method_name ? info->method_name->pname : nullptr;
+}
+
+int inspector_add_stack_frame_body(int number, int pc, int sp) {
+    if (is_other_thread()) {
+        if (number == 0) write_on_console("\n");
+        return PrintNativeFrame(number, pc);
+    }
+    if (inspector->showing_error) return false;
+
+    ProcDebugInfo* info = pc_to_debug_info(pc);
+    if (!info) {
+        inspector->add_stack_frame(number, nullptr, nullptr, -1, 0, 0);
+        return true;
+    }
+    if (const Node* node = running_node(); node && belongs_to_interpreter(info)) {
+        inspector->add_stack_frame(number, "at top level"_text, node->source, node->line, 0, 0);
+        return false;
+    }
+    const int line = info->fname ? info->relative_pc_to_line(pc - info->address) : -1;
+    inspector->add_stack_frame(number, qualified_name(info), info->fname, line, pc, sp);
+    return !is_library_procedure(info, "top-level-run"_sym);
+}
+
+// The dialog
+
+// The error may have struck in the middle of a click, a drag or a wait.
+static void free_the_pointer() {
+    if (theGuiManager) theGuiManager->clear_drag_state();
+    release_pointer_grab();
+    if (View* browser = browser_view()) HSetNormalCursor(browser->root);
+}
+
+static Graphic* dialog_buttons() {
+    Graphic* close = labelled_button("Close"_text, modal_loop_exit("close"_sym));
+    if (!inspector->stack_frames) return close;
+    return spaced_hbox(command_button("Exit"_text, [] { HExit(0); }), close,
+                       labelled_button("Debug"_text, modal_loop_exit("debug"_sym)));
+}
+
+static void close_dialog(View* dialog) { dialog->exit_modal_loop("close"_sym); }
+
+static Symbol* run_dialog(Graphic* message) {
+    Graphic* contents = spaced_vbox(message, center(dialog_buttons()));
+    contents->set_property("font-bold?"_key = true, "margin"_key = 10);
+    auto* dialog = make<View>(contents, browser_view(), "center?"_key = true,
+                              "close-action"_key = closure<close_dialog>(), "background"_key = gray);
+    dialog->set_caption("Vorn Error"_text);
+    dialog->show();
+    return try_finally([=] { return wait_for_answer(dialog); }, [=] { dialog->destroy(); });
+}
+
+// The frames are about to be unwound, so no way back to them may remain.
+static void debug() {
+    inspector->backtrace();
+    try_finally([] { inspector->show(); }, [] { inspector->inspect_object(nullptr, nullptr); });
+}
+
+void inspector_showing_stack_body(int, int) {
+    if (is_other_thread()) return;
+    auto* box = try_cast<StandardOutputBox>(the_error_output());
+    if (inspector->showing_error) {
+        if (box && console) write_on_console(format_text("~a~%", take_text(box))->view());
+        return;
+    }
+    inspector->showing_error = true;
+    const auto report = [=] {
+        free_the_pointer();
+        if (run_dialog(box ? box->get_text() : obj_to_graphic("Error"_text)) == "debug"_sym) debug();
+    };
+    try_finally(report, [] { inspector->clear(); });
+}
+
+void inspector_syntax_error_handler_body(Text* file, int line, Text* message) {
+    format(the_error_output(), "~p:~d~%~p~%", file, line, message);
+    inspector_showing_stack(0, 0);
+}
+
+void install_error_dialog() {
+    error_reporting.report = inspector_showing_stack;
+    error_reporting.print_frame = inspector_add_stack_frame;
+    error_reporting.report_syntax = inspector_syntax_error_handler;
+    window_thread = &this_thread;
+    if (!console) console = the_error_output();
+    the_current_context()->error_output = make<StandardOutputBox>();
+}
+
+void declare_error_dialog() {
+    Class<"StandardOutputBox", StandardOutputBox, OutputPort>()
+        .field("buf", &StandardOutputBox::buf)
+        .field("empty?", &StandardOutputBox::is_empty)
+        .init<init>()
+        .override<write_character>("WriteCh")
+        .override<write_text>("WriteText")
+        .override<write_slice>("WriteSlice")
+        .method<&StandardOutputBox::setup, setup>("setup")
+        .method<&StandardOutputBox::get_text, get_text>("get-text");
+    define(inspector_syntax_error_handler, "inspector-syntax-error-handler");
+    define(inspector_showing_stack, "inspector-showing-stack");
+    define(inspector_add_stack_frame, "inspector-add-stack-frame");
+}
+
+}  // namespace vorn

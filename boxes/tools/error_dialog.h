@@ -1,0 +1,13 @@
+// Errors as the user of the browser meets them.
+//
+// Error output collects in a box. Before an error unwinds, the run time hands over its frames one by one and
+// then has it reported: a dialog shows what the box holds, and can lead on to the inspector. What cannot have
+// a dialog goes to the console: an error on another thread, or one that comes while the last is still shown.
+#pragma once
+
+namespace vorn {
+
+// The calling thread must be the one that handles the windows' events.
+void install_error_dialog();
+
+}  // namespace vorn

@@ -1,0 +1,33 @@
+// The machine stack of an error, as the inspector shows it.
+//
+// Variables are read from the stack itself. That is sound because an error is reported, and the inspector
+// closed again, before anything unwinds.
+#pragma once
+
+#include "boxes/core/graphic.h"
+
+namespace vorn {
+
+struct DebuggerStackFrame;
+struct Inspector;
+
+struct Backtrace : Object {
+    List* frames;  // links to the source
+    List* names;   // titles, which are links where a frame can be opened
+
+    METHOD(add_frame, void(int number, Text* name, Text* file, int line, int pc, int sp));
+    METHOD(reverse, void());
+
+    void add_rows_to(Inspector* inspector) const;
+};
+
+struct InspectorStackFrame : Object {
+    Text* txt;
+    Graphic* link;
+    DebuggerStackFrame* frame;  // null for the interpreter
+
+    INIT(Text* title, Graphic* link, int pc, int sp);
+    METHOD(show_frame, void(Inspector* inspector));
+};
+
+}  // namespace vorn

@@ -1,0 +1,65 @@
+// What the windows of the tools have in common.
+#pragma once
+
+#include "boxes/browser/browser.h"
+#include "boxes/core/defaults.h"
+#include "boxes/core/exceptions.h"
+#include "boxes/core/view.h"
+#include "boxes/documents/layout_forms.h"
+#include "boxes/widgets/button.h"
+#include "boxes/widgets/menu_item.h"
+#include "host/primitives.h"
+
+namespace vorn {
+
+constexpr int tool_window_width = 700;
+constexpr int tool_window_height = 500;
+
+// The contents of such a window, from top to bottom.
+template <class... Rows>
+Graphic* tool_column(Rows... rows) {
+    return spaced_vbox(rows..., "border-width"_key = 2, "border-style"_key = "black"_sym);
+}
+
+inline Graphic* labelled_button(Text* label, Action* action) {
+    return make<Button>("label"_key = obj_to_graphic(label), "action"_key = action);
+}
+
+// A command is a lambda without parameters.
+template <class Command>
+Graphic* command_button(Text* label, Command command) {
+    return labelled_button(label, closure([=](Any) { command(); }));
+}
+
+template <class Command>
+Graphic* command_item(Text* label, Command command) {
+    return make<MenuAction>("label"_key = obj_to_graphic(label),
+                            "action"_key = closure([=](Any) { command(); }));
+}
+
+// Does what the button in the title bar does.
+inline Graphic* close_button() {
+    return labelled_button("Close"_text, closure([](Any button) {
+                               View* window = get_view(button.as<Graphic*>());
+                               (*window->close_action)(window);
+                           }));
+}
+
+// Runs the view's modal loop. An error in some handler ends that event, and the wait goes on.
+inline Symbol* wait_for_answer(View* view) {
+    for (Any thrown; !run_protected([=] { view->enter_modal_loop(); }, thrown);) {
+        if (!thrown.is<Exception*>() || thrown == reload_exception) throw_value(thrown);
+        if (view->modal_loop_flag) break;
+    }
+    return view->modal_loop_flag;
+}
+
+// The view may be null.
+template <class Body>
+auto under_watch_cursor(View* view, const Body& body) {
+    if (!view) return body();
+    HSetWatchCursor(view->root);
+    return try_finally(body, [=] { HSetNormalCursor(view->root); });
+}
+
+}  // namespace vorn
