@@ -8,6 +8,7 @@
 #include "kernel/object_hash.h"
 #include "kernel/port.h"
 #include "kernel/text.h"
+#include "runtime/chunk.h"
 
 namespace vorn {
 
@@ -78,8 +79,9 @@ static void set_current_index(SimpleText* self, PointerEvent* event) {
     self->current = self->find_index(event->x, event->y);
 }
 
+// The array goes where the graphic is: a field of the browser is filled while a page's area is current.
 static void move_to_own_array(SimpleText* self, int capacity) {
-    Text* own = new_array<char>(capacity);
+    Text* own = new_array<char>(capacity, Chunk::around(to_word(whole_object(self)))->area);
     move_text(self->txt, 0, own, 0, self->length);
     self->txt = own;
     self->maxlength = capacity;
