@@ -1,0 +1,131 @@
+#include "boxes/browser/browser.h"
+#include "boxes/core/table.h"
+#include "boxes/documents/document.h"
+#include "boxes/html/page.h"
+#include "boxes/text/raster_text.h"
+#include "elaborate/scopes/env.h"
+#include "kernel/contexts.h"
+#include "kernel/local_file.h"
+#include "kernel/string_buffer.h"
+#include "tests/support/collected_test.h"
+#include "tests/support/errors.h"
+#include "tests/support/fuzz.h"
+#include "tests/support/scratch_folder.h"
+
+namespace vorn {
+namespace {
+
+class Html : public CollectedTest {
+protected:
+    // The page's graphic, laid out.
+    static Graphic* read(std::string_view page) {
+        auto* browser = make<Browser>("font-family"_key = "serif"_text, "color"_key = "black"_sym);
+        the_browser = browser;
+        browser->context = make<BrowserContext>(
+            browser->k, "file"_key = make<LocalFile>(VORN_SOURCE_DIR "/docs/guide/page.html"_text));
+        StringBuffer* source = get_string_buffer();
+        source->append(page);
+        parse_html(source, browser);
+        browser->cdoc->finished_document(0);
+        browser->graphic_request_width();
+        browser->graphic_set_width(600);
+        return browser->cdoc->document_graphic;
+    }
+
+    static Graphic* find(Graphic* root, const auto& is_wanted) {
+        if (is_wanted(root)) return root;
+        for (Graphic* child : chain(root->children))
+            if (Graphic* found = find(child, is_wanted)) return found;
+        return nullptr;
+    }
+
+    static Graphic* run_of(Graphic* root, std::string_view words) {
+        return find(root, [=](Graphic* graphic) {
+            auto* text = try_cast<SimpleText>(graphic);
+            return text && text->get_text()->view() == words;
+        });
+    }
+};
+
+TEST_F(Html, AnyEndTagClosesTheInnermostElement) {
+    Graphic* page =
+        read("<html lang=en>lead<b>one<i>two</b>three</i><font size=3>four</font><font size=+3>five");
+    const auto style = [&](std::string_view words) {
+        Graphic* run = run_of(page, words);
+        return std::tuple(run->property<bool>("font-bold?"_sym), run->property<bool>("font-italic?"_sym),
+                          run->property<int>("font-size"_sym));
+    };
+    EXPECT_EQ(style("lead"), std::tuple(false, false, 12));
+    EXPECT_EQ(style("two"), std::tuple(true, true, 12));
+    EXPECT_EQ(style("three"), std::tuple(true, false, 12));
+    EXPECT_EQ(style("four"), std::tuple(false, false, 12));
+    EXPECT_EQ(style("five"), std::tuple(false, false, 36));
+}
+
+TEST_F(Html, CellsNeedNoEndTags) {
+    Graphic* page =
+        read("<table border>\n<tbody>\n<td>a<td>b<tr valign=top><td colspan=2>c</td><td>d</table>");
+    auto* table = cast<Table>(find(page, is_a<Table>));
+    EXPECT_EQ(std::pair(table->nrows, table->ncols), std::pair(2, 2));
+    EXPECT_EQ(table->property<int>("cell-border-width"_sym), 2);
+    EXPECT_EQ(run_of(page, "a")->x, run_of(page, "c")->x);
+    EXPECT_EQ(run_of(page, "d")->local_property<Symbol*>("valign"_sym), "top"_sym);
+    EXPECT_EQ(run_of(page, "b")->local_property<Symbol*>("valign"_sym), nullptr);
+}
+
+TEST_F(Html, AnImageThatFailsIsAFrameAndThePageGoesOn) {
+    Graphic* page = read("<p><img><img src=missing.gif><img src=sample.html>after");
+    for (const char* shown : {"image", "text/html", "after"}) EXPECT_TRUE(run_of(page, shown)) << shown;
+}
+
+TEST_F(Html, RefusesWhatItCannotRead) {
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) deep += "<table><td>";
+    EXPECT_EQ(error_of([&] { read(deep); }), "Runtime Error: Bad html nested too deeply");
+    EXPECT_EQ(error_of([&] { read(deep.substr(0, 240 * 11)); }), "no error");
+    EXPECT_EQ(error_of([] { read("<dl><dd>alone"); }), "Runtime Error: Bad html consecutive DD");
+}
+
+TEST_F(Html, DamagedPagesNeverFault) {
+    const std::string sample =
+        (std::ostringstream() << std::ifstream(VORN_SOURCE_DIR "/docs/guide/sample.html").rdbuf()).str();
+    const char* const tags[] = {"<table>",
+                                "<tr>",
+                                "<td>",
+                                "<ul>",
+                                "<ol>",
+                                "<li>",
+                                "<dl>",
+                                "<dt>",
+                                "<h1>",
+                                "<h2>",
+                                "<h3>",
+                                "<pre>",
+                                "<p>",
+                                "<br>",
+                                "<hr>",
+                                "<b>",
+                                "</b>",
+                                "<a name=x>",
+                                "<a href=y>",
+                                "<nobr>",
+                                "<blockquote>",
+                                "<font size=7>",
+                                "<img width=99999999 height=9>",
+                                "</table>"};
+    std::mt19937 random(1);
+    testing::internal::CaptureStdout();
+    for (int round = 0; round < fuzz_rounds(60); ++round) {
+        std::string page = sample;
+        for (int added = random() % 12; added > 0; --added)
+            page.insert(page.find('<', random() % (page.size() - 9)), tags[random() % std::size(tags)]);
+        page = damaged(page, 100, random);
+        const std::string fault = fault_in(closure([&] { read(page); }));
+        if (!fault.empty()) std::cerr << fault << " in\n" << page << "\n";
+        EXPECT_EQ(fault, "");
+    }
+    testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+}  // namespace vorn
