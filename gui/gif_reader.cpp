@@ -128,10 +128,15 @@ private:
 
         pixmap = make<FPixmap>("width"_key = width, "height"_key = height);
         interlaced = flags & is_interlaced;
-        LzwDecoder decoder(minimum_code_size);
-        if (!read_sub_blocks([&](std::string_view bytes) { decode(decoder, bytes); }))
-            complain("This GIF file seems to be truncated.  Winging it.");
+        if (!read_pixels(minimum_code_size)) complain("This GIF file seems to be truncated.  Winging it.");
         return pixmap;
+    }
+
+    // In a frame of its own, which is not yet there when the pixmap is made. A collection would take what
+    // the last picture left in the decoder's tables for thousands of references.
+    [[gnu::noinline]] bool read_pixels(int minimum_code_size) {
+        LzwDecoder decoder(minimum_code_size);
+        return read_sub_blocks([&](std::string_view bytes) { decode(decoder, bytes); });
     }
 
     // Codes lie least significant bit first, and run on from one sub-block into the next.

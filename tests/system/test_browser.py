@@ -1,0 +1,367 @@
+"""The browser as a user meets it: pages, links, menus, consent to remote code, and a long session."""
+
+import http.server
+import re
+import shutil
+import subprocess
+from pathlib import Path
+
+import harness
+from harness import wait_until
+
+RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
+WELCOME_INK, WELCOME_LINK, WELCOME_CHART = (22, 50, 79), (20, 84, 170), (253, 241, 220)
+
+MENU_TITLES = {"File": 17, "Edit": 55, "View": 98, "Go": 138, "Options": 188, "Documentation": 287, "Help": 373}
+BUTTONS = {"Back": 26, "Forward": 87, "Reload": 154}
+ITEM_HEIGHT = 19
+SCROLL_BAR_X = 741
+STATUS_LINE = (0, 672, 750, 28)
+
+# Errors are to end their event without a dialogue.
+START_UP = """{debugger-off}
+{define {spot red:int green:int blue:int}:Graphic
+  {return {new Background 60 30 color = {rgb {* 257 red} {* 257 green} {* 257 blue}}}}}
+"""
+FILLER = "Some words that take up a line.\n\n" * 80
+
+
+class BrowserTest(harness.DesktopTest):
+    def browse(self, *arguments, start_up=""):
+        self.write("startup.vorn", START_UP + start_up)
+        self.vorn = self.start(*arguments)
+        self.wait_for_window("Vorn")
+        self.window = min(self.windows("Vorn"), key=lambda window: int(window.id))
+
+    def other_windows(self):
+        return [window for window in self.windows("Vorn") if window.id != self.window.id]
+
+    def wait_for_others(self, count):
+        """Answers the windows besides the browser's, oldest first, once there are that many."""
+        wait_until(lambda: len(self.other_windows()) == count, f"{count} more windows")
+        return sorted(self.other_windows(), key=lambda window: int(window.id))
+
+    def place_of(self, colour):
+        return self.window.screenshot().bounds_of(colour)
+
+    def click_on(self, colour):
+        x, y, width, height = self.window.wait_for_colour(colour)
+        self.window.click(x + width // 2, y + height // 2)
+
+    def press_button(self, label):
+        self.window.click(BUTTONS[label], 45)
+
+    def open_menu(self, title, *indexes):
+        """Presses on a title and moves to an item, through any cascades. Index -1 is the last item."""
+        self.window.move_pointer(MENU_TITLES[title], 12)
+        self.xdotool("mousedown", 1)
+        for depth, index in enumerate(indexes, 1):
+            pane = self.wait_for_others(depth)[-1]
+            pane.move_pointer(20, (index * ITEM_HEIGHT + 10) % pane.geometry()[3])
+        return pane
+
+    def choose(self, title, *indexes):
+        pane = self.open_menu(title, *indexes)
+        self.xdotool("mouseup", 1)
+        wait_until(lambda: pane.id not in [window.id for window in self.other_windows()], "the menu to close")
+
+    def answer_query(self, text):
+        (query,) = self.wait_for_others(1)
+        query.type(text)
+        query.press("Return")
+        self.wait_for_others(0)
+
+    def press_dialogue_button(self, offset_from_centre):
+        (dialogue,) = self.wait_for_others(1)
+        _, _, width, height = dialogue.geometry()
+        dialogue.click(width // 2 + offset_from_centre, height - 26)
+        wait_until(lambda: dialogue.id not in [w.id for w in self.other_windows()], "the dialogue to close")
+
+    def enter_location(self, name):
+        self.window.click(740, 85)
+        self.window.press("--delay", 1, *["BackSpace"] * 90)
+        self.window.type(name)
+        self.window.press("Return")
+
+
+class Pages(BrowserTest):
+    def test_welcome_page_reflows_scrolls_and_links(self):
+        self.browse()
+        self.vorn.wait_for_line("docs/welcome.vorn$")
+
+        def links_top():
+            return (self.place_of(WELCOME_LINK) or (0, None))[1]
+
+        top = wait_until(links_top, "the links")
+        self.window.resize(520, 700)
+        wait_until(lambda: (links_top() or 0) > top, "the text to take more lines")
+        self.window.resize(750, 700)
+        wait_until(lambda: links_top() == top, "the text to flow back")
+
+        self.window.click(SCROLL_BAR_X, 643)
+        wait_until(lambda: top - 100 < links_top() < top, "the arrow to scroll a little")
+        self.window.click(SCROLL_BAR_X, 610)
+        self.window.wait_for_colour(WELCOME_CHART)
+        self.window.drag((SCROLL_BAR_X, 560), (SCROLL_BAR_X, 110))
+        wait_until(lambda: links_top() == top, "the thumb to scroll back")
+
+        # This link starts on one line and ends on the next.
+        empty_status = self.window.screenshot(STATUS_LINE)
+        self.window.move_pointer(40, top + 24)
+        self.window.wait_for_change(empty_status, STATUS_LINE)
+        self.window.click(40, top + 24)
+        self.window.wait_for_colour(WELCOME_CHART)
+
+    def test_link_to_a_tag_history_and_reload(self):
+        self.write("first.vorn", '{anchor url = "far/second.vorn#end" {spot 255 0 0}}')
+        second = ("{define-constant target:Graphic = {spot 0 255 0}}{{get-the-document}.set-tag 'end target}"
+                  + FILLER + "{paragraph {cast Graphic target} {spot %s}}\n\n" + FILLER)
+        self.write("far/second.vorn", second % "0 0 0")
+        self.browse("first.vorn")
+
+        self.click_on(RED)
+        place = self.window.wait_for_colour(GREEN)
+        self.press_button("Back")
+        self.window.wait_for_colour(RED)
+        self.choose("Go", 0)
+        self.assertEqual(self.window.wait_for_colour(GREEN), place)
+
+        self.write("far/second.vorn", second % "0 0 255")
+        self.press_button("Reload")
+        self.window.wait_for_colour(BLUE)
+        self.assertEqual(self.place_of(GREEN), place)
+        self.choose("Go", 1)
+        self.window.wait_for_colour(RED)
+
+    def test_a_handler_that_runs_during_a_load(self):
+        # Timers are the one kind of event that can be made to arrive at the first yield.
+        def page(handler):
+            return ("{let {set-timer {action %s} 1} {let start:Time = {new Time} now:Time = {new Time} {start.get-time}"
+                    " {until {> {time-diff now start} 50} {now.get-time}}} void}" % handler
+                    + "{+ 1 1}" * 30 + '{spot 0 255 0}{output "complete"}')
+
+        self.write("first.vorn", "{spot 255 0 0}")
+        self.write("raises.vorn", page('{output "raising"} {error "in a handler"}'))
+        self.write("leaves.vorn", page('{output "leaving"} {the-browser.back} {the-browser.back}'))
+        self.browse("first.vorn")
+        self.window.wait_for_colour(RED)
+
+        self.enter_location("raises.vorn")
+        self.vorn.wait_for_line("raising")
+        self.vorn.wait_for_line("complete")
+        self.window.wait_for_colour(GREEN)
+
+        self.enter_location("leaves.vorn")
+        self.vorn.wait_for_line("leaving")
+        self.window.wait_for_colour(RED)
+        self.assertIsNone(self.place_of(GREEN))
+
+    LAMP = """{define-class Lamp {SimpleGraphic EventHandler}
+  presses:int
+  failures:int
+  {define {init} {invoke-method SimpleGraphic 'init self}}
+  {define {layout}:{return int int} {return 80 40}}
+  {define {draw gc:GraphicContext}:void
+    {when {and {= self.presses 1} {= self.failures 0}} {set self.failures 1} {output "failing"} {error "in draw"}}
+    {gc.fill-rect 0 0 80 40 {if {< self.presses 2} red blue}}}
+  {define {pointer-press event:PointerEvent}:void
+    {set self.presses {+ self.presses 1}}
+    {output "press " event.x " " event.y}
+    {self.invalidate}}}
+A lamp: {new Lamp}"""
+
+    def check_graphic_class(self, *mode):
+        self.browse(*mode, self.write("lamp.vorn", self.LAMP))
+        x, y, *size = self.window.wait_for_colour(RED)
+        self.assertEqual(size, [80, 40])
+        self.window.click(x + 7, y + 9)
+        self.vorn.wait_for_line("press 7 9")
+        self.vorn.wait_for_line("failing")
+        self.window.click(x + 60, y + 30)
+        self.window.wait_for_colour(BLUE)
+
+    def test_graphic_class_compiled(self):
+        self.check_graphic_class()
+
+    def test_graphic_class_interpreted(self):
+        self.check_graphic_class("-i")
+
+    def test_long_session(self):
+        shutil.copy(harness.SOURCE_DIR / "docs" / "banner.gif", self.home)
+        shutil.copy(harness.SOURCE_DIR / "docs" / "welcome.vorn", self.home)
+        self.write("driver.vorn", """
+{define {batch}:void
+  {dotimes {i 100} {the-browser.load-file {xresolve-filename "welcome.vorn"}} {the-browser.view.do-layout}}
+  {the-browser.load-file {xresolve-filename "last.vorn"}}
+  {gc}
+  {output "batch done"}}
+{let {set next-batch batch} void}""")
+        self.write("last.vorn", "{button {spot 0 255 0} action = {next-batch}}")
+        self.browse("-i", "driver.vorn", start_up="{define-variable next-batch:{proc {}:void}}")
+        self.enter_location("last.vorn")
+
+        sizes = []
+        for _ in range(3):
+            self.click_on(GREEN)
+            self.vorn.wait_for_line("batch done")
+            status = Path(f"/proc/{self.vorn.process.pid}/status").read_text()
+            sizes.append(int(re.search(r"VmRSS:\s+(\d+)", status)[1]))
+        print(sizes, re.findall(r"(\d+) obj|(\d+)% f|to (\d+)|(batch)", self.vorn.output).__str__().replace("''","").replace(", ",""))
+        self.assertNotIn("Expanding heap", self.vorn.output)
+        self.assertLess(sizes[2] - sizes[0], 8000, "kilobytes gained in 200 loads")
+        self.press_button("Back")
+        self.window.wait_for_colour(WELCOME_INK)
+
+
+class Commands(BrowserTest):
+    def test_options_and_releases_that_choose_nothing(self):
+        self.browse(self.write("page.vorn", "Words before {spot 255 0 0}"))
+        x, y, _, _ = self.window.wait_for_colour(RED)
+
+        self.open_menu("File", 2)
+        self.window.move_pointer(600, 500)
+        self.xdotool("mouseup", 1)
+        self.wait_for_others(0)
+
+        for toggle in (1, 2):
+            self.choose("Options", toggle)
+            wait_until(lambda: self.window.wait_for_colour(RED)[1] < y - 20, "the page to move up")
+            self.choose("Options", toggle)
+            wait_until(lambda: self.window.wait_for_colour(RED)[1] == y, "the page to move back")
+
+        self.choose("Options", 0, -1)
+        self.wait_for_others(0)
+        wait_until(lambda: self.window.wait_for_colour(RED)[0] > x + 50, "larger text")
+
+        self.open_menu("File", 2)
+        self.xdotool("mouseup", 1)
+        self.assertEqual(self.vorn.wait_for_exit(), 0)
+
+    def test_open_save_as_and_index(self):
+        source = "{spot 0 255 0} caf\xe9\r\n" + FILLER * 3
+        page = self.write("page.vorn", source)
+        self.browse(self.write("first.vorn", "First."))
+        self.choose("File", 0)
+        self.answer_query("page.vorn")
+        self.window.wait_for_colour(GREEN)
+
+        original = page.stat().st_ino
+        self.choose("File", 1)
+        self.answer_query(str(page))
+        wait_until(lambda: page.stat().st_ino != original, "the file to be replaced")
+        self.assertEqual(page.read_bytes(), source.encode(harness.ENCODING))
+
+        self.choose("Documentation", 0)
+        self.vorn.wait_for_line("docs/index.vorn$")
+
+    def test_bug_report(self):
+        requests = []
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def handle(self):
+                requests.append(self.rfile.readline().decode())
+                while self.rfile.readline().strip():
+                    pass
+                if len(requests) == 1:
+                    self.wfile.write(b"HTTP/1.0 200 OK\r\n\r\nok")
+
+        server = self.serve(handler=Server).replace("http://", "/http/")
+        self.browse(self.write("page.vorn", "{spot 255 0 0}"), start_up=f'{{set-logical-name \'vorn-server "{server}"}}')
+        self.window.wait_for_colour(RED)
+
+        self.choose("Help", -2)
+        (dialogue,) = self.wait_for_others(1)
+        for y, text in ((32, "me@example.invalid"), (150, "It broke")):
+            dialogue.click(300, y)
+            dialogue.type(text)
+        self.press_dialogue_button(-30)
+        wait_until(lambda: requests, "the report")
+        self.assertIn('/{/vorndoc.report-bug "me@example.invalid" 0.8 "It broke"}', requests[0])
+
+        # The second time the server hangs up, and the user must hear of it.
+        self.choose("Help", -2)
+        self.press_dialogue_button(-30)
+        self.press_dialogue_button(0)
+        self.assertEqual(len(requests), 2)
+
+    def test_installed_program_finds_its_documents(self):
+        executable = Path(harness.vorn_command()[-1])
+        subprocess.run(["cmake", "--install", executable.parent, "--prefix", self.home], check=True, capture_output=True)
+        probe = self.write("probe.vorn", '{define {main a} {output {xresolve-filename "/vorn/docs/welcome.vorn"}}}')
+        name = self.tool(*harness.vorn_command()[:-1], self.home / "bin" / "vorn", "-main", probe)
+        self.assertEqual(name, f"/local/{self.home}/share/vorn/docs/welcome.vorn")
+        self.assertTrue((self.home / "share/vorn/docs/welcome.vorn").exists())
+
+
+class WindowFrame(BrowserTest):
+    window_manager = True
+
+    def ask_to_close(self):
+        x, y, width, _ = self.window.geometry()
+        self.xdotool("mousemove", x + width - 8, y - 10, "click", 1)
+
+    def test_closing_asks_and_the_window_reopens_in_its_place(self):
+        page = self.write("page.vorn", "{spot 255 0 0}")
+        self.browse(page)
+        self.window.wait_for_colour(RED)
+        self.xdotool("windowmove", self.window.id, 150, 90)
+        self.window.resize(600, 500)
+        place = wait_until(lambda: self.window.geometry()[0] < 160 and self.window.geometry(), "the move")
+
+        self.ask_to_close()
+        self.press_dialogue_button(25)
+        for _ in range(2):
+            self.ask_to_close()
+            self.press_dialogue_button(-30)
+            self.vorn.wait_for_line("Closing browser")
+            self.assertEqual(self.vorn.wait_for_exit(), 0)
+            self.browse(page)
+            self.window.wait_for_colour(RED)
+            self.assertEqual(self.window.geometry(), place)
+
+
+class RemoteCode(BrowserTest):
+    RUN, REFUSE = -70, 30
+
+    def serve_document(self, redirect_to=None):
+        """Answers the name of a server whose every page writes a file, or else leads to another server."""
+        self.evidence = self.home / "evidence"
+        source = f'{{let {{{{new FileOutputPort "{self.evidence}"}}.Close}} void}}{{spot 0 255 0}}'
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                head = (f"302 Found\r\nLocation: http:/{redirect_to[5:]}/page.vorn" if redirect_to else
+                        "200 OK\r\nContent-Type: application/vorn")
+                self.wfile.write(f"HTTP/1.0 {head}\r\n\r\n{source}".encode())
+
+        return self.serve(handler=Server).replace("http://", "/http/")
+
+    def test_nothing_runs_without_consent(self):
+        stranger = self.serve_document()
+        trusted = self.serve_document(redirect_to=stranger)
+        self.write("boxed.vorn", f'{{file-box "{stranger}/page.vorn"}}{{spot 0 0 255}}')
+        self.browse("//home/page.vorn", start_up=f"{{set-logical-name 'home \"{trusted}\"}}")
+
+        self.press_dialogue_button(self.REFUSE)
+        wait_until(lambda: self.window.screenshot((0, 110, 700, 40)).bounds_of((0, 0, 0)), "the source")
+
+        # The refusal holds, for a file inside a page too.
+        self.enter_location(f"/local/{self.home}/boxed.vorn")
+        self.window.wait_for_colour(BLUE)
+        self.assertFalse(self.evidence.exists())
+
+    def test_consent_is_asked_once_for_each_server(self):
+        named, asked = self.serve_document(), self.serve_document()
+        self.browse("//home/page.vorn", start_up=f"{{set-logical-name 'home \"{named}\"}}")
+        self.window.wait_for_colour(GREEN)
+        self.evidence.unlink()
+
+        self.enter_location(asked + "/page.vorn")
+        self.wait_for_others(1)
+        self.assertFalse(self.evidence.exists())
+        self.press_dialogue_button(self.RUN)
+        self.window.wait_for_colour(GREEN)
+        self.evidence.unlink()
+
+        self.press_button("Reload")
+        wait_until(self.evidence.exists, "the page to run again")
