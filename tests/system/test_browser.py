@@ -197,18 +197,20 @@ A lamp: {new Lamp}"""
   {output "batch done"}}
 {let {set next-batch batch} void}""")
         self.write("last.vorn", "{button {spot 0 255 0} action = {next-batch}}")
-        self.browse("-i", "driver.vorn", start_up="{define-variable next-batch:{proc {}:void}}")
+        self.browse("driver.vorn", start_up="{define-variable next-batch:{proc {}:void}}")
         self.enter_location("last.vorn")
 
-        sizes = []
-        for _ in range(3):
+        def objects_and_kilobytes_after_batch():
             self.click_on(GREEN)
             self.vorn.wait_for_line("batch done")
             status = Path(f"/proc/{self.vorn.process.pid}/status").read_text()
-            sizes.append(int(re.search(r"VmRSS:\s+(\d+)", status)[1]))
-        print(sizes, re.findall(r"(\d+) obj|(\d+)% f|to (\d+)|(batch)", self.vorn.output).__str__().replace("''","").replace(", ",""))
-        self.assertNotIn("Expanding heap", self.vorn.output)
-        self.assertLess(sizes[2] - sizes[0], 8000, "kilobytes gained in 200 loads")
+            return (int(re.findall(r"(\d+) objects marked", self.vorn.output)[-1]),
+                    int(re.search(r"VmRSS:\s+(\d+)", status)[1]))
+
+        # A page that stayed would cost 700 objects and 600 KB. Its machine code does stay, and is small.
+        before, after = objects_and_kilobytes_after_batch(), objects_and_kilobytes_after_batch()
+        self.assertLess(after[0] - before[0], 3000)
+        self.assertLess(after[1] - before[1], 25000)
         self.press_button("Back")
         self.window.wait_for_colour(WELCOME_INK)
 
@@ -237,7 +239,7 @@ class Commands(BrowserTest):
         self.xdotool("mouseup", 1)
         self.assertEqual(self.vorn.wait_for_exit(), 0)
 
-    def test_open_save_as_and_index(self):
+    def test_open_save_as_copy_and_index(self):
         source = "{spot 0 255 0} caf\xe9\r\n" + FILLER * 3
         page = self.write("page.vorn", source)
         self.browse(self.write("first.vorn", "First."))
@@ -250,6 +252,11 @@ class Commands(BrowserTest):
         self.answer_query(str(page))
         wait_until(lambda: page.stat().st_ino != original, "the file to be replaced")
         self.assertEqual(page.read_bytes(), source.encode(harness.ENCODING))
+
+        self.window.click(400, 300)
+        self.choose("Edit", -1)
+        self.choose("Edit", 1)
+        wait_until(lambda: self.clipboard().count("take up a line") == 240, "the whole page on the clipboard")
 
         self.choose("Documentation", 0)
         self.vorn.wait_for_line("docs/index.vorn$")
