@@ -1,6 +1,7 @@
 #include "boxes/browser/commands.h"
 
 #include "boxes/core/defaults.h"
+#include "boxes/core/exceptions.h"
 #include "boxes/core/view.h"
 #include "boxes/documents/dialogue_forms.h"
 #include "boxes/documents/layout_forms.h"
@@ -65,15 +66,12 @@ static bool server_accepts_report(Any email, Any report) {
     return try_finally([=] { return pop(reply) == "ok"_sym; }, [=] { reply->Close(); });
 }
 
+// The user is told of a failure in plain words, and has no use for a stack.
 static bool send_report(Any email, Any report) {
-    const auto send = [=] { return server_accepts_report(email, report); };
-
-    // The user is told of a failure in plain words, and has no use for a stack.
-    return try_catch([&] { return with_value(error_reporting.debugger_on, false, send); },
-                     [](Any thrown) {
-                         if (!thrown.is<Exception*>()) throw_value(thrown);
-                         return false;
-                     });
+    bool is_sent = false;
+    with_value(error_reporting.debugger_on, false,
+               [&] { ignoring_exceptions([&] { is_sent = server_accepts_report(email, report); }); });
+    return is_sent;
 }
 
 void report_bug_body() {

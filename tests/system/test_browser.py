@@ -110,7 +110,9 @@ class Pages(BrowserTest):
         self.window.move_pointer(40, top + 24)
         self.window.wait_for_change(empty_status, STATUS_LINE)
         self.window.click(40, top + 24)
-        self.window.wait_for_colour(WELCOME_CHART)
+        x, y, _, _ = self.window.wait_for_colour(WELCOME_CHART)
+        self.window.click(x + 20, y + 12)
+        self.window.wait_for_pixel(x + 20, y + 20, WELCOME_INK)
 
     def test_link_to_a_tag_history_and_reload(self):
         self.write("first.vorn", '{anchor url = "far/second.vorn#end" {spot 255 0 0}}')
