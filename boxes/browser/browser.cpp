@@ -8,6 +8,7 @@
 #include "boxes/documents/document.h"
 #include "boxes/documents/document_types.h"
 #include "boxes/documents/text_forms.h"
+#include "boxes/tools/error_dialog.h"
 #include "boxes/tools/source_viewer.h"
 #include "elaborate/reader/form.h"
 #include "elaborate/scopes/env.h"
@@ -130,6 +131,7 @@ static bool load_current_page(Browser* self, int scroll_position) {
     if (thrown == reload_exception) return true;
     if (!thrown.is<Exception*>()) throw_value(thrown);
     show_failure(self, page);
+    show_unreported_error();
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "boxes/core/exceptions.h"
 #include "boxes/core/gui_manager.h"
 #include "boxes/documents/origin_check.h"
+#include "boxes/tools/error_dialog.h"
 #include "elaborate/scopes/binding_table.h"
 #include "elaborate/scopes/env.h"
 #include "elaborate/toplevel/console.h"
@@ -38,7 +39,10 @@ void load_startup_file_body() {
 
 // An error ends one event. The host ends the process, when the last window goes.
 void event_loop_body() {
-    for (;;) ignoring_exceptions(HDispatchWindowEvent);
+    for (;;)
+        ignoring_exceptions([] {
+            if (!ignoring_exceptions(HDispatchWindowEvent)) show_unreported_error();
+        });
 }
 
 static bool starts_with(Words* words, std::string_view word) {

@@ -5,13 +5,14 @@
 
 namespace vorn {
 
-// An error is reported as usual and ends the body. Whatever else is thrown passes on.
+// An error is reported as usual and ends the body, and the answer is false. Whatever else is thrown passes
+// on.
 template <class Body>
-void ignoring_exceptions(const Body& body) {
-    try_catch([&] { body(); },
-              [](Any thrown) {
-                  if (!thrown.is<Exception*>()) throw_value(thrown);
-              });
+bool ignoring_exceptions(const Body& body) {
+    Any thrown;
+    if (run_protected([&] { body(); }, thrown)) return true;
+    if (!thrown.is<Exception*>()) throw_value(thrown);
+    return false;
 }
 
 }  // namespace vorn

@@ -152,6 +152,12 @@ void inspector_syntax_error_handler_body(Text* file, int line, Text* message) {
     inspector_showing_stack(0, 0);
 }
 
+void show_unreported_error() {
+    const auto* box = try_cast<StandardOutputBox>(the_error_output());
+    if (window_thread && error_reporting.debugger_on && box && box->buf->len > 0)
+        inspector_showing_stack(0, 0);
+}
+
 void install_error_dialog() {
     error_reporting.report = inspector_showing_stack;
     error_reporting.print_frame = inspector_add_stack_frame;

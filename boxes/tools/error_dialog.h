@@ -10,4 +10,7 @@ namespace vorn {
 // The calling thread must be the one that handles the windows' events.
 void install_error_dialog();
 
+// For whoever has caught an error. A stack overflow leaves no room for a dialog, so only its message waits.
+void show_unreported_error();
+
 }  // namespace vorn

@@ -1,0 +1,280 @@
+"""The documentation window, the error dialog, the inspector and the Debug menu, as a user works them."""
+
+import itertools
+import re
+import socketserver
+import unittest
+
+import harness
+
+# Lets a test read the screen. Whenever the file `request` holds a new serial number and a point, this lists
+# the texts of the window at that point, each with a place to click.
+PROBE = r"""
+{define-variable last-request:int = 0}
+
+{define {list-texts graphic:Graphic serial:int}:void
+  {when {isa Text graphic}
+    {let x:int = 0 y:int = 0
+      {set x y {screen-coordinates graphic {+ graphic.f-offset 3} 6}}
+      {output "@" serial " " x " " y " " {format void "~w" {{cast Text graphic}.get-text}}}}}
+  {let child:Graphic = graphic.children
+    {while {not {void? child}} {list-texts child serial} {set child child.next}}}}
+
+{define {answer-request ignored}:void
+  {let request:form = {vorn-open REQUEST}
+    {let serial:int = {pop request} x:int = {pop request} y:int = {pop request}
+      {request.Close}
+      {when {> serial last-request}
+        {set last-request serial}
+        {let view:View = {get-view-at-point x y}
+          {unless {void? view} {view.do-layout} {list-texts view serial}}}
+        {output "@" serial " done"}}}}}
+
+{define-variable probe-timer:any = {set-timer answer-request 50 repeat = 50}}
+"""
+
+BROWSER = "^Vorn Window$"
+RED = (255, 0, 0)
+
+
+class ToolsTest(harness.DesktopTest):
+    window_manager = True
+
+    def open_page(self, source):
+        self.seen = []
+        self.serials = itertools.count(1)
+        request = self.write("request", "0 0 0")
+        self.write("probe.vorn", PROBE.replace("REQUEST", f'"/local/{request}"'))
+        self.vorn = self.start(self.write("page.vorn", '{include "probe.vorn"}\n' + source))
+        self.browser = self.wait_for_window(BROWSER)
+
+    def texts_at(self, x, y):
+        """The texts of the window at a point of the screen, as (text, x, y)."""
+        serial = next(self.serials)
+        self.write("request.new", f"{serial} {x} {y}").replace(self.home / "request")
+        self.vorn.wait_for_line(f"^@{serial} done")
+        lines = (re.match(rf'@{serial} (-?\d+) (-?\d+) "(.*)"$', line) for line in self.vorn.lines)
+        return [(line[3], int(line[1]), int(line[2])) for line in lines if line]
+
+    def texts(self, window):
+        left, top, width, height = window.geometry()
+        return self.texts_at(left + width // 2, top + height // 2)
+
+    def find(self, window, pattern):
+        """Waits until the window shows a text that matches as a whole, and answers it with its place."""
+        def found():
+            self.seen = self.texts(window)
+            return next((entry for entry in self.seen if re.fullmatch(pattern, entry[0].strip())), None)
+
+        try:
+            return harness.wait_until(found, repr(pattern))
+        except AssertionError as failure:
+            raise AssertionError(f"{failure} among {self.seen}") from None
+
+    def click_at(self, x, y, button=1):
+        self.xdotool("mousemove", x, y, "click", button)
+
+    def click(self, window, pattern, button=1):
+        self.click_at(*self.find(window, pattern)[1:], button)
+
+    def value_beside(self, window, label):
+        _, left, row = self.find(window, label)
+        return next(entry for entry in self.seen if entry[2] == row and entry[1] > left)
+
+    def window_opened_by(self, action, kind=("--class", "vorn")):
+        def visible():
+            return set(self.tool("xdotool", "search", "--onlyvisible", *kind, check=False).split())
+
+        before = visible()
+        action()
+        return harness.Window(self, harness.wait_until(lambda: visible() - before, "a new window").pop())
+
+    def open_menu(self, window, label):
+        return self.window_opened_by(lambda: self.click(window, label), kind=("--maxdepth", 1, "--name", ""))
+
+    def choose(self, window, *path):
+        """Goes down the menus to an item that asks a question, and answers the window that it asks in."""
+        for label in path[:-1]:
+            window = self.open_menu(window, label)
+        return self.window_opened_by(lambda: self.click(window, path[-1]))
+
+    def answer(self, question, text):
+        self.find(question, "Cancel")
+        question.type(text)
+        question.press("Return")
+
+    def close_from_title_bar(self, window):
+        window.press("alt+F4")
+
+
+class Documentation(ToolsTest):
+    def test_links_history_and_local_searches(self):
+        self.open_page("See {docref Frame}.")
+        self.click(self.browser, "Frame")
+        docs = self.wait_for_window("Vorn Documentation")
+        self.find(docs, "Class")
+
+        self.answer(self.choose(docs, "Search", "Find Name"), "Frame.draw")
+        self.find(docs, r"Graphic\.draw")
+
+        # After Back, the Show menu is about the class on show, not the method that was looked up last.
+        self.click(docs, "Back")
+        self.find(docs, "Class")
+        self.click(self.open_menu(docs, "Show"), "Base Classes")
+        harness.wait_until(lambda: "Class " not in [entry[0] for entry in self.texts(docs)], "the tree of bases")
+        self.click(docs, "Frame")
+        self.find(docs, "Class")
+
+        self.answer(self.choose(docs, "Search", "All Names"), "sort-lis")
+        self.find(docs, "sort-list!")
+        self.assertEqual([text for text, _, _ in self.seen if "sort" in text], ["sort-list", "sort-list!"])
+
+        self.close_from_title_bar(docs)
+        self.wait_for_no_window("Vorn Documentation")
+        self.click(self.browser, "Frame")
+        docs = self.wait_for_window("Vorn Documentation")
+        self.find(docs, "Class")
+        self.click(docs, "Close")
+        self.wait_for_no_window("Vorn Documentation")
+
+        self.click(self.open_menu(self.browser, "Documentation"), "Index")
+        self.find(self.browser, ".*/docs/index.vorn")
+        self.assertFalse(self.windows("Vorn Error"))
+
+    def test_server_gets_the_search_as_one_string(self):
+        requests = []
+
+        class Server(socketserver.StreamRequestHandler):
+            def handle(self):
+                requests.append(self.rfile.readline().decode().strip())
+                while self.rfile.readline().strip():
+                    pass
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: application/vorn\r\n\r\n{bold One match}")
+
+        address = self.serve(handler=Server).removeprefix("http://")
+        self.open_page(f'{{begin {{set-logical-name \'vorn-server "/http/{address}"}} void}}')
+        question = self.choose(self.browser, "Documentation", "Search", "Doc Names")
+        consent = self.window_opened_by(lambda: self.answer(question, 'a"} {exit} \\ #?/../b'))
+        self.click(consent, "Run")
+        self.find(self.wait_for_window("Vorn Documentation"), "One match")
+        self.assertEqual(requests, [r'GET /{/vorndoc.search-names "a\"} {exit} \\ #?/../b"} HTTP/1.0'])
+
+    def test_index_from_an_untrusted_server_runs_nothing(self):
+        for package in ("kernel", "gui", "elaborate", "boxes"):
+            self.write(f"library/{package}/Doc", '0 {Doc trap -1 0 {{output "sprung"}}}')
+        address = self.serve().removeprefix("http://")
+        self.open_page(f'{{begin {{set-logical-name \'vorn "/http/{address}/library"}} void}}')
+        question = self.choose(self.browser, "Documentation", "Search", "Find Name")
+        consent = self.window_opened_by(lambda: self.answer(question, "trap"))
+        self.find(self.window_opened_by(lambda: self.click(consent, "Show Source Only")), "No matches found")
+        self.assertNotIn("sprung", self.vorn.lines)
+
+
+FAULTY_PAGE = """
+{define {share total:int people:int}:int
+  {let remark:text = "fair"
+    {when {< people 1} {error "nobody to share with"}}
+    {return {/ total people}}}}
+{define {divide ignored}:void {share 120 0}}
+{define {misspell ignored}:void {elaborate-text "{shear 120 4}"}}
+{new Button label = "Divide" action = divide}
+{new Button label = "Misspell" action = misspell}
+"""
+
+
+class Errors(ToolsTest):
+    def dialog_after(self, label):
+        self.click(self.browser, label)
+        return self.wait_for_window("Vorn Error")
+
+    def test_debug_leads_to_variables_and_source(self):
+        self.open_page(FAULTY_PAGE)
+        dialog = self.dialog_after("Divide")
+        self.find(dialog, "Runtime Error: nobody to share with")
+        self.click(dialog, "Debug")
+
+        inspector = self.wait_for_window("Inspector")
+        self.assertEqual(self.value_beside(inspector, r"#\d share")[0], "page.vorn:5")
+        self.click(inspector, r"#\d share")
+        for name, value in (("total", "120"), ("people", "0"), ("remark", "fair")):
+            self.assertEqual(self.value_beside(inspector, name)[0], value)
+        self.click_at(*self.value_beside(inspector, r"\*previous")[1:])
+        self.find(inspector, r"#\d divide")
+
+        self.click(inspector, "page.vorn:5")
+        source = self.wait_for_window("Source of")
+        source.wait_for_colour(RED)
+        self.click(source, "Close")
+        self.wait_for_no_window("Source of")
+
+        # However a report is closed, the next error gets one too, with only its own message.
+        self.close_from_title_bar(inspector)
+        self.wait_for_no_window("Inspector")
+        dialog = self.dialog_after("Misspell")
+        self.find(dialog, "(?!.*nobody).*Syntax error.*")
+        self.assertNotIn("Debug", [text for text, _, _ in self.seen])
+        self.close_from_title_bar(dialog)
+        self.wait_for_no_window("Vorn Error")
+        self.find(self.dialog_after("Divide"), "Debug")
+
+    def test_errors_meanwhile_go_to_the_console(self):
+        self.open_page("""
+{define {fail-later ignored}:void {error "second"}}
+{define {fail-twice ignored}:void {set-timer fail-later 1} {error "first"}}
+{new Button label = "Fail" action = fail-twice}
+""")
+        dialog = self.dialog_after("Fail")
+        self.vorn.wait_for_line("Runtime Error: second")
+        self.find(dialog, "Runtime Error: first")
+        self.assertEqual(len(self.windows("Vorn Error")), 1)
+
+    def test_overflow_and_other_threads(self):
+        self.open_page("""
+{define {dive depth:int}:int {return {+ 1 {dive depth}}}}
+{define {work ignored}:void {create-thread {try {error "on a thread"} {catch {e} {output "caught"}}}}}
+{new Button label = "Work" action = work}
+{new Button label = "Dive" action = {lambda {ignored}:void {dive 0}}}
+""")
+        self.click(self.browser, "Work")
+        self.vorn.wait_for_line("Runtime Error: on a thread")
+        self.vorn.wait_for_line("caught")
+        self.assertFalse(self.windows("Vorn Error"))
+        self.find(self.dialog_after("Dive"), "(?i)(?!.*thread).*stack overflow.*")
+
+
+class Inspecting(ToolsTest):
+    def test_walks_a_live_graphic(self):
+        self.open_page('{hbox flavour = "mint" {new Verbatim "Sample"}}')
+        self.click(self.browser, "Sample", button=3)
+        inspector = self.wait_for_window("Inspector")
+        self.assertIn("Sample", self.value_beside(inspector, r"\*self")[0])
+
+        self.click(inspector, "Graphic")
+        self.click_at(*self.value_beside(inspector, "parent")[1:])
+        self.find(inspector, "Hbox")
+        self.click(inspector, "PropertyList")
+        self.assertEqual(self.value_beside(inspector, "flavour")[0], "mint")
+        self.click_at(*self.value_beside(inspector, r"\*previous")[1:])
+        self.find(inspector, "total-height")
+
+        self.answer(self.choose(inspector, "Eval"), "{row 10 20 30}")
+        self.assertEqual(self.value_beside(inspector, "2")[0], "30")
+        self.click(inspector, "Close")
+        self.wait_for_no_window("Inspector")
+
+    def test_trace_from_the_menu(self):
+        self.open_page("""
+{define {double n:int}:int {return {* 2 n}}}
+{new Button label = "Double" action = {lambda {ignored}:void {double 21}}}
+""")
+        self.answer(self.choose(self.browser, "Help", "Debug", "Trace"), "double")
+        question = self.choose(self.browser, "Help", "Debug", "Break")
+        message = self.window_opened_by(lambda: self.answer(question, "double"))
+        self.find(message, "double is already instrumented")
+        self.click(message, "Close")
+        self.click(self.browser, "Double")
+        self.vorn.wait_for_line(r"^0 Returned from double with values \{42\}")
+
+
+if __name__ == "__main__":
+    unittest.main()
