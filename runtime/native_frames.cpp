@@ -85,8 +85,9 @@ void report_stack(Word pc, Word frame) {
 }
 
 [[gnu::noinline]] void instrumented_breakpoint() {
-    const Word frame = to_word(__builtin_frame_address(0));
-    hooks.crawl_stack_frame(get_next_pc(frame), get_next_sp(frame));
+    const NativeFrame entry = visible_caller(to_word(__builtin_frame_address(0)));
+    const NativeFrame caller = visible_caller(entry.frame);
+    hooks.crawl_stack_frame(caller.pc, caller.frame);
 }
 
 }  // namespace vorn

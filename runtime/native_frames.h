@@ -31,9 +31,11 @@ Area* area_for_reports();
 // report handler.
 void report_stack(Word pc, Word frame);
 
-// These stop in the frame of their caller. When the language calls them that is their entry, which a trace
-// shows under their name.
-void breakpoint();               // reports the stack
-void instrumented_breakpoint();  // opens the stack inspector
+// Reports the stack from its caller on. When the language calls it that is its entry, which a trace shows
+// under its name.
+void breakpoint();
+
+// For the language alone: opens the stack inspector on the procedure that calls it.
+void instrumented_breakpoint();
 
 }  // namespace vorn
