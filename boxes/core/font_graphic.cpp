@@ -40,9 +40,11 @@ FFont* get_font_body(Graphic* graphic) { return select_font(graphic, {}, {}, {},
 
 static FFont* cache_font(FontGraphic* self) { return self->font = self->get_font(); }
 
+int rule_thickness(const FFont* font) { return std::max(font->ascent / 15, 1); }
+
 static int font_line_width(FontGraphic* self) {
     if (!self->font) self->cache_font();
-    return std::max(self->font->ascent / 15, 1);
+    return rule_thickness(self->font);
 }
 
 void declare_font_graphic() {

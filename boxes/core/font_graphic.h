@@ -21,6 +21,8 @@ struct FontGraphic : RectangularGraphic {
 // The font that the inherited properties select, for a graphic of any class.
 PROCEDURE(get_font, FFont*(Graphic* graphic));
 
+int rule_thickness(const FFont* font);
+
 // Whether a change of that property selects another font.
 bool is_font_property(Symbol* name);
 

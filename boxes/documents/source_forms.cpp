@@ -1,5 +1,7 @@
 // The forms of a document that work on source and not on values: macros that write the making of a widget,
 // and form readers that show their text, with or without running it.
+#include "boxes/documents/source_forms.h"
+
 #include "boxes/text/verbatim.h"
 #include "elaborate/reader/buffered_forms.h"
 #include "elaborate/syntax/compile.h"
@@ -13,7 +15,6 @@
 namespace vorn {
 
 // The keyword items as lists of a name and a value, and the other items.
-PROCEDURE(macro_split_keywords, Values<List*, List*>(List* items));
 PROCEDURE(parse_example_code, List*(Form* form));
 
 Values<List*, List*> macro_split_keywords_body(List* items) {
