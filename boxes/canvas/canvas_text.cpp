@@ -1,0 +1,158 @@
+#include "boxes/canvas/canvas_text.h"
+
+#include <algorithm>
+
+#include "boxes/canvas/canvas.h"
+#include "boxes/core/font_graphic.h"
+#include "boxes/core/view.h"
+#include "boxes/text/selection_owner.h"
+#include "boxes/text/verbatim.h"
+#include "boxes/widgets/markers.h"
+#include "host/primitives.h"
+
+namespace vorn {
+
+// The text of a paragraph
+
+static void init_text(CanvasRasterText* self) { self->EditableRasterText::init(); }
+
+static TextElement* paragraph_of(CanvasRasterText* self) { return cast<TextElement>(self->parent); }
+
+static void on_root_connection(CanvasRasterText* self) {
+    request_key_focus(self);
+    self->text->set_current(-1);
+    grab_selection(self->selection);
+}
+
+static void key_focus_in(CanvasRasterText* self, WindowEvent* event) {
+    if (auto* canvas = self->property<EditCanvas*>("canvas"_sym))
+        canvas->active_text_element = paragraph_of(self);
+    self->editor->key_focus_in.of<EditableRasterText>(event);
+}
+
+static void start_next_paragraph(CanvasRasterText* self) {
+    TextElement* paragraph = paragraph_of(self);
+    Graphic* box = paragraph->parent;
+    FFont* font = get_font(self);
+    box->insert_object(make<TextElement>(paragraph->copy_bullet(), paragraph->indent),
+                       "after"_key = paragraph);
+    box->insert_object(make<Frame>("height"_key = font->ascent + font->descent), "after"_key = paragraph);
+}
+
+static void key_press(CanvasRasterText* self, KeyEvent* event) {
+    if (event->key == '\r' || event->key == '\n') return start_next_paragraph(self);
+    if (is_erasing_key(event->key) && self->text->get_current() == 0) return self->remove();
+    self->editor->key_press.of<EditableRasterText>(event);
+}
+
+// The one above the paragraph, or else the one below it.
+static Graphic* spacer_beside(TextElement* paragraph) {
+    for (Graphic* sibling : paragraph->parent->each_child())
+        if (sibling->next == paragraph) return sibling;
+    return paragraph->next;
+}
+
+static void remove_paragraph(CanvasRasterText* self) {
+    TextElement* paragraph = paragraph_of(self);
+    Graphic* box = paragraph->parent;
+    Graphic* spacer = spacer_beside(paragraph);
+    if (!spacer) return HBell();
+    clear_key_focus(self);
+    box->remove_object(spacer);
+    box->remove_object(paragraph);
+}
+
+// Paragraphs
+
+static void append_contents(TextElement* self, Graphic* bullet, Graphic* text) {
+    constexpr int spaces_after_bullet = 2;
+    self->has_bullet = bullet != nullptr;
+    if (bullet) {
+        self->append_object(bullet);
+        self->append_object(make<Tab>(spaces_after_bullet));
+    }
+    self->append_object(text);
+}
+
+static void init_paragraph(TextElement* self, Graphic* bullet, int indent) {
+    self->IndentedBox::init("indent"_key = indent);
+    append_contents(self, bullet, make<CanvasRasterText>());
+}
+
+static Graphic* copy_bullet(TextElement* self) {
+    return self->has_bullet ? self->children->clone_graphic() : nullptr;
+}
+
+static void increase_indent(TextElement* self, int pixels) {
+    self->indent += pixels;
+    self->invalidate_layout();
+}
+
+static void decrease_indent(TextElement* self, int pixels) {
+    if (self->indent < pixels) HBell();
+    self->indent = std::max(self->indent - pixels, 0);
+    self->invalidate_layout();
+}
+
+static void add_bullet(TextElement* self) {
+    auto* model = self->property<Graphic*>("bullet"_sym);
+    Graphic* bullet = model ? model->clone_graphic() : make<ListItemMarker>();
+    Graphic* text = self->children;
+    self->remove_object(text);
+    append_contents(self, bullet, text);
+}
+
+static void remove_bullet(TextElement* self) {
+    self->remove_object(self->children->next);
+    self->remove_object(self->children);
+    self->has_bullet = false;
+}
+
+static void toggle_bullet(TextElement* self) { self->has_bullet ? remove_bullet(self) : add_bullet(self); }
+
+// The box
+
+static void init_box(CanvasTextBox* self, Rest rest) {
+    self->RectangularGraphic::init(rest);
+    self->set_property("border-width"_key = 5);
+    self->append_object(make<TextElement>(nullptr, 0));
+}
+
+static void request_box_width(CanvasTextBox* self) {
+    for (Graphic* child : self->each_child()) child->graphic_request_width();
+    self->min_width = self->property<int>("width"_sym);
+    self->h_stretch = 0;
+}
+
+static void stack_paragraphs(CanvasTextBox* self, int width) {
+    int y = 0;
+    for (Graphic* child : self->each_child()) {
+        child->graphic_set_width(width);
+        child->set_position("y"_key = y);
+        y += child->graphic_get_min_height();
+    }
+    self->ascent = y;
+    self->descent = 0;
+}
+
+void declare_canvas_text() {
+    Class<"CanvasRasterText", CanvasRasterText, EditableRasterText>()
+        .init<init_text>()
+        .override<on_root_connection>("on-root-connection")
+        .method<&CanvasRasterText::remove, remove_paragraph>("remove")
+        .override<key_focus_in>("key-focus-in")
+        .override<key_press>("key-press");
+    Class<"TextElement", TextElement, IndentedBox>()
+        .field("has-bullet?", &TextElement::has_bullet)
+        .init<init_paragraph>()
+        .method<&TextElement::copy_bullet, copy_bullet>("copy-bullet")
+        .method<&TextElement::increase_indent, increase_indent>("increase-indent")
+        .method<&TextElement::decrease_indent, decrease_indent>("decrease-indent")
+        .method<&TextElement::toggle_bullet, toggle_bullet>("toggle-bullet");
+    Class<"CanvasTextBox", CanvasTextBox, RectangularGraphic>()
+        .init<init_box>()
+        .override<request_box_width>("rectangular-request-width")
+        .override<stack_paragraphs>("rectangular-set-width");
+}
+
+}  // namespace vorn
