@@ -1,5 +1,7 @@
 #include "boxes/canvas/drawing_tools.h"
 
+#include <cstdlib>
+
 #include "boxes/canvas/canvas_text.h"
 #include "boxes/canvas/shapes.h"
 #include "boxes/core/rubber_band.h"

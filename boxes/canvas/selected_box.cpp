@@ -1,5 +1,7 @@
 #include "boxes/canvas/selected_box.h"
 
+#include <cstdlib>
+
 #include "boxes/canvas/canvas.h"
 #include "boxes/canvas/canvas_text.h"
 #include "boxes/canvas/shapes.h"

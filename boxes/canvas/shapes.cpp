@@ -1,6 +1,7 @@
 #include "boxes/canvas/shapes.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "boxes/core/source_buffer.h"
 #include "gui/graphic_context.h"

@@ -14,7 +14,6 @@
 
 namespace vorn {
 
-// The keyword items as lists of a name and a value, and the other items.
 PROCEDURE(parse_example_code, List*(Form* form));
 
 Values<List*, List*> macro_split_keywords_body(List* items) {

@@ -2,6 +2,7 @@
 
 #include "boxes/core/table.h"
 #include "elaborate/scopes/compile_errors.h"
+#include "elaborate/scopes/env.h"
 #include "elaborate/syntax/compile.h"
 #include "elaborate/toplevel/global_environment.h"
 #include "kernel/format.h"
