@@ -66,10 +66,11 @@ namespace {
 // straight one would show beside a curved one.
 class PiecePainter {
 public:
-    PiecePainter(GraphicContext* gc, FFont* font, int x) : gc(gc), x(x), reach(font->ascent * 7 / 8) {}
+    PiecePainter(GraphicContext* gc, FFont* font, int x)
+        : gc(gc), x(x), reach(std::max(font->ascent * 7 / 8, 1)) {}
 
     // Every piece has ink from its baseline up to this height.
-    int piece_height() const { return std::max(reach, 1); }
+    int piece_height() const { return reach; }
 
     void draw(int piece, int baseline, int top, int bottom) const {
         FRect* whole = make_intersection(gc->r, gc->r);
@@ -100,11 +101,16 @@ static bool is_point_of_brace(int piece) {
     return piece == symbol_font::left_brace.extension || piece == symbol_font::right_brace.extension;
 }
 
+// The stem of a right parenthesis lies beyond the width of its pieces, where the box would cut it off.
+static int overhang_of(int piece, FFont* font) {
+    return piece == symbol_font::right_parenthesis.extension ? (font->ascent + 5) / 10 : 0;
+}
+
 static void draw_bracket(BracketBox* self, GraphicContext* gc, int x, int top, int extension, int bottom) {
     FFont* font = self->font;
     if (self->use_single) return gc->draw_char(x, font->ascent, static_cast<char>(single_bracket_char(top)));
 
-    const PiecePainter painter(gc, font, x);
+    const PiecePainter painter(gc, font, x - overhang_of(extension, font));
     const int height = self->rectangular_get_height();
     const int bottom_baseline = height - font->descent;
 
