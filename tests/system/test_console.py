@@ -159,12 +159,12 @@ class Packages(SessionTest):
 
 
 class Debugger(harness.ConsoleTest):
-    FAULTY = """{define-class Box {} public content:int
-                  {define {scaled x:int other:Box}:int
+    FAULTY = """{define-class Crate {} public content:int
+                  {define {scaled x:int other:Crate}:int
                     {let y:int = {* x 2}
                       {return {* y other.content}}}}}
                 {define {main words}
-                  {let box:Box = {new Box} shared = "seen"
+                  {let box:Crate = {new Crate} shared = "seen"
                     {set shared {lambda {} {return shared}}}
                     {set shared "boxed"}
                     {box.scaled 20 void}}}"""
@@ -179,17 +179,17 @@ class Debugger(harness.ConsoleTest):
         trace, answers, status = self.debug("-i", self.FAULTY, "e {+ {+ 1 1} 1}", "q")
         self.assertEqual(answers[0], "3")
         self.assertRegex(answers[1], r"^at .*p.vorn:4$")
-        self.assertRegex(trace, r"#\d+  Box.scaled \(self=\{Box \d+\},x=20,other=<void>\) at .*p.vorn:3\n"
+        self.assertRegex(trace, r"#\d+  Crate.scaled \(self=\{Crate \d+\},x=20,other=<void>\) at .*p.vorn:3\n"
                                 r"#\d+  main \(words=#\{.*p.vorn\}\) at .*p.vorn:6\n")
         self.assertEqual(status, 1)
 
     def test_native_frames(self):
         trace, answers, status = self.debug("-n", self.FAULTY, "e {+ x 1}", "e y", "d", "e shared", "u", "q")
-        self.assertRegex(trace, r"#0 Box.scaled \(\) at .*p.vorn:4\n#1 main \(\) at .*p.vorn:9\n")
+        self.assertRegex(trace, r"#0 Crate.scaled \(\) at .*p.vorn:4\n#1 main \(\) at .*p.vorn:9\n")
         self.assertEqual(answers[:2], ["21", "40"])
         self.assertRegex(answers[2], r"^#1 main \(\) at .*p.vorn:9$")
         self.assertEqual(answers[3], "boxed")
-        self.assertRegex(answers[4], r"^#0 Box.scaled")
+        self.assertRegex(answers[4], r"^#0 Crate.scaled")
         self.assertEqual(status, 1)
 
     def test_inspecting_values(self):
