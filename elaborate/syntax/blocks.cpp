@@ -18,7 +18,8 @@ static void turn_initializers_into_assignments(BlockEnv* scope, FeState* state, 
     for (Variable* variable : variables_of(scope)) {
         if (variable->initial_value.is_void()) continue;
         Node* value = compile(std::exchange(variable->initial_value, {}), scope, state);
-        body->put(placed(scope->make_assign_node(variable->name, value, 0), value));
+        Node* assignment = placed(scope->make_assign_node(variable->name, value, 0), value);
+        body->put(placed_by_default(assignment, scope->block));  // `void` has no position
     }
 }
 

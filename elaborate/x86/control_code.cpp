@@ -33,14 +33,21 @@ static void initialize_variables(BlockNode* block, ProcState* ps) {
     }
 }
 
+static void continue_here(BlockNode* block, ProcState* ps) {
+    block->cont_label = ps->scratch<LabelInst>();
+    ps->put(block->cont_label);
+}
+
 static Operand* linearize_block(BlockNode* self, ProcState* ps, int cont) {
-    initialize_variables(self, ps);
-    self->cont_label = ps->scratch<LabelInst>();
-    self->break_label = ps->scratch<LabelInst>();
     if (cont == normal_cont && !self->type) parse_error(self, "Block unexpectedly returning no value");
     self->value = cont == normal_cont ? ps->new_temp(self->type) : nullptr;
+    self->break_label = ps->scratch<LabelInst>();
 
-    ps->put(self->cont_label);
+    // An initializer can aim at its own block. Continuing from one starts the variables again.
+    continue_here(self, ps);
+    initialize_variables(self, ps);
+    continue_here(self, ps);
+
     int remaining = self->body->length;
     for (Node* statement : *self->body) {
         if (--remaining > 0)
