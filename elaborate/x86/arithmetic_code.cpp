@@ -18,11 +18,23 @@ static OperandPair operands_as(Type* type, Binary* node, ProcState* ps) {
     return {left.get(), right};
 }
 
+// The processor traps on the most negative number over -1, which should wrap as any other overflow does.
+static Operand* divide(ProcState* ps, int opcode, Operand* dividend, Operand* divisor) {
+    const Any constant = divisor->immediate_value();
+    if (!constant.is_void() && constant.as<int>() != -1) return compute(ps, opcode, dividend, divisor);
+
+    Operand* result = compute(ps, mul_opcode, dividend, immediate(ps, opcode == div_opcode ? -1 : 0));
+    skip_if(ps, divisor, eq_opcode, immediate(ps, -1),
+            [&] { ps->add<AluInst>(opcode, dividend, divisor, result); });
+    return result;
+}
+
 template <class Arithmetic>
 static Operand* linearize_integer(Arithmetic* self, ProcState* ps, int cont) {
     if (cont == no_cont) return nullptr;
     const auto [left, right] = operands_as(self->type, self, ps);
-    return compute(ps, self->integer_opcode(), left, right);
+    const int opcode = self->integer_opcode();
+    return is_division(opcode) ? divide(ps, opcode, left, right) : compute(ps, opcode, left, right);
 }
 
 static Operand* linearize_generic(GenericArithNode* self, ProcState* ps, int cont) {

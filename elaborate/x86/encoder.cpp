@@ -21,8 +21,6 @@ static int fits_8_bits(int value) { return value >= -128 && value <= 127; }
 
 static int is_shift_opcode(int opcode) { return is_one_of(opcode, {sll_opcode, srl_opcode, sra_opcode}); }
 
-static bool is_division(int opcode) { return opcode == div_opcode || opcode == rem_opcode; }
-
 static void check_reg(int reg) {
     if (reg < reg_eax || reg > reg_edi) fail("bad register number");
 }

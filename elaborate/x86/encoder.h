@@ -87,6 +87,8 @@ inline bool is_one_of(int opcode, std::initializer_list<Opcode> family) {
     return false;
 }
 
+inline bool is_division(int opcode) { return is_one_of(opcode, {div_opcode, rem_opcode}); }
+
 int type_to_load_op(Type* type);
 int type_to_store_op(Type* type);
 
