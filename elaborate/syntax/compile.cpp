@@ -105,8 +105,9 @@ Any elaborate_1(Any datum, Env* env, FeState* state, int type_wanted) {
     auto* form = s_expr_to_thing(datum, nullptr, 0).try_as<Form*>();
     if (!form) return datum;
 
-    // A type is worked out while its procedure is being compiled, when the local variables have no frame yet.
-    Env* scope = type_wanted ? definition_scope(env) : env;
+    // A type or an array's size is worked out while its procedure is being compiled, when the local variables
+    // have no frame yet.
+    Env* scope = definition_scope(env);
     return in_area(the_default_area(), [&] { return top_level_run(compile_form(form, scope, state)); });
 }
 

@@ -11,11 +11,25 @@ namespace vorn {
 // definition capture nothing; having no globals of its own, it passes every name on.
 struct LocalDefinitionEnv : OpenEnv {};
 
-static Binding* get_global(LocalDefinitionEnv* self, Symbol* name) {
-    Binding* binding = self->next->get_binding(name);
+static void refuse_local(LocalDefinitionEnv* self, Symbol* name, Any where) {
+    Binding* binding = self->get_binding(name);
     if (is_a<Variable>(binding) && !binding->constant)
-        parse_error(nullptr, "A type or a global definition can't use the local variable ", name);
-    return binding;
+        parse_error(where, "A type or a global definition can't use the local variable ", name);
+}
+
+static Binding* get_global(LocalDefinitionEnv* self, Symbol* name, FeState* state) {
+    refuse_local(self, name, state);
+    return self->get_binding(name);
+}
+
+static Node* refer_to_global(LocalDefinitionEnv* self, Symbol* name, int depth, FeState* state) {
+    refuse_local(self, name, state);
+    return self->make_reference_node.of<OpenEnv>(name, depth, state);
+}
+
+static Node* assign_to_global(LocalDefinitionEnv* self, Symbol* name, Node* value, int depth) {
+    refuse_local(self, name, value);
+    return self->make_assign_node.of<OpenEnv>(name, value, depth);
 }
 
 static Binding* add_incomplete_global(LocalDefinitionEnv* self, Symbol* name, Type* type) {
@@ -62,7 +76,11 @@ void fill_closure(Closure* closure, ClosureNode* procedure, FeState* state) {
 
 void declare_definitions() {
     Class<"local-definition-env", LocalDefinitionEnv, OpenEnv>()
-        .override<get_global>("get-binding")
+        .override<get_global>("get-compile-time-value")
+        .override<refer_to_global>("make-reference-node")
+        .override<refer_to_global>("make-closure-reference-node")
+        .override<assign_to_global>("make-assign-node")
+        .override<assign_to_global>("make-closure-assign-node")
         .override<add_incomplete_global>("add-incomplete-binding");
 }
 

@@ -1,10 +1,18 @@
 // {array T}, {array T N} and {proc {T ... name:T ...}:R}. Each compiles to a literal, and since types are
 // interned, equal expressions give the identical type.
+#include "elaborate/syntax/front_end_states.h"
 #include "elaborate/syntax/lambda.h"
 #include "elaborate/syntax/support.h"
 #include "kernel/intern_types.h"
 
 namespace vorn {
+
+// At once, as at the console, but with the form's position for its errors.
+static Any elaborate_size(Any datum, Form* form, Env* env) {
+    FeState* state = elaborator_fe_state();
+    state->form = form;
+    return elaborate_top_level(datum, env, state);
+}
 
 static Node* compile_array(Form* form, Env* env, FeState* state) {
     if (is_exhausted(form)) parse_error(form, "Bad array expression");
@@ -13,7 +21,7 @@ static Node* compile_array(Form* form, Env* env, FeState* state) {
 
     const Any size = pop(form);
     if (!is_exhausted(form)) parse_error(form, "Bad array expression");
-    const Any length = elaborate(size, env);
+    const Any length = elaborate_size(size, form, env);
     if (!length.is<int>()) parse_error(form, "Non-integer size in array expression");
     if (length.as<int>() < 0) parse_error(form, "Bad array expression");
     return make<LiteralNode>(intern_static_array_type(element, length.as<int>()));
