@@ -81,6 +81,7 @@ static Operand* linearize_try(TryNode* self, ProcState* ps, int) {
 static void throw_if_object(Any value, Node* position) {
     if (!value.value && is_class(value.type)) value = {};
     if (!value.is<Object*>()) runtime_error(position, "Throwing non-object value ", value);
+    this_thread.running_node = position;  // for the report, should nothing catch it
     throw_value(value);
 }
 
