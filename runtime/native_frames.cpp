@@ -51,8 +51,11 @@ static bool is_inner_function(Word pc) {
 }
 
 NativeFrame visible_caller(Word frame) {
-    for (Word caller; can_be_frame(caller = get_next_sp(frame)); frame = caller)
-        if (!is_inner_function(get_next_pc(frame))) return {get_next_pc(frame), caller};
+    for (Word caller; can_be_frame(caller = get_next_sp(frame)); frame = caller) {
+        // Inside the call: what follows one that never returns can be the start of another function.
+        const Word pc = get_next_pc(frame) - 1;
+        if (!is_inner_function(pc)) return {pc, caller};
+    }
     return {};
 }
 
