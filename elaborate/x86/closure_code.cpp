@@ -101,6 +101,9 @@ static Any generate_native(ClosureNode* self, Closure* closure, FileState* file)
     return {};
 }
 
+// Only a name for the address that generate-c answers: it has no instances.
+struct CCode : Object {};
+
 static CCode* generate_c(ClosureNode* self, FileState* file) {
     return from_word<CCode*>(compile_procedure(self, file, true));
 }
@@ -162,6 +165,7 @@ static Operand* linearize_closure(ClosureNode* self, ProcState* ps, int) {
 }
 
 void declare_closure_code() {
+    Class<"CCode", CCode>();
     Class<"closure-node", ClosureNode>(reopen)
         .override<linearize_closure>("linearize")
         .override<generate_native>("generate-native")
