@@ -81,6 +81,13 @@ static int percent_of_limit(const Area* area, std::int64_t size) {
     return area->max_size > 0 ? static_cast<int>(size * 100 / area->max_size) : 100;
 }
 
+// A single request can be many times the limit.
+static void expand_to_hold(Area* area, std::int64_t size) {
+    std::int64_t limit = std::int64_t{area->max_size} * 2;
+    while (limit > 0 && limit < size) limit *= 2;
+    set_max_size(area, limit);
+}
+
 // Whether there is room is decided under the locks, for afterwards other threads may use it up at once.
 static Outcome reclaim(Area* area, int request, bool may_expand) {
     probe_stack();
@@ -92,7 +99,7 @@ static Outcome reclaim(Area* area, int request, bool may_expand) {
 
     const std::int64_t size = std::int64_t{area->current_size} + request;
     const bool expands = may_expand && percent_of_limit(area, size) >= 50;
-    if (expands) set_max_size(area, std::int64_t{area->max_size} * 2);
+    if (expands) expand_to_hold(area, size);
     return {marking, size, expands, !gc_needed(area, request)};
 }
 

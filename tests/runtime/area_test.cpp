@@ -61,12 +61,19 @@ TEST(Areas, ReusedMemoryComesBackClean) {
               "Runtime Error: Allocation in an area that has been freed");
 }
 
-TEST(Areas, ARefusedRequestRaisesTheLimitAndLeavesNothingLocked) {
+TEST(Areas, TheLimitDoublesUntilALargeRequestFits) {
     Area* area = alloc_context_heap(100000);
+    standard_output_of([&] { EXPECT_EQ(new_array<char>(1 << 20, area)->length, 1 << 20); });
+    EXPECT_EQ(area->max_size, 16 * 100000);
+    FreeArea(area);
+}
+
+TEST(Areas, ARefusedRequestRaisesTheLimitAndLeavesNothingLocked) {
+    Area* area = alloc_context_heap(0);
     standard_output_of([&] {
         EXPECT_EQ(error_of([&] { new_array<char>(1 << 20, area); }), "Runtime Error: System out of memory");
     });
-    EXPECT_EQ(area->max_size, 200000 + 65536);
+    EXPECT_EQ(area->max_size, 65536);
     EXPECT_EQ(area->current_size, chunk_capacity);
 
     TestThread([&] { new_array<char>(100000, area); });
