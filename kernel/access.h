@@ -11,7 +11,6 @@ namespace vorn {
 // The reader's mark between two paragraphs.
 extern Token* para_sep_token;
 
-inline Token* keyword_marker_token() { return keyword_marker.as<Token*>(); }
 inline int is_keyword_marker(Any value) { return value == keyword_marker; }
 
 int is_subclass_of(Type* type, Type* base);

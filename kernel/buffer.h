@@ -48,18 +48,4 @@ void ensure_buffer_size(Buffer* buffer, int further_values);
 // Gives the current context an empty pool.
 void init_buffers();
 
-// Lends the body a buffer, and answers what the body does.
-template <class Body>
-auto with_buffer(const Body& body) {
-    Buffer* buffer = get_buffer();
-    if constexpr (std::is_void_v<decltype(body(buffer))>) {
-        body(buffer);
-        release_buffer(buffer);
-    } else {
-        const auto result = body(buffer);
-        release_buffer(buffer);
-        return result;
-    }
-}
-
 }  // namespace vorn

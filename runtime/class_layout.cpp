@@ -1,7 +1,6 @@
 #include "runtime/class_layout.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "runtime/runtime.h"
 
@@ -178,15 +177,6 @@ Closure* MethodSlot::entry_in(Type* of_class, const void* receiver) const {
 }
 
 Closure* MethodSlot::initializer() const { return method_table(binder->prototype())->entry(index); }
-
-int GetIndex(Type* type, const char* name) {
-    if (Binding* method = get_binding_1(type, intern(name))) return method->offset;
-    const std::string_view class_name = type->name ? type->name->view() : "{void symbol}";
-    std::printf("GetIndex for class %.*s with method %s failed\n", static_cast<int>(class_name.size()),
-                class_name.data(), name);
-    std::fflush(stdout);
-    error("");
-}
 
 Word get_method_closure(Word instance, int bit_offset, int slot) {
     return to_word(

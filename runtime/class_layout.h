@@ -36,8 +36,7 @@ void replace_method_entries(Type* type, Binding* method, const Closure* body);
 // Code that subtracts from the receiver and jumps to a method, for the table of a further base.
 Word TrampolineCode(Word code, int adjustment, ProcType* type);
 
-// The slot of one of the class's own methods, and a slot of an instance's part as a closure.
-int GetIndex(Type* type, const char* name);
+// A slot of an instance's part, as a closure.
 Word get_method_closure(Word instance, int bit_offset, int slot);
 
 }  // namespace vorn

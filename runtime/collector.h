@@ -20,9 +20,6 @@ void gc();
 
 void collect_garbage(Area* area);
 
-// For hooks.mark_host_roots.
-void gc_mark_word(Area* area, Word word);
-
 // For the allocator: collects if the area may not grow by that much as it is. Answers whether it may now.
 bool make_room(Area* area, int bytes);
 void set_max_size(Area* area, std::int64_t bytes);

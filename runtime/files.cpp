@@ -166,7 +166,6 @@ static void write_stdout(std::string_view characters) {
 
 void output_newline() { write_stdout("\n"); }
 void write_text_stdout(Text* text) { write_stdout(text->view()); }
-void write_symbol_name(Symbol* symbol) { write_stdout(symbol ? symbol->view() : "{void symbol}"); }
 
 void declare_files() {
     std::signal(SIGPIPE,

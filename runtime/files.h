@@ -42,6 +42,5 @@ int HIsWin32();
 
 void output_newline();
 void write_text_stdout(Text* text);
-void write_symbol_name(Symbol* symbol);
 
 }  // namespace vorn

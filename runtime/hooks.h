@@ -6,8 +6,6 @@
 
 namespace vorn {
 
-struct Area;
-
 void output_without_ports(Any value);
 
 struct Hooks {
@@ -24,9 +22,6 @@ struct Hooks {
 
     // host
     void (*release_host)() = [] {};
-    // Calls gc_mark_word for what only the C++ heap refers to. The other threads are stopped wherever they
-    // happened to be, so it must neither allocate nor take a lock.
-    void (*mark_host_roots)(Area* area) = [](Area*) {};
 };
 
 extern Hooks hooks;

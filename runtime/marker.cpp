@@ -10,7 +10,6 @@
 #include "runtime/collector.h"
 #include "runtime/context.h"
 #include "runtime/heap.h"
-#include "runtime/hooks.h"
 #include "runtime/thread_registry.h"
 
 extern "C" char __data_start[], _end[];  // the executable's static data
@@ -275,7 +274,6 @@ void mark_from_thread(const ThreadRecord* thread, Word own_sp) {
         if (&record->area != collected) mark_from_area(&record->area);
         visit_code(&record->area, mark_from_code);
     }
-    hooks.mark_host_roots(collected);
 }
 
 // Weak tables
@@ -352,10 +350,6 @@ Marking mark_live_objects(Area* area) {
     resume_other_threads();
     area->gc_pagemap = 0;
     return result;
-}
-
-void gc_mark_word(Area* area, Word word) {
-    if (area == collected && area->gc_pagemap) mark(word);
 }
 
 void install_gc_procs() {

@@ -256,21 +256,4 @@ ProcType* with_receiver(const ProcType* method, Type* receiver) {
     return static_cast<ProcType*>(writer.type());
 }
 
-Type* intern_class(Type* type, Text* signature) {
-    if (!type_as<Type>(type)) error("Smashing bad type ", type);
-    const int hash = hash_of(signature->view());
-    Type* entered = find_type(system_type_table(), signature->view(), hash);
-    if (!entered) {
-        type->canonical_string = make_text(signature->view(), permanent_area);
-        enter_type(system_type_table(), type, hash);
-        return type;
-    }
-    if (!type_as<Type>(entered)) error("Smashing bad type ", type);
-    Type replacement = *type;
-    replacement.canonical_string = entered->canonical_string;
-    replacement.next = entered->next;
-    *entered = replacement;
-    return entered;
-}
-
 }  // namespace vorn

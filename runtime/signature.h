@@ -51,9 +51,6 @@ void enter_type(Types* table, Type* type, int hash);  // under its canonical str
 Type* type_from_signature(std::string_view signature);
 Type* class_named(std::string_view name);
 
-// Enters a class, or copies it over the one that has its signature, which is then the answer.
-Type* intern_class(Type* type, Text* signature);
-
 // A method's type: the receiver's class goes first, and keywords without a name take it from the model.
 ProcType* method_type(const TypeSpec& body, Type* receiver, const ProcType* model);
 ProcType* with_receiver(const ProcType* method, Type* receiver);

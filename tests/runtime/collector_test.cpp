@@ -18,7 +18,6 @@ namespace {
 using Collector = CollectedTest;
 
 Word static_root;
-Watched host_root;
 
 // Its neighbours keep stale words that point at the objects next to it from keeping it too.
 Text* lone_text(int length = 8) {
@@ -64,10 +63,6 @@ TEST_F(Collector, FindsEveryKindOfRoot) {
     // An object without a header is scanned, and does not hide those after it.
     EXPECT_TRUE(survives([&](Text* text) { *static_cast<Text**>(alloc_object(other, 0, 4)) = text; }));
     EXPECT_TRUE(survives([&](Text* text) { array_of({text}, other); }));
-
-    const auto mark_host_root = [](Area* area) { gc_mark_word(area, to_word(host_root.get<Text>())); };
-    with_value(hooks.mark_host_roots, mark_host_root,
-               [] { EXPECT_TRUE(survives([](Text* text) { host_root = Watched(text); })); });
 
     // Numbers are not references.
     EXPECT_FALSE(survives([&](Text* text) { array_of({to_word(text)}, other); }));
