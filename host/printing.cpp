@@ -31,13 +31,14 @@ static platform::PrintJob* start_job(const platform::PrintSettings& settings) {
 Word start_print_job(RootFrame* frame, bool& landscape) {
     CHostWindow* record = CHostWindow::of(frame);
     if (!record || job) return 0;
-    printing_window = record->id();
+    const platform::WindowId window = record->id();  // another job can come and go under the dialog
     job = run_modal(new platform::PrintDialog(landscape), [&](const platform::PrintDialog& dialog) {
         const auto settings = dialog.settings();
         if (settings) landscape = settings->landscape;
         return settings ? start_job(*settings) : nullptr;
     });
     if (!job) return 0;
+    printing_window = window;
     lend_paper(true);
     return ++job_number;
 }

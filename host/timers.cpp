@@ -1,6 +1,7 @@
 #include "host/timers.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "host/primitives.h"
@@ -15,6 +16,7 @@ struct TimerNode {
     Word handle;  // never reused, so deleting a timer that has fired is harmless
     Root target;
     int period;
+    platform::Instant last_fired = std::numeric_limits<platform::Instant>::min();
 };
 
 using TimerQueue = std::multimap<platform::Instant, TimerNode>;
@@ -33,13 +35,27 @@ static void host_insert_timer(platform::Instant due, TimerNode timer) {
     timers().emplace_hint(timers().lower_bound(due), due, std::move(timer));
 }
 
-static std::optional<Object*> take_due_target(platform::Instant now) {
+// A periodic timer that is behind catches up for this many milliseconds at a time. Otherwise one whose
+// handler is slower than its period would make each run longer than the last, and shut the events out.
+constexpr int longest_catching_up = 50;
+
+static std::optional<Object*> take_due_target(platform::Instant run_start) {
     const Holding holding(timer_lock);
-    if (timers().empty() || timers().begin()->first > now) return std::nullopt;
-    auto first = timers().extract(timers().begin());
-    Object* target = first.mapped().target.object();
-    if (const int period = first.mapped().period; period > 0)
-        host_insert_timer(first.key() + period, std::move(first.mapped()));
+    const platform::Instant now = platform::now();
+    const auto may_fire = [=](const TimerNode& timer) {
+        return timer.last_fired < run_start || now - run_start < longest_catching_up;
+    };
+    const auto not_due = timers().upper_bound(run_start);
+    const auto found =
+        std::ranges::find_if(timers().begin(), not_due, may_fire, &TimerQueue::value_type::second);
+    if (found == not_due) return std::nullopt;
+
+    auto entry = timers().extract(found);
+    TimerNode& timer = entry.mapped();
+    Object* target = timer.target.object();
+    timer.last_fired = now;
+    if (const int period = timer.period; period > 0)
+        host_insert_timer(entry.key() + period, std::move(timer));
     return target;
 }
 
@@ -49,11 +65,11 @@ static Object* DispatchTimerEvent(Object* object) {
     return handler ? runtime_invoke_binding(handler, target.type, target).try_as<Object*>() : nullptr;
 }
 
-// The clock is read once, or a handler that is slower than its period would keep us here for ever.
+// What falls due meanwhile waits for the next run.
 bool host_run_timers() {
-    const platform::Instant now = platform::now();
+    const platform::Instant start = platform::now();
     bool fired = false;
-    while (const auto target = take_due_target(now)) {
+    while (const auto target = take_due_target(start)) {
         fired = true;
         DispatchTimerEvent(*target);
     }

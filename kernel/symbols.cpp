@@ -15,7 +15,9 @@ Symbol* to_symbol(std::string_view name) {
 Symbol* text_to_symbol(Text* name) { return to_symbol(name->view()); }
 Symbol* text_to_symbol_1(Text* characters, int count) { return to_symbol(characters->view(0, count)); }
 
-static int texthash(Text* characters, int count) { return hash_of(characters->view(0, count)); }
+static int texthash(Text* characters, int count) {
+    return count > 0 ? hash_of(characters->view(0, count)) : 0;
+}
 
 static Symbol* get_system_symbol(Text* characters, int count, int hash) {
     return find_symbol(system_symbol_table(), characters->view(0, count), hash);

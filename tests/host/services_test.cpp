@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "elaborate/scopes/binding_table.h"
 #include "elaborate/scopes/env.h"
 #include "host/primitives.h"
@@ -22,7 +24,12 @@ struct Alarm : Object {
 std::string rung;
 
 void init_alarm(Alarm* self, int letter) { self->letter = letter; }
-void ring(Alarm* self) { rung += static_cast<char>(self->letter); }
+
+void ring(Alarm* self) {
+    constexpr char slow = 's';
+    rung += static_cast<char>(self->letter);
+    if (self->letter == slow) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
 
 TEST_F(HostServices, TimersFireInOrderAndKeepTheirTargets) {
     with_value(this_thread.system_area, permanent_area, [] {
@@ -45,6 +52,13 @@ TEST_F(HostServices, TimersFireInOrderAndKeepTheirTargets) {
     while (rung.size() < 6) HDispatchWindowEvent();
     HDeleteTimerEvent(periodic);
     EXPECT_EQ(rung.substr(0, 6), "abdppp");
+
+    // One that cannot keep up with its period leaves room for events, and for the other timers.
+    rung.clear();
+    const Word slow = HAddTimerEvent(make<Alarm>('s'), -20, 1);
+    HAddTimerEvent(make<Alarm>('z'), 0, 0);
+    HDeleteTimerEvent(slow);
+    EXPECT_EQ(rung, "ssz");
 }
 
 TEST_F(HostServices, TheRegistryKeepsWhatItIsGiven) {
