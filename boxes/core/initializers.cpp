@@ -26,6 +26,7 @@ void declare_selectee();
 void declare_selection_owner();
 void declare_set();
 void declare_settings();
+void declare_snapshot();
 void declare_sort();
 void declare_source_buffer();
 void declare_table();
@@ -59,6 +60,7 @@ void declare_boxes_core() {
     declare_frame();
     set_source_file("/vorn/boxes/widgets");
     declare_image();
+    declare_snapshot();
     set_source_file("/vorn/boxes/dragdrop");
     declare_set();
     declare_drag_container();
