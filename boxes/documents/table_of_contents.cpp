@@ -49,6 +49,7 @@ static void leave_stand_in(TooltipFrame* self, WindowEvent*) {
 
 static void press_stand_in(TooltipFrame* self, PointerEvent*) {
     self->clicked = true;
+    release_pointer_grab();  // the window will not be there for the release
     close_window_of(self);
     (*self->trigger->thunk)(self);
 }
@@ -57,21 +58,21 @@ static void init_entry(TocClickBox* self, Graphic* content, Action* action) {
     self->ClickBox::init(content, action);
 }
 
+// By the boxes, since within a paragraph `graphic_width` is that of the whole line.
 static int is_clipped(TocClickBox* self) {
-    const int width = self->graphic_get_width();
     for (Graphic* outer = self->parent; outer; outer = outer->parent)
-        if (outer->graphic_get_width() < width) return true;
+        if (outer->clip_rect->right < self->clip_rect->right) return true;
     return false;
 }
 
 static void show_in_full(TocClickBox* entry) {
     constexpr int border = 1;
     entry->view_was_shown = entry->view_showing = true;
-    auto* stand_in = make<TooltipFrame>(
-        entry->children->clone_graphic(), entry, "width"_key = entry->graphic_get_width(),
-        "height"_key = entry->graphic_get_height(), "color"_key = "red"_sym, "underline?"_key = true,
-        "border-style"_key = "black"_sym, "border-width"_key = border,
-        "background"_key = entry->get_property("background"_sym));
+    auto* stand_in = make<TooltipFrame>(entry->children->clone_graphic(), entry, "width"_key = entry->width,
+                                        "height"_key = entry->rectangular_get_height(),
+                                        "color"_key = "red"_sym, "underline?"_key = true,
+                                        "border-style"_key = "black"_sym, "border-width"_key = border,
+                                        "background"_key = entry->get_property("background"_sym));
     auto* window =
         make<View>(stand_in, get_view(entry), "window-type"_key = FMenuWindow, "decorate?"_key = false);
     const auto [x, y] = screen_coordinates(entry, 0, 0);

@@ -53,7 +53,8 @@ public:
         const int space = lead();
         x += space;
         const bool lead_overflows = space > 0 && x > run->graphic_width;
-        if (lead_overflows || (!may_break && x + run->graphic_min_width > run->graphic_width)) start_line();
+        const int end = run->f_offset + run->graphic_min_width;  // that width takes in the lead
+        if (lead_overflows || (!may_break && end > run->graphic_width)) start_line();
     }
 
     int next_x() const { return x + width + gap; }

@@ -57,21 +57,22 @@ static void pointer_press(Button* self, PointerEvent*) {
 }
 
 static void pointer_release(Button* self, PointerEvent*) {
+    const bool was_down = self->entered && self->active;
     self->active = false;
     self->update();
-    if (self->entered) (*self->thunk)(self);
+    if (was_down) (*self->thunk)(self);
 }
 
 static void show_tooltip(Button* self) {
     FColor* pale_yellow = FAllocColor(65280, 65280, 52992);
-    auto* content = make<Frame>(self->get_property_local("tooltip"_sym), "border-width"_key = 2);
-    auto* window =
-        make<View>(content, get_view(self), "window-type"_key = FMenuWindow, "decorate?"_key = false,
-                   "background"_key = pale_yellow, "border-width"_key = 1, "border-style"_key = "black"_sym);
+    auto* content = make<Frame>(self->get_property_local("tooltip"_sym), "margin"_key = 2,
+                                "border-width"_key = 1, "border-style"_key = "black"_sym);
+    auto* window = make<View>(content, get_view(self), "window-type"_key = FMenuWindow,
+                              "decorate?"_key = false, "background"_key = pale_yellow);
     self->set_one_property("tooltip-state"_sym, window);
 
-    const auto [x, y] =
-        screen_coordinates(self, self->graphic_get_width() / 2, self->graphic_get_height() + tooltip_gap);
+    const auto [x, y] = screen_coordinates(self, self->width / 2,
+                                           self->rectangular_get_height() + self->inset() + tooltip_gap);
     window->set_position("x"_key = x, "y"_key = y);
     window->show();
 }

@@ -17,8 +17,8 @@ static void set_width(TextMarker* self, int width) { self->ascent = width; }
 static void init_bullet(ListItemMarker* self) { self->TextMarker::init(); }
 
 static void draw_bullet(ListItemMarker* self, GraphicContext* gc) {
-    const int near = self->graphic_get_width() / 4;
-    const int far = self->graphic_get_width() - near;
+    const int near = self->width / 4;
+    const int far = self->width - near;
     gc->fill_rect(near, near, far, far, "red"_sym);
 }
 
@@ -29,7 +29,7 @@ static void init_expander(DirExpandMarker* self, Symbol* state) {
 
 static void draw_expander(DirExpandMarker* self, GraphicContext* gc) {
     if (self->state == "inactive"_sym) return;
-    const int side = self->graphic_get_width();
+    const int side = self->width;
     const int middle = side / 2;
     const Any color = self->get_property("color"_sym);
     gc->draw_rect(0, 0, side, side, self->get_property("background"_sym), color, 1);

@@ -12,7 +12,7 @@ static void init_diamond(RadioButtonGraphic* self, int state) { self->CheckButto
 
 static void draw_diamond(RadioButtonGraphic* self, GraphicContext* gc) {
     constexpr int rim = 3;
-    const int middle = self->graphic_get_height() / 2;
+    const int middle = self->width / 2;
     const int end = 2 * middle;
     gray->Alloc3DColors();
     gc->fill_polygon(self->state ? gray->dk3D : gray->lt3D, 0, middle, end, middle, middle, 0);
