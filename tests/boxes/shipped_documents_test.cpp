@@ -76,8 +76,11 @@ TEST_F(ShippedDocuments, EveryRecordParsesAndNamesABinding) {
         }
 
         Browser* browser = make_windowless_browser();
-        browser->append_object(record->doc_frame());
-        EXPECT_EQ(error_of([&] { lay_out(browser); }), "no error") << name;
+        const auto show_page = [&] {
+            browser->append_object(record->doc_frame());
+            lay_out(browser);
+        };
+        EXPECT_EQ(error_of(show_page), "no error") << name;
     }
     for (const Paths& files : {pages(), index_files()})
         for (const std::string& name : matches(files, R"(\{docref ([^.}]+))"))
