@@ -65,9 +65,9 @@ TEST_F(ShippedDocuments, LoadCompiledAndInterpreted) {
 }
 
 TEST_F(ShippedDocuments, EveryRecordParsesAndNamesABinding) {
-    install_documentation();
+    the_current_context()->package = make<Package>(vorn_env);
     for (const std::string& name : matches(index_files(), R"(\n\{\w*Doc (\S+))")) {
-        Doc* record = vorn_doc->get_doc(to_symbol(name));
+        Doc* record = internal_get_doc(to_symbol(name));
         Binding* global = vorn_env->get_binding(to_symbol(name));
         ASSERT_TRUE(record && global) << name;
         if (auto* class_record = try_cast<ClassDoc>(record)) {
@@ -84,7 +84,7 @@ TEST_F(ShippedDocuments, EveryRecordParsesAndNamesABinding) {
     }
     for (const Paths& files : {pages(), index_files()})
         for (const std::string& name : matches(files, R"(\{docref ([^.}]+))"))
-            EXPECT_TRUE(vorn_doc->get_doc(to_symbol(name))) << name << " is linked to";
+            EXPECT_TRUE(internal_get_doc(to_symbol(name))) << name << " is linked to";
 }
 
 }  // namespace
