@@ -179,6 +179,7 @@ void declare_gui_manager() {
             "determine-selection-event-objects");
     define(get_gui_manager, "get-gui-manager");
     define_variable(gbl_host_drag_drop, "gbl-host-drag-drop", true);
+    define_constant("gbl-debug", Any())->constant = false;
     define_constant("double-click-time", double_click_time);
     define_constant("drag-hysteresis", drag_hysteresis);
     define_constant("double-click-hysteresis", double_click_hysteresis);

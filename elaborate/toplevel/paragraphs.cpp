@@ -6,10 +6,13 @@
 namespace vorn {
 
 Any read_after_value(Form* form) {
-    const int next = form->PeekCh();
+    bool is_parted = false;
+    for (; form->PeekCh() == ' ' || form->PeekCh() == '\t'; form->ReadCh()) is_parted = true;
+    if (is_parted && form->PeekCh() == '{') return " "_text;
+
     const Any datum = form->Read("skip-newlines"_key = false);
     Text* text = datum.try_as<Text*>();
-    return text && (next == ' ' || next == '\t') ? concatenate({" ", text->view()}) : datum;
+    return text && is_parted ? concatenate({" ", text->view()}) : datum;
 }
 
 Values<int, int> find_newline_pair(Text* text, int start) {

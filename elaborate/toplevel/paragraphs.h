@@ -9,7 +9,7 @@ namespace vorn {
 struct Form;
 
 // Reads the prose that follows a value. The reader drops the blanks that a text starts with, but this one
-// parts two words: {bold one} two.
+// parts two words: {bold one} two, or {bold one} {italic two}.
 Any read_after_value(Form* form);
 
 // Where the next break starts and how long it is, or -1 and 0. A break runs from a line end over all the
