@@ -45,10 +45,11 @@ class Sandbox:
         self.home = Path(self._folder.name) / "home"
         self.home.mkdir()
         self.framebuffer = Path(self._folder.name) / "Xvfb_screen0"
+        # To the tests VORN names the executable, but the program would look for its start-up file there.
         self.environment = {
             name: value
             for name, value in os.environ.items()
-            if not name.startswith("XDG_") and not name.lower().endswith("_proxy") and name != "DISPLAY"
+            if not name.startswith("XDG_") and not name.lower().endswith("_proxy") and name not in ("DISPLAY", "VORN")
         }
         self.environment.update(HOME=str(self.home), XDG_CONFIG_HOME=str(self.home / ".config"))
         if display:
