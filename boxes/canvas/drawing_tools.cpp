@@ -79,7 +79,7 @@ Graphic* instantiate_text_body(EditCanvas* canvas, Graphic* surface, int dx, int
 
 Graphic* instantiate_embedded_body(EditCanvas* canvas, Graphic* surface, int dx, int dy) {
     toggle_rectangle_outline(canvas, surface);
-    auto* file = make<TextField>("size"_key = 80, "label"_key = "fname"_sym, "name"_key = "fname"_sym);
+    auto* file = make<TextField>("size"_key = 40, "label"_key = "fname"_sym, "name"_key = "fname"_sym);
     auto* scroll =
         make<RadioButtons>("none"_sym, "vertical"_sym, "horizontal"_sym, "both"_sym, "value"_key = "none"_sym,
                            "label"_key = "scroll"_sym, "name"_key = "scroll"_sym);
@@ -88,7 +88,7 @@ Graphic* instantiate_embedded_body(EditCanvas* canvas, Graphic* surface, int dx,
     auto* name = file->widget->get_value().as<Text*>();
     if (length_of(name) == 0) return nullptr;
     return make<FileBox>(name, "width"_key = std::abs(dx), "height"_key = std::abs(dy),
-                         "scroll-type"_key = scroll->input->get_value());
+                         "scroll-type"_key = scroll->active->get_value());
 }
 
 void take_up_tool(EditCanvas* canvas, Any mode) {

@@ -1,0 +1,135 @@
+"""The drawing editor, worked with the pointer and the keyboard."""
+
+import harness
+
+PROGRAM = """
+{define-variable drawing:EditCanvas = void}
+{define-variable other:EditCanvas = void}
+
+{define {report-text box:Graphic}:void
+  {let g:Graphic = box.children
+    {loop {if {void? g} {break}}
+      {when {eq? {typeof {cast any g}} TextElement}
+          {let paragraph:TextElement = g
+               last:Graphic = g.children
+            {loop {if {void? last.next} {break}} {set last last.next}}
+            {output "paragraph " paragraph.has-bullet? " " paragraph.indent " " {{cast RasterText last}.get-text}}}}
+      {set g g.next}}}}
+
+{define {save value}:void
+  {try {begin {drawing.save-in "drawing.vorn"} {output "saved"}}
+       {catch {e} {output} {report-text drawing.children.next.children}}}}
+
+{define {main arguments}
+  {debugger-off}
+  {set theGuiManager {new GuiManager}}
+  {set drawing {new EditCanvas 400 300 background = white draw-color = blue valign = 'top}}
+  {set other {new EditCanvas 150 300 background = white valign = 'top}}
+  {let tools:Toolbar = {make-toolbar drawing}
+    {drawing.set-property tool-bar = tools}
+    {let view:View = {new View {new Vbox {new Hbox drawing other} tools {new Button label = "Save" action = save}}
+                          void width = 600 height = 400}
+      {view.set-caption "Drawing"}
+      {view.show}
+      {view.do-layout}
+      {for column = 0 thru 8 do
+        {let place:FRect = {tools.aref 0 column}.clip-rect
+          {output "tool " {+ place.left 8} " " {+ place.top 8}}}}
+      {output "tool " 10 " " {+ tools.clip-rect.bottom 10}}}}
+  {loop {try {HDispatchWindowEvent} {catch {e} {output}}}}}
+"""
+
+TOOLS = ("select", "rectangle", "circle", "line", "text", "embed", "bullets", "outdent", "indent", "save")
+RED, BLUE, GREEN, BLACK = (255, 0, 0), (0, 0, 255), (0, 255, 0), (0, 0, 0)
+GRAY = (181, 178, 181)
+CANVASES = (0, 0, 600, 300)
+
+
+class Canvas(harness.DesktopTest):
+    def setUp(self):
+        super().setUp()
+        self.vorn = self.start("-main", self.write("editor.vorn", PROGRAM))
+        self.tools = {name: tuple(map(int, self.vorn.wait_for_line(r"tool (\d+) (\d+)").groups())) for name in TOOLS}
+        self.window = self.wait_for_window("Drawing")
+        self.window.wait_for_colour(BLACK)
+
+    def use(self, tool, *drag):
+        self.window.click(*self.tools[tool])
+        if drag:
+            self.window.drag(*drag)
+
+    def expect(self, colour, bounds):
+        harness.wait_until(lambda: self.window.screenshot(CANVASES).bounds_of(colour) == bounds,
+                           f"{colour} to cover {bounds}")
+
+    def save(self):
+        self.use("save")
+        self.vorn.wait_for_line("saved")
+        return (self.home / "drawing.vorn").read_text()
+
+    def test_shapes_are_drawn_moved_resized_and_deleted(self):
+        self.use("rectangle", (50, 40), (10, 100))
+        self.expect(BLUE, (13, 43, 40, 60))
+        self.expect(BLACK, (10, 40, 46, 66))
+        self.window.drag((54, 104), (64, 109))
+        self.expect(BLUE, (13, 43, 50, 65))
+        self.window.drag((12, 42), (22, 47))
+        self.expect(BLUE, (23, 48, 40, 60))
+        self.window.drag((40, 80), (140, 130))
+        self.expect(BLUE, (123, 98, 40, 60))
+
+        self.use("line", (300, 200), (200, 200))
+        self.window.click(380, 280)
+        self.expect(BLACK, None)
+        self.window.wait_for_pixel(250, 203, BLUE)
+        self.assertRegex(self.save(), r"\{Rectangle width=40 height=60 .* 120 95\}.*\{Line width=-100 height=0 ")
+
+        self.window.drag((100, 60), (350, 250))
+        self.expect(BLACK, (120, 95, 186, 112))
+        self.window.press("Delete")
+        self.expect(BLUE, None)
+        self.assertNotIn("add-item", self.save())
+
+    def test_a_shape_belongs_to_the_canvas_that_it_is_dropped_on(self):
+        self.use("circle", (20, 20), (80, 80))
+        self.window.wait_for_pixel(50, 50, RED)
+        self.window.drag((50, 50), (470, 100))
+        self.window.wait_for_pixel(470, 100, RED)
+        self.assertNotIn("Circle", self.save())
+        self.window.click(470, 100)
+        self.window.press("BackSpace")
+        self.expect(RED, None)
+
+    def test_text_is_typed_and_keeps_a_save_from_touching_the_file(self):
+        self.use("circle", (300, 20), (340, 60))
+        saved = self.save()
+        self.use("text", (20, 20), (250, 60))
+        self.window.type("one")
+        self.window.press("Return", "BackSpace")
+        self.window.click(60, 45)
+        self.window.press("Return")
+        self.use("indent")
+        self.use("bullets")
+        self.window.type("two")
+        self.window.press("Return")
+        self.use("outdent")
+        self.use("bullets")
+        self.use("save")
+        for line in ("No vorn-source-list method", "paragraph 0 0 one$", "paragraph 1 20 two$", "paragraph 0 0 $"):
+            self.vorn.wait_for_line(line)
+        self.assertEqual((self.home / "drawing.vorn").read_text(), saved)
+
+    def test_a_file_is_embedded_unless_the_dialogue_is_cancelled(self):
+        self.write("patch.vorn", '{new Frame width = 30 height = 20 background = {HParseColor "#00ff00"}}')
+        for button, colour_bounds in (("cancel", None), ("ok", (23, 23, 30, 20))):
+            self.use("embed", (20, 20), (220, 120))
+            x, y, width, height = self.window.wait_for_colour(GRAY, CANVASES)
+            self.window.click(x + 100, y + 28)
+            self.xdotool("type", "patch.vorn")
+            self.window.click(x + width // 2 + {"ok": -55, "cancel": 45}[button], y + height - 27)
+            self.expect(GRAY, None)
+            self.expect(GREEN, colour_bounds)
+        self.assertEqual(self.save().count("{FileBox width=200 height=100 "), 1)
+
+        self.start(self.home / "drawing.vorn")
+        self.wait_for_window("Vorn").wait_for_colour(GREEN)
