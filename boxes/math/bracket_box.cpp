@@ -66,22 +66,19 @@ namespace {
 // straight one would show beside a curved one.
 class PiecePainter {
 public:
-    PiecePainter(GraphicContext* gc, FFont* font, int x)
-        : gc(gc), x(x), reach(std::max(font->ascent * 7 / 8, 1)) {}
+    PiecePainter(const BracketBox* box, GraphicContext* gc, int x) : box(box), gc(gc), x(x) {}
 
     // Every piece has ink from its baseline up to this height.
-    int piece_height() const { return reach; }
+    int piece_height() const { return std::max(box->font->ascent * 7 / 8, 1); }
 
     void draw(int piece, int baseline, int top, int bottom) const {
-        FRect* whole = make_intersection(gc->r, gc->r);
-        FRect* band = make_rectangle(whole->left, gc->y + top, whole->right, gc->y + bottom);
-        if (band->intersect(whole, nullptr)) {
-            gc->set_clip_rect_global(band);
+        FRect* visible = gc->get_clip_rect();
+        if (top < bottom && top < visible->bottom && visible->top < bottom) {
+            clip(visible, std::max(top, visible->top), std::min(bottom, visible->bottom));
             gc->draw_char(x, baseline, static_cast<char>(piece));
-            gc->set_clip_rect_global(whole);
+            clip(visible, visible->top, visible->bottom);
         }
-        band->free();
-        whole->free();
+        visible->free();
     }
 
     void fill(int piece, int top, int bottom) const {
@@ -90,9 +87,16 @@ public:
     }
 
 private:
+    void clip(const FRect* visible, int top, int bottom) const {
+        FRect* band = make_rectangle(box->to_window_x(visible->left), box->to_window_y(top),
+                                     box->to_window_x(visible->right), box->to_window_y(bottom));
+        gc->set_clip_rect_global(band);
+        band->free();
+    }
+
+    const BracketBox* box;
     GraphicContext* gc;
     int x;
-    int reach;
 };
 
 }  // namespace
@@ -110,7 +114,7 @@ static void draw_bracket(BracketBox* self, GraphicContext* gc, int x, int top, i
     FFont* font = self->font;
     if (self->use_single) return gc->draw_char(x, font->ascent, static_cast<char>(single_bracket_char(top)));
 
-    const PiecePainter painter(gc, font, x - overhang_of(extension, font));
+    const PiecePainter painter(self, gc, x - overhang_of(extension, font));
     const int height = self->rectangular_get_height();
     const int bottom_baseline = height - font->descent;
 
