@@ -15,7 +15,7 @@
 #include "platform/color.h"
 #include "platform/geometry.h"
 
-struct _cairo_surface;
+struct _cairo_surface;  // NOLINT(bugprone-reserved-identifier): cairo's name
 
 namespace platform {
 

@@ -49,7 +49,8 @@ static Graphic* button(Text* label, Action* action) {
 
 // A row that is too wide shrinks all its cells alike, which would cut the label short.
 static Graphic* in_leftover_width(Graphic* field) {
-    return make<Frame>(field, "width"_key = 0, "h-stretch"_key = unlimited_stretch, "shrink-children?"_key = true);
+    return make<Frame>(field, "width"_key = 0, "h-stretch"_key = unlimited_stretch,
+                       "shrink-children?"_key = true);
 }
 
 // Glue keeps the place of a bar that is hidden.

@@ -73,7 +73,7 @@ struct Hbox : Table {
 constexpr int unlimited_stretch = 999999;
 
 // Empty space that stretches.
-struct hglue : RectangularGraphic {
+struct hglue : RectangularGraphic {  // NOLINT(readability-identifier-naming): the language's name
     INIT();
 };
 

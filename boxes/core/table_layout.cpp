@@ -65,6 +65,7 @@ static void for_each_column(Table* table, Spacing spacing, const Visit& visit) {
 // Rounds a negative share upwards.
 static int share_of(int amount, int part, int whole) {
     if (amount == 0 || whole == 0) return amount;
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<int>(static_cast<double>(part) * amount / whole + 0.5);
 }
 

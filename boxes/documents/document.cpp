@@ -78,18 +78,18 @@ static void restore_scroll_position(DefaultDocument* self, int position) {
     self->scroller->invalidate_layout();
 }
 
-template <float scale>
+template <int percent>
 static Graphic* page_heading(DefaultDocument*, Vector* title) {
     return paragraph_expander(para_sep_token, " "_text, title, " "_text, para_sep_token,
-                              "font-scale"_key = scale, "font-bold?"_key = true)
+                              "font-scale"_key = percent / 100.0f, "font-bold?"_key = true)
         .template as<Graphic*>();
 }
 
 // SlideDocument
 
-template <float scale>
+template <int percent>
 static Graphic* slide_heading(SlideDocument*, Vector* title) {
-    return paragraph_expander(title, " "_text, para_sep_token, "font-scale"_key = scale,
+    return paragraph_expander(title, " "_text, para_sep_token, "font-scale"_key = percent / 100.0f,
                               "font-bold?"_key = true)
         .template as<Graphic*>();
 }
@@ -152,9 +152,9 @@ void declare_documents() {
         .override<add_to_page<DefaultDocument>>("add-elaborated-form")
         .override<scrolling_graphic>("top-level-graphic")
         .override<restore_scroll_position>("finished-document")
-        .override<page_heading<2.0f>>("next-section")
-        .override<page_heading<1.7f>>("next-subsection")
-        .override<page_heading<1.3f>>("next-subsubsection");
+        .override<page_heading<200>>("next-section")
+        .override<page_heading<170>>("next-subsection")
+        .override<page_heading<130>>("next-subsubsection");
 
     Class<"SlideDocument", SlideDocument, Document>()
         .field("page", &SlideDocument::page)
@@ -164,9 +164,9 @@ void declare_documents() {
         .override<add_to_page<SlideDocument>>("add-elaborated-form")
         .override<unadorned_graphic>("top-level-graphic")
         .override<do_nothing>("finished-document")
-        .override<slide_heading<1.6f>>("next-section")
-        .override<slide_heading<1.3f>>("next-subsection")
-        .override<slide_heading<1.2f>>("next-subsubsection");
+        .override<slide_heading<160>>("next-section")
+        .override<slide_heading<130>>("next-subsection")
+        .override<slide_heading<120>>("next-subsubsection");
 
     Class<"PlainDocument", PlainDocument, Document>()
         .init<init_plain>()

@@ -66,9 +66,9 @@ IN_LINE static Any run_dispatch(DispatchNode* self, EnvFrame* frame, CState* con
 }
 
 static void init_invoke(InvokeMethodNode* self, Node* obj, int mt_bit_offset, int method_index,
-                        Type* method_type, Type* class_) {
+                        Type* method_type, Type* owner) {
     init_method_call(self, obj, mt_bit_offset, method_index, method_type);
-    self->class_ = class_;
+    self->class_ = owner;
 }
 
 static Any run_invoke(InvokeMethodNode* self, EnvFrame* frame, CState* control) {

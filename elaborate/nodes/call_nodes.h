@@ -38,7 +38,7 @@ struct InvokeMethodNode : Node {
     Type* method_type;
     Base<Arguments> arguments;
 
-    INIT(Node* obj, int mt_bit_offset, int method_index, Type* method_type, Type* class_);
+    INIT(Node* obj, int mt_bit_offset, int method_index, Type* method_type, Type* owner);
 };
 
 // In these three a null `area` means the current one.

@@ -71,9 +71,9 @@ static void assign_value(ClosedEnv* self, Symbol* name, EnvFrame* frame, Any val
         self->next->assign_value(name, frame->get_next(), value);
 }
 
-static void init_method_env(MethodEnv* self, Env* parent, Type* class_) {
+static void init_method_env(MethodEnv* self, Env* parent, Type* owner) {
     self->ClosedEnv::init(parent);
-    self->class_ = class_;
+    self->class_ = owner;
 }
 
 static Type* current_class(MethodEnv* self) { return self->class_; }

@@ -73,7 +73,7 @@ struct ClosedEnvBuilder : TypeBuilder {
 struct MethodEnv : ClosedEnv {
     Type* class_;
 
-    INIT(Env* parent, Type* class_);
+    INIT(Env* parent, Type* owner);
 };
 
 struct BlockEnv : ClosedEnv {

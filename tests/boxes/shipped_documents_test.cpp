@@ -21,12 +21,15 @@ using Paths = std::vector<std::filesystem::path>;
 
 const std::filesystem::path root = VORN_SOURCE_DIR;
 
-Paths index_files() { return {root / "kernel/Doc", root / "elaborate/Doc", root / "gui/Doc", root / "boxes/Doc"}; }
+Paths index_files() {
+    return {root / "kernel/Doc", root / "elaborate/Doc", root / "gui/Doc", root / "boxes/Doc"};
+}
 
 Paths pages() {
     Paths found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "docs"))
-        if (entry.path().extension() == ".vorn" || entry.path().extension() == ".html") found.push_back(entry);
+        if (entry.path().extension() == ".vorn" || entry.path().extension() == ".html")
+            found.push_back(entry);
     return found;
 }
 
