@@ -88,6 +88,17 @@ static void read_body_attributes(InputPort* port) {
     });
 }
 
+// A head needs no end tag: the body ends it too.
+static void skip_head(InputPort* port) {
+    while (skip_to_tag(port)) {
+        if (Symbol* ended = read_end_tag_if_next(port)) {
+            if (ended == "head"_sym) return;
+        } else if (read_tag(port) == "body"_sym) {
+            return read_body_attributes(port);
+        }
+    }
+}
+
 // Answers the first tag that belongs to the page proper.
 static Symbol* read_prologue(InputPort* port, Document* document) {
     while (true) {
@@ -98,7 +109,10 @@ static Symbol* read_prologue(InputPort* port, Document* document) {
             read_body_attributes(port);
         } else if (is_one_of(tag, "html"_sym, "?xml"_sym)) {
             ignore_attributes(port);
-        } else if (is_one_of(tag, "head"_sym, "title"_sym)) {
+        } else if (tag == "head"_sym) {
+            ignore_attributes(port);
+            skip_head(port);
+        } else if (tag == "title"_sym) {
             ignore_attributes(port);
             skip_tag_body(port, tag);
         } else {

@@ -129,9 +129,14 @@ Symbol* read_end_tag_if_next(InputPort* port) {
     return read_rest_of_end_tag(port);
 }
 
+bool skip_to_tag(InputPort* port) {
+    for (skip_until('<', port); port->PeekCh() == '!'; skip_until('<', port)) skip_comment(port);
+    return port->PeekCh() != end_of_input;
+}
+
 void skip_tag_body_body(InputPort* port, Symbol* tag) {
-    do read_until_markup(port);
-    while (port->PeekCh() != end_of_input && read_end_tag_if_next(port) != tag);
+    while (skip_to_tag(port))
+        if (read_end_tag_if_next(port) == tag) return;
 }
 
 Graphic* parse_unknown_tag_body(InputPort* port, Symbol* tag) {

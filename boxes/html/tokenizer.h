@@ -29,6 +29,10 @@ PROCEDURE(read_close_tag, void(InputPort* port, Symbol* expected));  // any name
 PROCEDURE(skip_tag_body, void(InputPort* port, Symbol* tag));
 PROCEDURE(parse_unknown_tag, Graphic*(InputPort* port, Symbol* tag));
 
+// Drops all up to the name of the next tag, and answers whether there is one. Entities are not looked for,
+// since the "&" of a query or a script would swallow the tags that follow it.
+bool skip_to_tag(InputPort* port);
+
 // If an end tag is next, reads it and answers its name.
 Symbol* read_end_tag_if_next(InputPort* port);
 

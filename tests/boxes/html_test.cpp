@@ -62,6 +62,17 @@ TEST_F(Html, AnyEndTagClosesTheInnermostElement) {
     EXPECT_EQ(style("five"), std::tuple(false, false, 36));
 }
 
+TEST_F(Html, WhatIsSkippedNeverTakesThePageWithIt) {
+    for (const char* source :
+         {"<head><title>hidden</title><body text=red>shown",
+          "<head><link href=a?b&c>hidden<!-- </head> --></head>shown", "<title>hidden<i>Q&A</title>shown",
+          "<p><form action=a?b&c>hidden</form>shown"}) {
+        Graphic* page = read(source);
+        EXPECT_TRUE(run_of(page, "shown")) << source;
+        EXPECT_FALSE(run_of(page, "hidden")) << source;
+    }
+}
+
 TEST_F(Html, CellsNeedNoEndTags) {
     Graphic* page =
         read("<table border>\n<tbody>\n<td>a<td>b<tr valign=top><td colspan=2>c</td><td>d</table>");
