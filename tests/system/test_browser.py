@@ -135,6 +135,17 @@ class Pages(BrowserTest):
         self.choose("Go", 1)
         self.window.wait_for_colour(RED)
 
+    def test_html_from_a_server_finds_its_pictures_and_links(self):
+        orbit, sun = Path(__file__).parents[2] / "docs/guide/orbit.gif", (254, 214, 0)
+        (self.home / "site").mkdir()
+        shutil.copy(orbit, self.home / "site")
+        self.write("site/first.html", '<img src="missing.gif"><a href="../next.html"><img src="orbit.gif"></a>')
+        self.write("next.html", '<body bgcolor="#00ff00">Arrived')
+        self.browse(self.serve().replace("http://", "//http/") + "/site/first.html")
+        self.click_on(sun)
+        self.window.wait_for_colour(GREEN)
+        self.assertEqual(self.other_windows(), [])
+
     def test_a_handler_that_runs_during_a_load(self):
         # Timers are the one kind of event that can be made to arrive at the first yield.
         def page(handler):
