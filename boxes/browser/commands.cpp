@@ -2,8 +2,10 @@
 
 #include "boxes/core/defaults.h"
 #include "boxes/core/exceptions.h"
+#include "boxes/core/print.h"
 #include "boxes/core/view.h"
 #include "boxes/documents/dialogue_forms.h"
+#include "boxes/documents/document.h"
 #include "boxes/documents/layout_forms.h"
 #include "boxes/text/text_field.h"
 #include "boxes/tools/user_message.h"
@@ -11,10 +13,12 @@
 #include "elaborate/syntax/compile.h"
 #include "elaborate/toplevel/load.h"
 #include "host/primitives.h"
+#include "kernel/contexts.h"
 #include "kernel/format.h"
 #include "kernel/invoke.h"
 #include "kernel/name_space.h"
 #include "kernel/printer.h"
+#include "kernel/symbols.h"
 
 namespace vorn {
 
@@ -36,8 +40,18 @@ Action* source_button_body(Browser* browser) {
 
 static Any value_of(Any field) { return runtime_invoke_method(field.type, "get-value"_sym, field); }
 
+// The name space answers null for a name that it lacks, and faults below one.
+static File* file_typed_as(Text* name) {
+    const std::string_view path = name->view();
+    const bool has_known_start =
+        !path.starts_with('/') || the_root_directory()->get(to_symbol(path.substr(1, path.find('/', 1) - 1)));
+    File* file = has_known_start ? try_cast<File>(xresolve(name)) : nullptr;
+    if (!file) fail("Open failed on ", name);
+    return file;
+}
+
 Action* open_file_body(Browser* browser) {
-    return closure([=](Any field) { browser->load_file(xresolve_filename(value_of(field))); });
+    return closure([=](Any field) { browser->load_file(file_typed_as(value_of(field).as<Text*>())); });
 }
 
 void set_default_font_size_body(Browser* browser, int points) {
@@ -47,7 +61,7 @@ void set_default_font_size_body(Browser* browser, int points) {
 
 void open_from_dialogue_body(Browser* browser) {
     if (Text* name = popup_text_query("Open: "_text, "parent-view"_key = browser->view))
-        browser->load_file(xresolve_filename(name));
+        browser->load_file(file_typed_as(name));
 }
 
 // All is read before anything is written, since the destination may be the page's own file.
@@ -57,6 +71,13 @@ void save_from_dialogue_body(Browser* browser) {
     InputPort* page = browser->context->initial_file->read_open();
     Text* contents = try_finally([=] { return read_to_end(page); }, [=] { page->Close(); });
     if (!replace_file(destination, contents)) fail("Open failed on ", destination);
+}
+
+// A page that failed has a document, but does not show it.
+void print_page() {
+    Graphic* contents = get_the_document()->document_graphic;
+    if (!contents->connected_to_root) return user_message("There is no page to print"_text);
+    print_graphic(contents);
 }
 
 // The whole report travels in the path, as a form for the server to evaluate.

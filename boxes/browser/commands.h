@@ -16,6 +16,7 @@ PROCEDURE(open_from_dialogue, void(Browser* browser));
 PROCEDURE(save_from_dialogue, void(Browser* browser));
 PROCEDURE(report_bug, void());
 
+void print_page();
 void show_version();
 void exit_if_confirmed();
 

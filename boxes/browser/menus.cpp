@@ -1,11 +1,9 @@
 #include "boxes/browser/menus.h"
 
 #include "boxes/browser/commands.h"
-#include "boxes/core/print.h"
 #include "boxes/core/table.h"
 #include "boxes/core/view.h"
 #include "boxes/documents/dialogue_forms.h"
-#include "boxes/documents/document.h"
 #include "boxes/text/selection_owner.h"
 #include "boxes/tools/doc_search.h"
 #include "boxes/tools/tracing.h"
@@ -34,8 +32,7 @@ static Graphic* file_menu(Browser* browser) {
     return menu("File"_text,  //
                 item("Open"_text, [=] { open_from_dialogue(browser); }),
                 item("Save As"_text, [=] { save_from_dialogue(browser); }),
-                item("Exit"_text, [] { HExit(0); }),
-                item("Print"_text, [] { print_graphic(get_the_document()->document_graphic); }));
+                item("Exit"_text, [] { HExit(0); }), item("Print"_text, print_page));
 }
 
 static Graphic* edit_menu() {

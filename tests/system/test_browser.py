@@ -274,6 +274,36 @@ class Commands(BrowserTest):
         self.choose("Documentation", 0)
         self.vorn.wait_for_line("docs/index.vorn$")
 
+    def test_nonsense_gets_a_plain_answer(self):
+        self.browse(self.write("page.vorn", '{let {set {the-current-context}.error-output error-output-port} void}'
+                                            '{spot 255 0 0}'))
+        self.window.wait_for_colour(RED)
+        for name in ("/nowhere", "/nowhere/page.vorn", "/"):
+            self.choose("File", 0)
+            self.answer_query(name)
+            self.choose("Go", 2)
+            self.vorn.wait_for_line(f"Open failed on {name}(/local|$)")
+
+        self.enter_location("missing.vorn")
+        self.vorn.wait_for_line("missing.vorn")
+        self.choose("File", 3)
+        self.press_dialogue_button(0)
+
+    def test_a_window_that_closes_under_a_pressed_button(self):
+        self.browse(self.write("page.vorn", """{button {spot 255 0 0} action = {let
+  {let field:TextField = {new TextField size = 20 action = {lambda {field}:void {close-popup field 'ok}}}
+    {popup {hbox field} key-focus = field}}
+  {output "closed"}}}"""))
+        self.click_on(RED)
+        (popup,) = self.wait_for_others(1)
+        popup.move_pointer(30, 10)
+        self.xdotool("mousedown", 1)
+        popup.press("Return")
+        self.vorn.wait_for_line("closed")
+        self.xdotool("mousemove", 1200, 900, "mouseup", 1)
+        self.click_on(RED)
+        self.wait_for_others(1)
+
     def test_bug_report(self):
         requests = []
 
