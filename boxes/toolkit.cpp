@@ -19,9 +19,6 @@ static void declare_folders() {
 }
 
 static void start_folders() {
-    start_boxes_core();
-    start_boxes_text();
-    start_boxes_widgets();
     start_boxes_documents();
     start_boxes_html();
     start_boxes_math();

@@ -20,9 +20,6 @@ void declare_boxes_canvas();
 void declare_boxes_tools();
 void declare_boxes_browser();
 
-void start_boxes_core();
-void start_boxes_text();
-void start_boxes_widgets();
 void start_boxes_documents();
 void start_boxes_html();
 void start_boxes_math();

@@ -74,7 +74,7 @@ static void remove_from_selection(DragContainer* self, Selectee* selectee) {
     if (self->selections) self->selections->remove(selectee);
 }
 
-static View* view_of(DragContainer* self) { return cast<Graphic>(self)->property<View*>("view"_sym); }
+static View* view_of(DragContainer* self) { return cast<Graphic>(self)->enclosing_view(); }
 
 static void dump_selections(DragContainer* self) {
     output("Dumping selections in ", self);

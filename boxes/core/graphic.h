@@ -12,9 +12,9 @@
 // own:
 //
 //     graphic_request_width      sets graphic_min_width and graphic_h_stretch
-//     graphic_set_width          breaks lines; sets the min_ metrics, m_height, l_offset and
-//     graphic_v_stretch graphic_stretch_vertical   shares out spare height, and ends with
-//     graphic_finish_layout
+//     graphic_set_width          breaks lines; sets the min_ metrics, m_height, l_offset
+//                                and graphic_v_stretch
+//     graphic_stretch_vertical   shares out spare height, and ends with graphic_finish_layout
 //
 // A change never lays out or draws. It invalidates, and the window's next repaint does the work.
 #pragma once

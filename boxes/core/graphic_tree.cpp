@@ -37,6 +37,8 @@ static void link_in(Graphic* self, Graphic*& link, Graphic* child) {
     child->parent = self;
     child->next = std::exchange(link, child);
     if (!child->next) self->last_appended = child;
+    // A change inside a frame of fixed size has been reported only to the ancestors that it had then.
+    if (child->descendant_needs_layout) self->set_descendant_needs_layout();
 }
 
 static void link_out(Graphic* self, Graphic*& link) {

@@ -83,6 +83,4 @@ void declare_boxes_core() {
     declare_scroll_box();
 }
 
-void start_boxes_core() {}
-
 }  // namespace vorn

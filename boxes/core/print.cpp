@@ -1,6 +1,7 @@
 #include "boxes/core/print.h"
 
 #include "boxes/core/printer_graphic_context.h"
+#include "boxes/core/table.h"
 #include "boxes/core/view.h"
 #include "host/primitives.h"
 
@@ -17,21 +18,36 @@ void invalidate_object_body(Graphic* graphic) {
     for (Graphic* child : graphic->each_child()) invalidate_object(child);
 }
 
-// While the body runs, the graphic is on the paper and its own window does not paint.
+// A table cannot take the graphic back by appending it, so a stand-in keeps the cell. Answers that, if any.
+static Graphic* take_from_parent(Graphic* graphic) {
+    Graphic* parent = graphic->parent;
+    if (is_a<Table>(parent)) return parent->replace_object(graphic, make<Nothing>());
+    parent->remove_object(graphic);
+    return nullptr;
+}
+
+// While the body runs, the graphic is in the corner of the paper and its own window does not paint.
 static void with_graphic_lent(Graphic* graphic, View* paper, const auto& body) {
     View* window = required_view(graphic);
     Graphic* parent = graphic->parent;
+    const int x = graphic->x;
+    const int y = graphic->y;
+    paper->set_property("link-color"_key = graphic->get_property("link-color"_sym));
     window->without_repainting([&] {
-        parent->remove_object(graphic);
+        Graphic* stand_in = take_from_parent(graphic);
         try_finally(
             [&] {
-                paper->append_object(graphic);
+                paper->append_object(graphic)->set_position("x"_key = 0, "y"_key = 0);
                 body();
             },
             [&] {
                 paper->remove_object(graphic);
                 invalidate_object(graphic);
-                parent->append_object(graphic);
+                graphic->set_position("x"_key = x, "y"_key = y);
+                if (stand_in)
+                    parent->replace_object(stand_in, graphic);
+                else
+                    parent->append_object(graphic);
                 window->invalidate();
             });
     });

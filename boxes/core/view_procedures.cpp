@@ -5,7 +5,7 @@
 
 namespace vorn {
 
-View* get_view_body(Graphic* graphic) { return graphic->property<View*>("view"_sym); }
+View* get_view_body(Graphic* graphic) { return graphic->enclosing_view(); }
 
 View* required_view(Graphic* graphic) {
     View* view = get_view(graphic);

@@ -30,6 +30,4 @@ void declare_boxes_text() {
     declare_text_fields();
 }
 
-void start_boxes_text() {}
-
 }  // namespace vorn

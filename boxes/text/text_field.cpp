@@ -11,10 +11,6 @@ namespace vorn {
 
 constexpr int text_margin = 3;
 
-static Action* action_or_none(Key<Action*> action) {
-    return action.value() ? action.value() : no_action.get();
-}
-
 // TextField
 
 static void init(TextField* self, Key<Action*> action, Key<int> size, Key<Text*> value, Rest rest) {

@@ -45,7 +45,6 @@ class WordFlow : public Words {
 public:
     int x;  // of the word; before the first, where the run starts
     int line = 0;
-    bool wrapped = false;  // whether the word did not fit where it was offered
 
     explicit WordFlow(const RasterText* run)
         : Words(run), x(run->f_offset), may_break(!run->property<bool>("nobreak"_sym)) {
@@ -63,8 +62,7 @@ public:
         const int offered = next_x();
         if (!Words::advance()) return false;
         x = offered;
-        wrapped = may_break && x + width > run->graphic_width;
-        if (wrapped) start_line();
+        if (may_break && x + width > run->graphic_width) start_line();
         return true;
     }
 

@@ -26,7 +26,7 @@ static void init(Button* self, Key<Graphic*> label, Key<Action*> action, Key<Gra
         self->tooltip = true;
         self->set_one_property("tooltip"_sym, tooltip.value());
     }
-    self->thunk = action.value_or(no_action);
+    self->thunk = action_or_none(action);
 }
 
 static void update(Button* self) {

@@ -31,7 +31,7 @@ void set_indicator_state(CheckButtonGraphic* self, int state) {
 
 static void init(CheckButton* self, Key<Graphic*> label, Key<Action*> action, Key<int> value, Rest rest) {
     self->Table::init("cell-border-width"_key = 0, "cell-margin"_key = 0, "spacing"_key = 2, rest);
-    self->callback = action.value_or(no_action);
+    self->callback = action_or_none(action);
     self->state = self->initial_state = value.value();
     self->graphic = make<CheckButtonGraphic>(self->state);
     self->add_object(self->graphic, 0, 0);

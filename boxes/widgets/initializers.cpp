@@ -44,6 +44,4 @@ void declare_boxes_widgets() {
     declare_popup();
 }
 
-void start_boxes_widgets() {}
-
 }  // namespace vorn

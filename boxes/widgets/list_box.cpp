@@ -54,7 +54,7 @@ static void init(ListBox* self, Key<Any> value, Key<Action*> action, Key<Symbol*
     self->set_property("background"_key = white, "margin"_key = 1, "border-style"_key = "sunken"_sym,
                        "font-bold?"_key = false, "name"_key = name.value());
     self->initial_value = self->value = value.value();
-    self->action = action.value() ? action.value() : no_action.get();
+    self->action = action_or_none(action);
     self->values = vector_of(values);
 
     self->value_container = make<Hbox>("background"_key = pc_blue, "color"_key = white);

@@ -26,9 +26,7 @@ Symbol* popup_body(Graphic* contents, Key<View*, "parent-view"> parent, Key<Grap
 
 void close_popup_body(Graphic* in_popup, Symbol* result) {
     if (!in_popup) error("close-popup got void");
-    View* window = get_view(in_popup);
-    if (!window) error("Void view");
-    window->exit_modal_loop(result);
+    required_view(in_popup)->exit_modal_loop(result);
 }
 
 void declare_popup() {

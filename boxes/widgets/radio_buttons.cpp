@@ -26,7 +26,7 @@ static void init_button(RadioButton* self, Key<Graphic*> label, Key<Any> value, 
     self->graphic = make<RadioButtonGraphic>(pressed.value());
     self->initial_state = pressed.value();
     self->tag = value.value();
-    self->callback = action.value_or(no_action);
+    self->callback = action_or_none(action);
     self->append_object(self->graphic);
     self->append_object(label.value() ? label.value() : self->tag.as<Graphic*>());
 }
@@ -56,7 +56,7 @@ static void pointer_press(RadioButton* self, PointerEvent*) { group_of(self)->se
 static void init_group(RadioButtons* self, Key<Any> value, Key<Action*> action, Rest rest) {
     self->initial_value = value.value();
     self->Hbox::init(rest, "spacing"_key = 10, "radio-button-group"_key = self);
-    self->callback = action.value_or(no_action);
+    self->callback = action_or_none(action);
 }
 
 static void connect_group(RadioButtons* self) { self->input->join_input_box(); }

@@ -104,6 +104,22 @@ PRINTING = """
       {new Page {new Background 20 20 color = 'red} {at {new Fragile} 30 0} {at words 0 30}}}}}
 """
 
+PRINTING_A_CELL = """
+{define-class Stamp {Background EventHandler}
+  {define {init} {invoke-method Background 'init self 20 20 color = 'red}}
+  {define {pointer-press event:PointerEvent}:void {print-graphic self} {output "printed"}}
+  {define {draw gc:GraphicContext}:void
+    {when {> gc.scale-factor 1.0}
+      {output "at " self.x-window " " self.y-window " in " {self.get-property 'link-color}}}
+    {invoke-method Background 'draw self gc}}}
+
+{define {start}
+  {let table:Table = {new Table link-color = 'green}
+    {table.add-object {new Background 20 20 color = 'blue} 0 0}
+    {table.add-object {new Stamp} 1 1}
+    {open-view "Cell" 20 table}}}
+"""
+
 
 class ViewTest(harness.DesktopTest):
     def launch(self, source, *options):
@@ -245,3 +261,14 @@ class Printing(ViewTest):
         pages = self.tool("pdftotext", "-layout", document, "-").split("\f")[:-1]
         self.assertGreater(len(pages), 1)
         self.assertEqual({int(n) for n in re.findall(r"word(\d+)", "".join(pages))}, set(range(1200)))
+
+    def test_a_cell_of_a_table_prints_in_the_corner_and_goes_back(self):
+        vorn = self.launch(PRINTING_A_CELL)
+        window = self.wait_for_window("Cell")
+        window.wait_for_pixel(30, 30, RED)
+        window.click(30, 30)
+        self.wait_for_window("^Print$").press("Return")
+        vorn.wait_for_line("at 0 0 in green")
+        vorn.wait_for_line("printed")
+        window.resize(310, 200)
+        window.wait_for_pixel(30, 30, RED)
