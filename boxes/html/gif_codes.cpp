@@ -63,7 +63,7 @@ static void clear_table(GifData* gif) {
 }
 
 static void start_image(GifData* gif, int minimum_code_size) {
-    check_index(minimum_code_size, max_lwz_bits);
+    check_index(minimum_code_size, max_lwz_bits + 1);
     gif->set_code_size = minimum_code_size;
     gif->clear_code = 1 << minimum_code_size;
     gif->end_code = gif->clear_code + 1;

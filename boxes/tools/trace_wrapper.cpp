@@ -1,5 +1,6 @@
 #include "boxes/tools/trace_wrapper.h"
 
+#include "boxes/core/property_list.h"
 #include "elaborate/toplevel/macros.h"
 #include "kernel/buffer.h"
 #include "kernel/contexts.h"
@@ -105,6 +106,12 @@ List* make_instrumented_proc_body(ProcType* type, Symbol* name, int stops) {
     body.append(step_level("+"_sym));
     body.append(call_and_return(name, result));
     return list_of("lambda"_sym, typed_param(parameters_of(type), result), body.finish());
+}
+
+bool is_used_by_wrappers(Symbol* name) {
+    return is_one_of(name, "get-buffer"_sym, "Buffer.put"_sym, "Buffer.aref"_sym, "Buffer.vector!"_sym,
+                     "apply"_sym, "get-real-proc"_sym, "HashTable.get"_sym, "print-trace-args"_sym,
+                     "print-trace-return"_sym, "comment-indent"_sym, "FileOutputPort.Flush"_sym);
 }
 
 void declare_trace_wrapper() {

@@ -13,4 +13,7 @@ namespace vorn {
 // With `stops`, the wrapper opens the console's debugger before each call.
 PROCEDURE(make_instrumented_proc, List*(ProcType* type, Symbol* name, int stops));
 
+// Whether every wrapper calls it, so that one around it would call itself without end.
+bool is_used_by_wrappers(Symbol* name);
+
 }  // namespace vorn

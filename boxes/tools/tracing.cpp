@@ -115,6 +115,7 @@ int instrument_bookkeeping_body(Symbol* name, Any undo, int stops) {
 
 // One procedure can go by two names, and two wrappers around it could be undone in one order only.
 static bool wrap_once(Any procedure, Symbol* name, Any undo, int stops) {
+    if (is_used_by_wrappers(name)) error("Attempt to trace a part of the tracer ", name);
     if (Symbol* other_name = traced_name_of(procedure)) {
         say_already_instrumented(other_name);
         return false;
