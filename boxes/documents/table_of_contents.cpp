@@ -51,7 +51,7 @@ static void press_stand_in(TooltipFrame* self, PointerEvent*) {
     self->clicked = true;
     release_pointer_grab();  // the window will not be there for the release
     close_window_of(self);
-    (*self->trigger->thunk)(self);
+    if (self->trigger->connected_to_root) (*self->trigger->thunk)(self);  // its page may have gone meanwhile
 }
 
 static void init_entry(TocClickBox* self, Graphic* content, Action* action) {

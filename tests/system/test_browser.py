@@ -23,6 +23,7 @@ START_UP = """{debugger-off}
 {define {spot red:int green:int blue:int}:Graphic
   {return {new Background 60 30 color = {rgb {* 257 red} {* 257 green} {* 257 blue}}}}}
 """
+ERRORS_ON_CONSOLE = "{let {set {the-current-context}.error-output error-output-port} void}"
 FILLER = "Some words that take up a line.\n\n" * 80
 
 
@@ -274,9 +275,26 @@ class Commands(BrowserTest):
         self.choose("Documentation", 0)
         self.vorn.wait_for_line("docs/index.vorn$")
 
+    def test_a_full_entry_of_the_contents_outlives_its_page(self):
+        page = "{documentstyle TocDocument}" + ERRORS_ON_CONSOLE + "{section %s}{spot 0 0 255}" % ("Long " * 30)
+        self.write("page.vorn2", "Another page")
+        self.browse(self.write("page.vorn", page))
+        self.window.wait_for_colour(BLUE)
+        self.window.click(740, 85)
+        self.window.move_pointer(60, 120)
+        self.wait_for_others(1)
+        self.window.press("2", "Return")
+        self.vorn.wait_for_line("page.vorn2")
+        self.xdotool("click", 1)
+        self.wait_for_others(0)
+        self.press_button("Back")
+        self.window.wait_for_colour(BLUE)
+        self.press_button("Reload")
+        self.vorn.wait_for_line("page.vorn$")
+        self.assertNotIn("Void view", self.vorn.output)
+
     def test_nonsense_gets_a_plain_answer(self):
-        self.browse(self.write("page.vorn", '{let {set {the-current-context}.error-output error-output-port} void}'
-                                            '{spot 255 0 0}'))
+        self.browse(self.write("page.vorn", ERRORS_ON_CONSOLE + "{spot 255 0 0}"))
         self.window.wait_for_colour(RED)
         for name in ("/nowhere", "/nowhere/page.vorn", "/"):
             self.choose("File", 0)

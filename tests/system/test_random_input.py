@@ -19,6 +19,7 @@ from xlib_desktop import STAIN, Desktop
 
 EVENTS = int(os.environ.get("VORN_RANDOM_EVENTS", 1500))
 SEED = int(os.environ.get("VORN_RANDOM_SEED", 1))
+PAGE = os.environ.get("VORN_RANDOM_PAGE", "")
 EVENTS_TO_A_PAGE = 150 if EVENTS < 3000 else 400
 
 BROWSER_SIZE = (750, 700)
@@ -63,7 +64,7 @@ class RandomInput(harness.DesktopTest):
             (shutil.copytree if source.is_dir() else shutil.copy)(source, copy)
         self.write("vorn/docs/workbench.vorn", WORKBENCH)
         self.pages = sorted(f"/{path.relative_to(self.home)}" for path in self.home.glob("vorn/docs/**/*")
-                            if path.suffix in (".vorn", ".html") and os.environ.get("VORN_RANDOM_PAGE", "") in path.name)
+                            if path.suffix in (".vorn", ".html") and PAGE in path.name)
         server = self.serve(handler=EmptyAnswers).replace("http://", "/http/")
         self.write("startup.vorn", f"{{set-logical-name 'vorn \"/local/{self.home}/vorn\"}}"
                                    f"{{set-logical-name 'vorn-server \"{server}\"}}")
