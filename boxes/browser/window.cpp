@@ -7,7 +7,7 @@
 #include "boxes/documents/layout_forms.h"
 #include "boxes/text/text_field.h"
 #include "boxes/tools/developer_tools.h"
-#include "boxes/widgets/button.h"
+#include "boxes/widgets/labelled.h"
 #include "kernel/printer.h"
 
 namespace vorn {
@@ -43,10 +43,6 @@ static void set_status_field(DefaultBrowser* self, Any status) {
     line->Flush();
 }
 
-static Graphic* button(Text* label, Action* action) {
-    return make<Button>("label"_key = obj_to_graphic(label), "action"_key = action);
-}
-
 // A row that is too wide shrinks all its cells alike, which would cut the label short.
 static Graphic* in_leftover_width(Graphic* field) {
     return make<Frame>(field, "width"_key = 0, "h-stretch"_key = unlimited_stretch,
@@ -66,9 +62,10 @@ static Graphic* adorned_browser(DefaultBrowser* self) {
     self->status = make<TextDisplay>(200);
     self->current = make<TextField>("action"_key = open_file(self), "size"_key = 60);
     Graphic* location = spaced_hbox("Location:"_text, in_leftover_width(self->current));
-    Graphic* buttons =
-        spaced_hbox(button("Back"_text, back_button(self)), button("Forward"_text, forward_button(self)),
-                    button("Reload"_text, reload_button(self)), button("Source"_text, source_button(self)));
+    Graphic* buttons = spaced_hbox(labelled_button("Back"_text, back_button(self)),
+                                   labelled_button("Forward"_text, forward_button(self)),
+                                   labelled_button("Reload"_text, reload_button(self)),
+                                   labelled_button("Source"_text, source_button(self)));
 
     Graphic* column = vbox("spacing"_key = 3, "background"_key = gray);
     Graphic* menus = browser_menu_bar(self, toggle(column, buttons), toggle(column, location));

@@ -61,8 +61,8 @@ Graphic* doc_name_body(Doc* record, Key<Symbol*, "class"> owner) {
                          "highlight?"_key = false);
     };
     label->set_property("color"_key = red);
-    return make<PopupMenu>("label"_key = label, command_item("Show Doc"_text, [=] { show_record(record); }),
-                           command_item("Show Source"_text, show_source));
+    return make<PopupMenu>("label"_key = label, labelled_item("Show Doc"_text, [=] { show_record(record); }),
+                           labelled_item("Show Source"_text, show_source));
 }
 
 Any elaborate_doc_string_body(Text* prose, int show_text) {

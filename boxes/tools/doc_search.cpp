@@ -104,10 +104,10 @@ void doc_search_doc_names_dialogue_body(ParentView parent) {
 Graphic* doc_search_menu_body(View* view) {
     const ParentView parent(view);
     return submenu(obj_to_graphic("Search"_text),
-                   command_item("All Doc Text"_text, [=] { doc_search_all_dialogue(parent); }),
-                   command_item("Doc Names"_text, [=] { doc_search_doc_names_dialogue(parent); }),
-                   command_item("All Names"_text, [=] { doc_search_all_names_dialogue(parent); }),
-                   command_item("Find Name"_text, [=] { doc_find_name_dialogue(parent); }))
+                   labelled_item("All Doc Text"_text, [=] { doc_search_all_dialogue(parent); }),
+                   labelled_item("Doc Names"_text, [=] { doc_search_doc_names_dialogue(parent); }),
+                   labelled_item("All Names"_text, [=] { doc_search_all_names_dialogue(parent); }),
+                   labelled_item("Find Name"_text, [=] { doc_find_name_dialogue(parent); }))
         .as<Graphic*>();
 }
 

@@ -88,18 +88,18 @@ static void show_base_classes(Doc* record) {
 static Graphic* window_menus(DocBrowser* pages) {
     return menu_bar(doc_search_menu(nullptr),
                     submenu(obj_to_graphic("Show"_text),
-                            command_item("This Class"_text, [=] { show_record(pages->doc); }),
-                            command_item("Base Classes"_text, [=] { show_base_classes(pages->doc); })),
+                            labelled_item("This Class"_text, [=] { show_record(pages->doc); }),
+                            labelled_item("Base Classes"_text, [=] { show_base_classes(pages->doc); })),
                     submenu(obj_to_graphic("Options"_text),
-                            command_item("Show Public"_text, [] { set_doc_selection("public"_sym); }),
-                            command_item("Show All"_text, [] { set_doc_selection("all"_sym); })));
+                            labelled_item("Show Public"_text, [] { set_doc_selection("public"_sym); }),
+                            labelled_item("Show All"_text, [] { set_doc_selection("all"_sym); })));
 }
 
 static Graphic* window_buttons(DocBrowser* pages) {
     return spaced_hbox(close_button(),  //
-                       command_button("Print"_text, [=] { print_graphic(pages->k); }),
-                       command_button("Forward"_text, [=] { pages->forward(); }),
-                       command_button("Back"_text, [=] { pages->back(); }));
+                       labelled_button("Print"_text, [=] { print_graphic(pages->k); }),
+                       labelled_button("Forward"_text, [=] { pages->forward(); }),
+                       labelled_button("Back"_text, [=] { pages->back(); }));
 }
 
 static void close_window(View* window) {

@@ -110,7 +110,7 @@ static void free_the_pointer() {
 static Graphic* dialog_buttons() {
     Graphic* close = labelled_button("Close"_text, modal_loop_exit("close"_sym));
     if (!inspector->stack_frames) return close;
-    return spaced_hbox(command_button("Exit"_text, [] { HExit(0); }), close,
+    return spaced_hbox(labelled_button("Exit"_text, [] { HExit(0); }), close,
                        labelled_button("Debug"_text, modal_loop_exit("debug"_sym)));
 }
 

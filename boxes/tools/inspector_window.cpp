@@ -54,8 +54,8 @@ static void refresh() {
 
 Graphic* inspector_buttons_body() {
     return spaced_hbox(
-        labelled_button("Close"_text, modal_loop_exit("close"_sym)), command_button("Eval"_text, evaluate),
-        command_button("Show Current"_text, show_current), command_button("Refresh"_text, refresh));
+        labelled_button("Close"_text, modal_loop_exit("close"_sym)), labelled_button("Eval"_text, evaluate),
+        labelled_button("Show Current"_text, show_current), labelled_button("Refresh"_text, refresh));
 }
 
 static void close_window(View* window) {

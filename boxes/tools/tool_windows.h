@@ -6,8 +6,7 @@
 #include "boxes/core/exceptions.h"
 #include "boxes/core/view.h"
 #include "boxes/documents/layout_forms.h"
-#include "boxes/widgets/button.h"
-#include "boxes/widgets/menu_item.h"
+#include "boxes/widgets/labelled.h"
 #include "host/primitives.h"
 
 namespace vorn {
@@ -19,22 +18,6 @@ constexpr int tool_window_height = 500;
 template <class... Rows>
 Graphic* tool_column(Rows... rows) {
     return spaced_vbox(rows..., "border-width"_key = 2, "border-style"_key = "black"_sym);
-}
-
-inline Graphic* labelled_button(Text* label, Action* action) {
-    return make<Button>("label"_key = obj_to_graphic(label), "action"_key = action);
-}
-
-// A command is a lambda without parameters.
-template <class Command>
-Graphic* command_button(Text* label, Command command) {
-    return labelled_button(label, closure([=](Any) { command(); }));
-}
-
-template <class Command>
-Graphic* command_item(Text* label, Command command) {
-    return make<MenuAction>("label"_key = obj_to_graphic(label),
-                            "action"_key = closure([=](Any) { command(); }));
 }
 
 // Does what the button in the title bar does.
