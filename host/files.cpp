@@ -33,7 +33,7 @@ bool replace_file(Text* path, Text* contents) {
 // An installed program lies in PREFIX/bin, and any other in a build folder somewhere below the sources.
 static std::string find_data_directory() {
     const std::string folder = parent_of(without_links("/proc/self/exe"));
-    const std::string installed = parent_of(folder) + "/share/vorn";
+    std::string installed = parent_of(folder) + "/share/vorn";
     if (exists(installed)) return installed;
     for (std::string above = folder; !above.empty(); above = parent_of(above))
         if (exists(above + "/docs/welcome.vorn")) return above;
