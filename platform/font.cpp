@@ -123,7 +123,8 @@ Font::Metrics measure(FT_Face face, const Font::Glyphs& glyphs, bool is_symbol) 
 
     // A character without a glyph is as wide as a blank.
     for (int character = 0; character < 256; character++) {
-        unsigned index = glyphs.indices[character] ? glyphs.indices[character] : glyphs.indices[' '];
+        unsigned index =
+            glyphs.indices[character] ? glyphs.indices[character] : glyphs.indices[std::size_t{' '}];
         FT_Fixed advance = 0;
         if (FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) == 0)
             metrics.advances[character] = scaled(advance);

@@ -15,7 +15,7 @@
 #include "platform/color.h"
 #include "platform/geometry.h"
 
-struct _cairo_surface;  // NOLINT(bugprone-reserved-identifier): cairo's name
+struct _cairo_surface;
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include "runtime/runtime.h"
 
-extern "C" [[gnu::weak]] void __asan_handle_no_return();  // NOLINT(bugprone-reserved-identifier)
+extern "C" [[gnu::weak]] void __asan_handle_no_return();
 
 namespace vorn {
 

@@ -1,8 +1,5 @@
 #include "platform/x11/focus.h"
 
-#include <algorithm>
-#include <ranges>
-
 #include "platform/x11/event_loop.h"
 #include "platform/x11/pointer.h"
 
@@ -60,15 +57,20 @@ void focus_newly_mapped(NativeWindow& window) {
     if (window.wants_focus || (!server_focus && !has_window_manager())) request_server_focus(window);
 }
 
+static NativeWindow* newest_shown_standard_window() {
+    NativeWindow* newest = nullptr;
+    for (const auto& [id, window] : all_windows())
+        if (window->kind == WindowKind::standard && window->shown) newest = window;
+    return newest;
+}
+
 void give_up_focus(NativeWindow& window) {
     window.wants_focus = false;
     if (borrowing_popup == window.id) borrowing_popup = 0;
     if (server_focus == window.id) {
         server_focus = 0;
-        auto others = all_windows() | std::views::values | std::views::reverse;
-        auto heir = std::ranges::find_if(
-            others, [](NativeWindow* other) { return other->kind == WindowKind::standard && other->shown; });
-        if (heir != others.end() && !has_window_manager()) request_server_focus(**heir);
+        NativeWindow* heir = newest_shown_standard_window();
+        if (heir && !has_window_manager()) request_server_focus(*heir);
     }
     report_change();
 }
