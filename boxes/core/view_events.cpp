@@ -115,8 +115,15 @@ void on_button_up(View* self, PointerEvent* event) {
     deliver(target, &EventHandler::pointer_release, event);
 }
 
+// A motion may have been on its way while a window opened over that spot and took the pointer. If it took the
+// pointer back, the window could close and open again, which would cause another such motion, without end.
+static bool is_overtaken(View* self, PointerEvent* motion) {
+    View* holder = pointer_focus && !pointer_grab ? pointer_focus->enclosing_view() : nullptr;
+    return holder && holder != self && holder == get_view_at_point(self->x + motion->x, self->y + motion->y);
+}
+
 void on_pointer_motion(View* self, PointerEvent* event) {
-    if (self->destroyed) return;
+    if (self->destroyed || is_overtaken(self, event)) return;
     Graphic* hit = track_pointer(self, event);
     Graphic* target = pointer_target();
     GuiManager* manager = get_gui_manager();

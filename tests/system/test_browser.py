@@ -3,6 +3,7 @@
 import http.server
 import re
 import shutil
+import signal
 import subprocess
 from pathlib import Path
 
@@ -292,6 +293,20 @@ class Commands(BrowserTest):
         self.press_button("Reload")
         self.vorn.wait_for_line("page.vorn$")
         self.assertNotIn("Void view", self.vorn.output)
+
+    def test_motions_that_are_overtaken_by_a_full_entry(self):
+        self.browse(self.write("page.vorn", "{documentstyle TocDocument}{section %s}{spot 0 0 255}" % ("Long " * 30)))
+        self.window.wait_for_colour(BLUE)
+        x, y, _, _ = self.window.geometry()
+
+        # Both motions wait in the queue, and the key keeps them from being merged.
+        self.vorn.process.send_signal(signal.SIGSTOP)
+        self.xdotool("mousemove", x + 60, y + 120, "key", "shift", "mousemove", x + 62, y + 120)
+        self.vorn.process.send_signal(signal.SIGCONT)
+        (entry,) = self.wait_for_others(1)
+        entry.wait_for_colour(RED)
+        self.window.move_pointer(400, 500)
+        self.wait_for_others(0)
 
     def test_nonsense_gets_a_plain_answer(self):
         self.browse(self.write("page.vorn", ERRORS_ON_CONSOLE + "{spot 255 0 0}"))

@@ -109,7 +109,7 @@ class RandomInput(harness.DesktopTest):
 
         message = "\n".join(harness.wait_until(new_lines, "the error's message"))
         self.lines_judged = len(self.vorn.lines)
-        if not DESERVED_ERRORS.search(message) or any(message.endswith(page) for page in self.pages):
+        if not DESERVED_ERRORS.search(message) or any(message.endswith(f" {self.home}{page}") for page in self.pages):
             self.faults += 1
             print(self.describe(message), flush=True)
 
