@@ -151,8 +151,8 @@ class Pages(BrowserTest):
     def test_a_handler_that_runs_during_a_load(self):
         # Timers are the one kind of event that can be made to arrive at the first yield.
         def page(handler):
-            return ("{let {set-timer {action %s} 1} {let start:Time = {new Time} now:Time = {new Time} {start.get-time}"
-                    " {until {> {time-diff now start} 50} {now.get-time}}} void}" % handler
+            return ("{let {set-timer {action %s} 1} {let start:Time = {new Time} now:Time = {new Time}"
+                    " {start.get-time} {now.get-time} {until {> {time-diff now start} 50} {now.get-time}}} void}" % handler
                     + "{+ 1 1}" * 30 + '{spot 0 255 0}{output "complete"}')
 
         self.write("first.vorn", "{spot 255 0 0}")
