@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "runtime/code_memory.h"
 #include "runtime/context.h"
 #include "runtime/declare.h"
 #include "runtime/errors.h"
@@ -96,6 +97,7 @@ static Outcome reclaim(Area* area, int request, bool may_expand) {
     const Marking marking = mark_live_objects(area);
     sweep_chunks(area);
     sweep_big_objects(area);
+    sweep_code(area);
 
     const std::int64_t size = std::int64_t{area->current_size} + request;
     const bool expands = may_expand && percent_of_limit(area, size) >= 50;

@@ -48,20 +48,27 @@ struct AreaRecord {
     static AreaRecord* of(const Area* area) { return displaced<AreaRecord>(area, -word_bytes); }
 };
 
-// A page's entry in the table. A page that holds no objects has neither a chunk nor a big object.
+// A page's entry in the table: a chunk, part of a big object, or part of a block of code. A page that holds
+// none of them has no entry.
 class PageEntry {
 public:
     PageEntry() = default;
     PageEntry(Chunk* chunk) : bits(to_word(chunk)) {}
     PageEntry(BigObject* object) : bits(to_word(object) | big) {}
+    PageEntry(CodeBlock* block) : bits(to_word(block) | code) {}
 
+    // Each record begins as a chunk does, on a page of its own.
     Area* area() const { return bits ? Chunk::around(bits)->area : nullptr; }
+    bool holds_objects() const { return bits && !is_code(); }
     bool is_big_object() const { return bits & big; }
+    bool is_code() const { return bits & code; }
     Chunk* chunk() const { return from_word<Chunk*>(bits); }
     BigObject* big_object() const { return from_word<BigObject*>(bits - big); }
+    CodeBlock* code_block() const { return from_word<CodeBlock*>(bits - code); }
 
 private:
     static constexpr Word big = 1;
+    static constexpr Word code = 2;
     Word bits = 0;
 };
 

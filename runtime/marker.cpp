@@ -70,6 +70,7 @@ Marking result;
 Treatment known_treatments[64];
 
 constinit Worklist<Extent> untraced;
+constinit Worklist<CodeRange> untraced_code;
 constinit Worklist<Symbol*> chained_symbols;
 constinit Worklist<Type*> chained_types;
 constinit Worklist<Context*> contexts;
@@ -78,7 +79,18 @@ constinit Worklist<Context*> contexts;
 
 // Most words are turned away by the first test.
 inline bool lies_in_area(Word address) {
-    return address - lowest < span && page_entry(address).area() == collected;
+    if (address - lowest >= span) [[likely]]
+        return false;
+    const PageEntry page = page_entry(address);
+    return page.holds_objects() && page.area() == collected;
+}
+
+// Code is entered at its first byte, and returned to anywhere.
+inline bool lies_in_code(Word address) {
+    if (address - lowest >= span) [[likely]]
+        return false;
+    const PageEntry page = page_entry(address);
+    return page.is_code() && page.area() == collected;
 }
 
 void mark_object_around(Word address) {
@@ -98,10 +110,19 @@ void mark_object_around(Word address) {
     ++result.objects_marked;
 }
 
+void mark_code_around(Word address) {
+    if (const auto piece = mark_code_piece(page_entry(address).code_block(), address))
+        untraced_code.push(*piece);
+}
+
 // A reference to an empty further base points just past its object, so it is the byte before that counts.
+// Code may begin on the very next page.
 inline void mark(Word word) {
     if (lies_in_area(word - 1)) mark_object_around(word - 1);
+    if (lies_in_code(word)) mark_code_around(word);
 }
+
+inline bool may_mark(Word word) { return lies_in_area(word - 1) || lies_in_code(word); }
 
 void mark_words(Word begin, Word end) {
     for (Word address = begin; address < end; address += word_bytes) mark(*from_word<Word*>(address));
@@ -120,7 +141,7 @@ bool is_live(Word reference) {
 bool is_object(Word reference) {
     const Word header = reference - word_bytes;
     const PageEntry page = page_entry(header);
-    if (reference % word_bytes != 0 || !page.area()) return false;
+    if (reference % word_bytes != 0 || !page.holds_objects()) return false;
     return page.is_big_object() ? header == page.big_object()->begin()
                                 : page.chunk()->starts.test(Chunk::index_of(header));
 }
@@ -181,8 +202,23 @@ void trace_object(Extent object) {
     mark_words(object.begin, object.end);
 }
 
+// An operand can lie at any byte.
+void mark_from_code(Word begin, Word end) {
+    for (Word address = begin; address + word_bytes <= end; ++address) {
+        Word operand;
+        std::memcpy(&operand, from_word<void*>(address), sizeof operand);
+        mark(operand);
+    }
+}
+
 void trace_marked_objects() {
-    while (!untraced.is_empty()) trace_object(untraced.pop());
+    while (!untraced.is_empty() || !untraced_code.is_empty()) {
+        while (!untraced.is_empty()) trace_object(untraced.pop());
+        while (!untraced_code.is_empty()) {
+            const CodeRange piece = untraced_code.pop();
+            mark_from_code(piece.begin, piece.end);
+        }
+    }
 }
 
 // The gc-proc of symbols and types. Being next in a bucket of a table of interned ones keeps nothing alive.
@@ -203,7 +239,7 @@ int trace_all_but_next(Type* type, Object* instance, Area*) {
 // all.
 void mark_from_chunk(const Chunk* chunk) {
     for (Word address = chunk->begin(); address < chunk->end(); address += word_bytes) {
-        if (!lies_in_area(*from_word<Word*>(address) - 1)) [[likely]]
+        if (!may_mark(*from_word<Word*>(address))) [[likely]]
             continue;
         const Word header = chunk->object_around(address);
         if (!header) continue;
@@ -217,15 +253,6 @@ void mark_from_area(const Area* area) {
     for (const Chunk* chunk = area->current_chunk; chunk; chunk = chunk->next) mark_from_chunk(chunk);
     for (const BigObject* object = area->big_objects; object; object = object->next)
         trace_object({object->begin(), object->end()});
-}
-
-// An operand can lie at any byte.
-void mark_from_code(Word begin, Word end) {
-    for (Word address = begin; address + word_bytes <= end; ++address) {
-        Word operand;
-        std::memcpy(&operand, from_word<void*>(address), sizeof operand);
-        mark(operand);
-    }
 }
 
 // Running code may hold nothing but the address of a header, as the allocator does of a new object.
@@ -271,7 +298,8 @@ void mark_from_thread(const ThreadRecord* thread, Word own_sp) {
         mark_from_thread(thread, own_sp);
     mark_words(to_word(&__data_start), to_word(&_end));
     for (const AreaRecord* record = live_areas; record; record = record->next_live) {
-        if (&record->area != collected) mark_from_area(&record->area);
+        if (&record->area == collected) continue;
+        mark_from_area(&record->area);
         visit_code(&record->area, mark_from_code);
     }
 }
@@ -328,6 +356,8 @@ void begin_marking(Area* area) {
         include(to_word(segment), to_word(segment) + sizeof segment->pages);
     for (const BigObject* object = area->big_objects; object; object = object->next)
         include(to_word(object), object->end());
+    const CodeRange code = code_span(area);
+    include(code.begin, code.end);
     area->heap_low = low;
     area->heap_high = high;
     area->gc_pagemap = to_word(&page_entry(low));

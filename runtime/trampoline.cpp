@@ -12,6 +12,7 @@ struct [[gnu::packed]] Trampoline {
     int adjustment;
     std::uint8_t jump = 0xE9;  // jmp displacement
     Word displacement;
+    Word target;  // never run, but seen by the collector, which takes a displacement for a number
     std::uint8_t padding[3] = {};
 };
 
@@ -19,7 +20,8 @@ Word TrampolineCode(Word code, int adjustment, ProcType* type) {
     auto* trampoline = new (allocate_code(this_thread.system_area, sizeof(Trampoline))) Trampoline;
     trampoline->receiver = word_bytes * (needs_hidden_result(type->ret_types) ? 2 : 1);
     trampoline->adjustment = adjustment;
-    trampoline->displacement = code - (to_word(trampoline) + offsetof(Trampoline, padding));
+    trampoline->displacement = code - (to_word(trampoline) + offsetof(Trampoline, target));
+    trampoline->target = code;
     return to_word(trampoline);
 }
 

@@ -8,7 +8,7 @@
 namespace vorn {
 
 static bool is_in_heap(Word reference) {
-    return reference % word_bytes == 0 && page_entry(reference - word_bytes).area();
+    return reference % word_bytes == 0 && page_entry(reference - word_bytes).holds_objects();
 }
 
 // The class that the word would have as a reference, or null if its header is no method table.

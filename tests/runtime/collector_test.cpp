@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "kernel/object_hash.h"
@@ -68,6 +69,46 @@ TEST_F(Collector, FindsEveryKindOfRoot) {
     EXPECT_FALSE(survives([&](Text* text) { array_of({to_word(text)}, other); }));
     EXPECT_FALSE(survives([](Text* text) { static_root = to_word(array_of({to_word(text)})); }));
     FreeArea(other);
+}
+
+// Code of the collected area lives while a word points into it, as a closure or a return address does.
+TEST_F(Collector, CodeLivesWhileAWordPointsIntoItAndKeepsWhatItHolds) {
+    constexpr int size = 40;
+    const auto still_holds = [](Word code, Text* text) {
+        return page_entry(code).is_code() && std::memcmp(from_word<void*>(code + 7), &text, sizeof text) == 0;
+    };
+    const std::optional<int> offsets[] = {0, size - 1, std::nullopt};
+    for (const std::optional<int> offset : offsets) {
+        Word disguised_code = 0;
+        Watched text;
+        without_trace([&] {
+            std::uint8_t* piece = allocate_code(nullptr, size);
+            Text* held = lone_text();
+            std::memcpy(piece + 7, &held, sizeof held);
+            disguised_code = ~to_word(piece);
+            text = Watched(held);
+            static_root = offset ? to_word(piece) + *offset : 0;
+        });
+        collect();
+        static_root = 0;
+        EXPECT_EQ(still_holds(~disguised_code, text.get<Text>()), offset.has_value()) << offset.value_or(-1);
+        EXPECT_EQ(text.is_alive(), offset.has_value()) << offset.value_or(-1);
+    }
+}
+
+TEST_F(Collector, TheRoomOfFreedCodeIsTakenAgain) {
+    Word kept[2];
+    Word disguised_freed = 0;
+    without_trace([&] {
+        kept[0] = to_word(allocate_code(nullptr, 100));
+        disguised_freed = ~to_word(allocate_code(nullptr, 200));
+        kept[1] = to_word(allocate_code(nullptr, 100));
+    });
+    collect();
+    const Word freed = ~disguised_freed;
+    EXPECT_EQ(to_word(allocate_code(nullptr, 120)), freed);
+    EXPECT_EQ(to_word(allocate_code(nullptr, 80)), freed + 128);
+    EXPECT_GT(to_word(allocate_code(nullptr, 16)), kept[1]);
 }
 
 TEST_F(Collector, AnInstanceKeepsWhatItsMethodTableHolds) {

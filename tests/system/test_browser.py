@@ -215,17 +215,24 @@ A lamp: {new Lamp}"""
         self.browse("driver.vorn", start_up="{define-variable next-batch:{proc {}:void}}")
         self.enter_location("last.vorn")
 
-        def objects_and_kilobytes_after_batch():
+        def executable_bytes():
+            maps = Path(f"/proc/{self.vorn.process.pid}/maps").read_text().splitlines()
+            ranges = (line.split()[0].split("-") for line in maps if line.split()[1] == "rwxp")
+            return sum(int(end, 16) - int(begin, 16) for begin, end in ranges)
+
+        def objects_kilobytes_and_code_after_batch():
             self.click_on(GREEN)
             self.vorn.wait_for_line("batch done")
             status = Path(f"/proc/{self.vorn.process.pid}/status").read_text()
             return (int(re.findall(r"(\d+) objects marked", self.vorn.output)[-1]),
-                    int(re.search(r"VmRSS:\s+(\d+)", status)[1]))
+                    int(re.search(r"VmRSS:\s+(\d+)", status)[1]), executable_bytes())
 
-        # A page that stayed would cost 700 objects and 600 KB. Its machine code does stay, and is small.
-        before, after = objects_and_kilobytes_after_batch(), objects_and_kilobytes_after_batch()
+        # A page that stayed would cost 700 objects and 600 KB, and its machine code 3 KB.
+        before, after = objects_kilobytes_and_code_after_batch(), objects_kilobytes_and_code_after_batch()
         self.assertLess(after[0] - before[0], 3000)
         self.assertLess(after[1] - before[1], 25000)
+        if len(harness.vorn_command()) == 1:  # the emulator's own mappings say nothing of the program's code
+            self.assertLessEqual(after[2] - before[2], 64 * 1024)
         self.press_button("Back")
         self.window.wait_for_colour(WELCOME_INK)
 
