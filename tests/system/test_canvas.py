@@ -62,6 +62,18 @@ class Canvas(harness.DesktopTest):
         harness.wait_until(lambda: self.window.screenshot(CANVASES).bounds_of(colour) == bounds,
                            f"{colour} to cover {bounds}")
 
+    def settled_bounds(self, colour):
+        """The colour's bounds once a dialogue that shows in it has reached its size."""
+        last = [None]
+
+        def same_as_last_time():
+            bounds = self.window.screenshot(CANVASES).bounds_of(colour)
+            settled = bounds is not None and bounds == last[0]
+            last[0] = bounds
+            return settled and bounds
+
+        return harness.wait_until(same_as_last_time, f"{colour} to settle")
+
     def save(self):
         self.use("save")
         self.vorn.wait_for_line("saved")
@@ -123,7 +135,7 @@ class Canvas(harness.DesktopTest):
         self.write("patch.vorn", '{new Frame width = 30 height = 20 background = {HParseColor "#00ff00"}}')
         for button, colour_bounds in (("cancel", None), ("ok", (23, 23, 30, 20))):
             self.use("embed", (20, 20), (220, 120))
-            x, y, width, height = self.window.wait_for_colour(GRAY, CANVASES)
+            x, y, width, height = self.settled_bounds(GRAY)
             self.window.click(x + 100, y + 28)
             self.xdotool("type", "patch.vorn")
             self.window.click(x + width // 2 + {"ok": -55, "cancel": 45}[button], y + height - 27)
