@@ -95,9 +95,15 @@ static Graphic* window_menus(DocBrowser* pages) {
                             labelled_item("Show All"_text, [] { set_doc_selection("all"_sym); })));
 }
 
+// What is on show, without the scroll box that it is in, which would print only its window's height.
+static void print_entry(DocBrowser* pages) {
+    auto* box = try_cast<ScrollBox>(pages->k);
+    print_graphic(box ? box->contents() : pages->k);
+}
+
 static Graphic* window_buttons(DocBrowser* pages) {
     return spaced_hbox(close_button(),  //
-                       labelled_button("Print"_text, [=] { print_graphic(pages->k); }),
+                       labelled_button("Print"_text, [=] { print_entry(pages); }),
                        labelled_button("Forward"_text, [=] { pages->forward(); }),
                        labelled_button("Back"_text, [=] { pages->back(); }));
 }

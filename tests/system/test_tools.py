@@ -141,6 +141,21 @@ class Documentation(ToolsTest):
         self.find(self.browser, ".*/docs/index.vorn")
         self.assertFalse(self.windows("Vorn Error"))
 
+    def test_prints_a_long_list_whole(self):
+        self.open_page("")
+        self.answer(self.choose(self.browser, "Documentation", "Search", "All Names"), "Key")
+        docs = self.wait_for_window("Vorn Documentation")
+        self.find(docs, "FF15Key")
+        self.click(docs, "Print")
+        self.wait_for_window("^Print$").press("Return")
+        # The page goes back to its window once the job is done, and the probe answers only after that.
+        self.wait_for_no_window("^Print$")
+        self.find(docs, "FF15Key")
+
+        pages = self.tool("pdftotext", self.home / "document.pdf", "-").split("\f")[:-1]
+        self.assertGreater(len(pages), 1)
+        self.assertEqual(pages[-1].split()[-1], "KeyEvent")
+
     def test_server_gets_the_search_as_one_string(self):
         requests = []
 
