@@ -7,6 +7,7 @@
 #include "boxes/documents/layout_forms.h"
 #include "boxes/text/text_field.h"
 #include "boxes/tools/developer_tools.h"
+#include "boxes/tools/tool_windows.h"
 #include "boxes/widgets/labelled.h"
 #include "kernel/printer.h"
 
@@ -41,12 +42,6 @@ static void set_status_field(DefaultBrowser* self, Any status) {
     OutputPort* line = cast<OutputPort>(self->status);
     print(status, line);
     line->Flush();
-}
-
-// A row that is too wide shrinks all its cells alike, which would cut the label short.
-static Graphic* in_leftover_width(Graphic* field) {
-    return make<Frame>(field, "width"_key = 0, "h-stretch"_key = unlimited_stretch,
-                       "shrink-children?"_key = true);
 }
 
 // Glue keeps the place of a bar that is hidden.

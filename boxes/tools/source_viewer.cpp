@@ -10,6 +10,7 @@
 #include "kernel/error_reporting.h"
 #include "kernel/format.h"
 #include "kernel/name_space.h"
+#include "kernel/text.h"
 
 namespace vorn {
 
@@ -33,6 +34,8 @@ CodeText* file_source_code_body(File* file, int line, int highlight) {
     return or_null([=] {
         InputPort* port = file->read_open();
         Text* source = try_finally([=] { return read_verbatim(port); }, [=] { port->Close(); });
+        // A line feed at the very start makes no line, and the lines would be numbered one short.
+        if (source->length > 0 && source->at(0) == '\n') source = concatenate({"\n", source->view()});
         return make<CodeText>(source, "highlight"_key = highlight ? line : 0);
     });
 }
@@ -44,7 +47,8 @@ static void show_source(SimpleTextEditor*, File* file, Key<int> line, Key<int>, 
 
     Text* name = format_text("~p", file);
     auto* scroller = make<ScrollBox>(make<WordPickFrame>(code, "word-picker"_key = goto_word_doc));
-    Graphic* heading = spaced_hbox(close_button(), make<Verbatim>(name, "font-bold?"_key = true));
+    Graphic* heading =
+        spaced_hbox(close_button(), in_leftover_width(make<Verbatim>(name, "font-bold?"_key = true)));
     auto* window = make<View>(tool_column(heading, scroller), browser_view(),
                               "vorn-window-type"_key = "source file"_text, "width"_key = tool_window_width,
                               "height"_key = tool_window_height);

@@ -20,6 +20,13 @@ Graphic* tool_column(Rows... rows) {
     return spaced_vbox(rows..., "border-width"_key = 2, "border-style"_key = "black"_sym);
 }
 
+// A row that is too wide shrinks all its cells alike, which would cut a label or a button short. This cell
+// takes only what the others leave.
+inline Graphic* in_leftover_width(Graphic* field) {
+    return make<Frame>(field, "width"_key = 0, "h-stretch"_key = unlimited_stretch,
+                       "shrink-children?"_key = true);
+}
+
 // Does what the button in the title bar does.
 inline Graphic* close_button() {
     return labelled_button("Close"_text, closure([](Any button) {

@@ -34,7 +34,7 @@ PROBE = r"""
 """
 
 BROWSER = "^Vorn Window$"
-RED = (255, 0, 0)
+RED, BLACK = (255, 0, 0), (0, 0, 0)
 
 
 class ToolsTest(harness.DesktopTest):
@@ -255,6 +255,41 @@ class Errors(ToolsTest):
         self.vorn.wait_for_line("caught")
         self.assertFalse(self.windows("Vorn Error"))
         self.find(self.dialog_after("Dive"), "(?i)(?!.*thread).*stack overflow.*")
+
+
+class Sources(ToolsTest):
+    def test_lines_and_the_button_stay_whole(self):
+        # The first line of one file is empty, and the name of the other is wider than the window.
+        long_name = "a-name-that-is-wider-than-the-window-" * 3 + ".vorn"
+        self.write("first.vorn", '\n{define {inner ignored}:void\n  {error "on the third line"}}\n')
+        self.write(long_name, "{define {outer ignored}:void {inner void}}\n")
+        self.open_page(f'{{include "first.vorn"}} {{include "{long_name}"}}\n'
+                       '{new Button label = "Fail" action = outer}')
+        self.click(self.browser, "Fail")
+        self.click(self.wait_for_window("Vorn Error"), "Debug")
+        inspector = self.wait_for_window("Inspector")
+        self.click(inspector, "first.vorn:3")
+        first = self.wait_for_window("Source of .*first")
+        gap = self.gap_after_button(first)
+
+        # The line in red is the third, two rows below the top of the text.
+        left, top = first.geometry()[:2]
+        _, code_x, code_y = next(entry for entry in self.seen if "\\012" in entry[0])
+        code_top = code_y - 6 - top
+        red_top = first.wait_for_colour(RED)[1]
+        above = first.screenshot((code_x - left, code_top, 300, red_top - code_top)).bounds_of(BLACK)
+        self.assertEqual(round((red_top - code_top) / (red_top - code_top - above[1])), 2)
+
+        self.click(first, "Close")
+        self.wait_for_no_window("Source of")
+        self.click(inspector, f"{long_name}:1")
+        self.assertEqual(self.gap_after_button(self.wait_for_window("Source of .*wider")), gap)
+
+    def gap_after_button(self, window):
+        """How far the name of the file starts from the text on the Close button."""
+        self.find(window, "Close")
+        places = {text.split("/")[-1]: x for text, x, _ in self.seen}
+        return min(x for text, x in places.items() if text.endswith(".vorn")) - places["Close"]
 
 
 class Inspecting(ToolsTest):
