@@ -4,6 +4,8 @@
 #include "boxes/browser/browser.h"
 #include "boxes/core/defaults.h"
 #include "boxes/core/exceptions.h"
+#include "boxes/core/frame.h"
+#include "boxes/core/table.h"
 #include "boxes/core/view.h"
 #include "boxes/documents/layout_forms.h"
 #include "boxes/widgets/labelled.h"
