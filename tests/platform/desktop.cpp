@@ -59,7 +59,7 @@ class Watchdog : public testing::EmptyTestEventListener {
 };
 
 // The watchdog never returns from its signal and starts no thread, so it leaves the tests' own signals and
-// threads as they would be without it.
+// threads as they would be without it. A test that takes SIGALRM for itself does without the watchdog.
 const bool watchdog_is_on = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);
     return true;
