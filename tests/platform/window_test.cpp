@@ -206,11 +206,14 @@ TEST_F(Windows, OtherThreadsCanEndTheWait) {
     Window window(WindowKind::standard);
     show(window, {100, 100, 200, 200});
     run("true");
+    // A lost wake-up fails the test rather than hanging it.
+    Instant limit = now() + 30000;
     std::jthread([&] { wake_event_loop(); }).join();
-    while (next_event()) continue;
+    while (next_event(limit)) continue;
+    EXPECT_LT(now(), limit);
 
     std::jthread painter([&] { window.invalidate({1, 2, 3, 4}); });
-    EXPECT_EQ(next_event().value().damage, (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(next_event(now() + 30000).value().damage, (Rect{1, 2, 3, 4}));
 }
 
 // The second half of the test below.
