@@ -105,10 +105,7 @@ TEST_F(OtherProcess, DISABLED_DragsText) {
 }
 
 TEST_F(Dragging, TextButNoObjectComesFromAnotherProcess) {
-    std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    EXPECT_EQ(run("/lib/ld-linux.so.2 --version >/dev/null 2>&1 || emulator=qemu-i386; exec $emulator " +
-                  self + " --gtest_also_run_disabled_tests --gtest_filter='*DragsText' >/dev/null"),
-              0);
+    EXPECT_EQ(run(this_program("OtherProcess.DISABLED_DragsText")), 0);
     EXPECT_EQ(expect(Kind::dropped, target).position, (Point{40, 50}));
     EXPECT_FALSE(offer.value().has_object);
     EXPECT_EQ(text, "from \xe0 far");

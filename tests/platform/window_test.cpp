@@ -1,5 +1,4 @@
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <thread>
@@ -207,30 +206,33 @@ TEST_F(Windows, OtherThreadsCanEndTheWait) {
     Window window(WindowKind::standard);
     show(window, {100, 100, 200, 200});
     run("true");
+    // A lost wake-up fails the test rather than hanging it.
+    Instant limit = now() + 30000;
     std::jthread([&] { wake_event_loop(); }).join();
-    while (next_event()) continue;
+    while (next_event(limit)) continue;
+    EXPECT_LT(now(), limit);
 
     std::jthread painter([&] { window.invalidate({1, 2, 3, 4}); });
-    EXPECT_EQ(next_event().value().damage, (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(next_event(now() + 30000).value().damage, (Rect{1, 2, 3, 4}));
 }
 
-[[noreturn]] void wait_through_signals() {
+// The second half of the test below.
+TEST_F(Windows, DISABLED_WaitsThroughSignals) {
+    while (next_event(now() + 1)) continue;
     signal(SIGALRM, [](int) {});
     ualarm(2000, 2000);
     Instant deadline = now() + 100;
     next_event(deadline);
-    _exit(now() < deadline);
+    ualarm(0, 0);
+    EXPECT_GE(now(), deadline);
 }
 
-// In a process of its own: after a signal the emulator may leave a thread with another's thread-local
-// storage.
+// In a fresh process, not a fork of this one. qemu-i386 keeps one descriptor table for a whole process, and
+// a fork inherits it: a thread that returns from a signal goes on with the thread-local storage of whichever
+// thread was started last, even one that has ended. The display's lock then takes its own thread for
+// another, and waits for itself. A fresh process has started no other thread.
 TEST_F(Windows, SignalsDoNotEndTheWait) {
-    while (next_event(now() + 1)) continue;
-    pid_t child = fork();
-    if (child == 0) wait_through_signals();
-    int status;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run(this_program("Windows.DISABLED_WaitsThroughSignals")), 0);
 }
 
 }  // namespace
