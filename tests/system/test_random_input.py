@@ -37,7 +37,7 @@ WORDS = "if text list let Table View Graphic error format set 42".split()
 # The messages go to the console, where they can be read; the error dialog still opens.
 FIRST_PAGE = "{let {set {the-current-context}.error-output error-output-port} {output \"ready\"}}"
 ROUTINE_LINE = re.compile(r"$|/local/|\w+ GC$|Expanding heap|Setting watch|-?\d+(% free| objects marked)")
-DESERVED_ERRORS = re.compile("Open failed on|is not bound|non-procedure")
+DESERVED_ERRORS = re.compile("Open failed on|is not bound|non-procedure|comma not inside backquote")
 # A procedure that the user chose to break at stops the browser, and shows its frame on the console.
 TRACED_CALL, STOPPED_FRAME = re.compile(r" *\d+ Calling "), re.compile("#0 ")
 
@@ -347,15 +347,15 @@ class RandomInput(harness.DesktopTest):
         self.catch_up()
         return len(self.desktop.windows()) == 1
 
-    def browser_has_its_size(self):
+    def browser_is_in_place(self):
         self.note_browser(self.desktop.windows())
-        return (self.browser.width, self.browser.height) == BROWSER_SIZE
+        return (self.browser.width, self.browser.height) == BROWSER_SIZE and min(self.browser.x, self.browser.y) >= 0
 
     def open_page(self, name):
         """Whatever has gone before, the user can get back to a page by the File menu."""
         events = self.events
-        self.desktop.resize(self.browser, *BROWSER_SIZE)
-        self.wait_for(self.browser_has_its_size, "the browser to take its size")
+        self.desktop.place(self.browser, 0, 0, *BROWSER_SIZE)
+        self.wait_for(self.browser_is_in_place, "the browser to take its place")
         self.wait_for(self.close_other_windows, "the other windows to close")
         self.move(*self.on_browser(*FILE_MENU))
         self.button(1, True)

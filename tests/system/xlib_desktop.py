@@ -148,6 +148,10 @@ class Desktop:
     def resize(self, window, width, height):
         self._request(_xlib.XResizeWindow, c_ulong(window.id), width, height)
 
+    def place(self, window, x, y, width, height):
+        """Where a window manager frames the window, x and y are those of the frame."""
+        self._request(_xlib.XMoveResizeWindow, c_ulong(window.id), x, y, width, height)
+
     def ask_to_close(self, window):
         protocols, delete = (
             _xlib.XInternAtom(self._display, name, False) for name in (b"WM_PROTOCOLS", b"WM_DELETE_WINDOW"))
