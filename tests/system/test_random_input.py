@@ -48,7 +48,8 @@ WORKBENCH = """{let canvas:EditCanvas = {new EditCanvas 480 440 fill-color = 'go
 
 
 # The user may move, resize and lower windows through their frames, but has no menus, buttons, keys or other
-# desktops that would hide a window or end a program behind the browser's back.
+# desktops that would hide a window or end a program behind the browser's back, and cannot maximize the browser
+# beyond the reach of the size that each page gives it.
 WINDOW_MANAGER_SETTINGS = """<?xml version="1.0"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <desktops><number>1</number></desktops>
@@ -67,7 +68,6 @@ WINDOW_MANAGER_SETTINGS = """<?xml version="1.0"?>
     <context name="Titlebar">
       <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
       <mousebind button="Left" action="Drag"><action name="Move"/></mousebind>
-      <mousebind button="Left" action="DoubleClick"><action name="ToggleMaximize"/></mousebind>
     </context>
     <context name="Top Bottom Left Right TLCorner TRCorner BLCorner BRCorner">
       <mousebind button="Left" action="Drag"><action name="Resize"/></mousebind>
