@@ -2,8 +2,9 @@
 
 The browser must stay alive, keep every window painted, and report no error but those that nonsense typed into
 a field deserves. For a long run set VORN_RANDOM_EVENTS, VORN_RANDOM_SEED for another one, and
-VORN_RANDOM_PAGE to start always from the page of that name. A failure leaves a screenshot in the folder
-VORN_RANDOM_PICTURES, if that is set.
+VORN_RANDOM_PAGE to start always from the page of that name, and VORN_RANDOM_WINDOW_MANAGER=1 to have the
+windows framed by a window manager. A failure leaves a screenshot in the folder VORN_RANDOM_PICTURES, if that is
+set.
 """
 
 import http.server
@@ -11,6 +12,7 @@ import os
 import random
 import re
 import shutil
+import subprocess
 import time
 from pathlib import Path
 
@@ -20,6 +22,7 @@ from xlib_desktop import STAIN, Desktop
 EVENTS = int(os.environ.get("VORN_RANDOM_EVENTS", 1500))
 SEED = int(os.environ.get("VORN_RANDOM_SEED", 1))
 PAGE = os.environ.get("VORN_RANDOM_PAGE", "")
+WINDOW_MANAGER = bool(os.environ.get("VORN_RANDOM_WINDOW_MANAGER"))
 EVENTS_TO_A_PAGE = 150 if EVENTS < 3000 else 400
 
 BROWSER_SIZE = (750, 700)
@@ -34,12 +37,44 @@ WORDS = "if text list let Table View Graphic error format set 42".split()
 # The messages go to the console, where they can be read; the error dialog still opens.
 FIRST_PAGE = "{let {set {the-current-context}.error-output error-output-port} {output \"ready\"}}"
 ROUTINE_LINE = re.compile(r"$|/local/|\w+ GC$|Expanding heap|Setting watch|-?\d+(% free| objects marked)")
-DESERVED_ERRORS = re.compile("Open failed on|is not bound|non-procedure")
+DESERVED_ERRORS = re.compile("Open failed on|is not bound|non-procedure|comma not inside backquote|No quoted value")
+# A procedure that the user chose to break at stops the browser, and shows its frame on the console.
+TRACED_CALL, STOPPED_FRAME = re.compile(r" *\d+ Calling "), re.compile("#0 ")
 
 # The guide's canvas is small and far down its page, and chance would seldom draw on it.
 WORKBENCH = """{let canvas:EditCanvas = {new EditCanvas 480 440 fill-color = 'gold background = 'ivory}
   {let tools:Toolbar = {make-toolbar canvas}
     {spaced-hbox {new TextBox width = 150 height = 300} {vbox tool-bar = tools tools canvas}}}}"""
+
+
+# The user may move, resize and lower windows through their frames, but has no menus, buttons, keys or other
+# desktops that would hide a window or end a program behind the browser's back, and cannot maximize the browser
+# beyond the reach of the size that each page gives it.
+WINDOW_MANAGER_SETTINGS = """<?xml version="1.0"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <desktops><number>1</number></desktops>
+  <theme><titleLayout>L</titleLayout></theme>
+  <keyboard/>
+  <mouse>
+    <context name="Frame">
+      <mousebind button="A-Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="A-Left" action="Drag"><action name="Move"/></mousebind>
+      <mousebind button="A-Right" action="Drag"><action name="Resize"/></mousebind>
+      <mousebind button="A-Middle" action="Press"><action name="Lower"/></mousebind>
+    </context>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Titlebar">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Left" action="Drag"><action name="Move"/></mousebind>
+    </context>
+    <context name="Top Bottom Left Right TLCorner TRCorner BLCorner BRCorner">
+      <mousebind button="Left" action="Drag"><action name="Resize"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+"""
 
 
 class EmptyAnswers(http.server.BaseHTTPRequestHandler):
@@ -71,12 +106,32 @@ class RandomInput(harness.DesktopTest):
 
         # The emulator hands out addresses in rotation, and the sanitizer knows only the lower half of them.
         self.sandbox.environment["QEMU_RESERVED_VA"] = "0x7f000000"
-        self.desktop = Desktop(self.sandbox)
+        if WINDOW_MANAGER:
+            self.start_window_manager()
+        self.desktop = Desktop(self.sandbox, framed=WINDOW_MANAGER)
         self.addCleanup(self.desktop.close)
         self.vorn = self.start(self.write("first.vorn", FIRST_PAGE))
         self.vorn.wait_for_line("^ready")
-        self.lines_judged = len(self.vorn.lines)
+        self.lines_judged = self.lines_read_for_stops = len(self.vorn.lines)
         (self.browser,) = harness.wait_until(self.desktop.windows, "the browser")
+
+    def start_window_manager(self):
+        ready = self.home / ".window-manager-ready"
+        manager = subprocess.Popen(
+            ["openbox", "--sm-disable", "--config-file", self.write(".openbox.xml", WINDOW_MANAGER_SETTINGS),
+             "--startup", f"touch {ready}"],
+            env=self.sandbox.environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        self.addCleanup(harness.stop, manager)
+        harness.wait_until(ready.exists, "the window manager")
+
+    def note_browser(self, windows):
+        """Notes where the browser is now, for a window manager lets the user move it."""
+        self.browser = next((window for window in windows if window.id == self.browser.id), self.browser)
+
+    def on_browser(self, x, y):
+        """The point of the screen at x, y of the browser's contents."""
+        return self.browser.x + x, self.browser.y + y
 
     # Watching
 
@@ -88,6 +143,7 @@ class RandomInput(harness.DesktopTest):
     def wait_for(self, condition, what):
         deadline = time.monotonic() + harness.TIME_LIMIT
         while self.dismiss_dialogs() or not self.desktop.windows() or not condition():
+            self.leave_inspector()
             if not self.vorn.is_running() or time.monotonic() > deadline:
                 problem = f"waiting for {what}, with exit status {self.vorn.process.poll()}"
                 self.fail("\n".join([self.describe(problem), *self.vorn.lines[-200:]]))
@@ -102,6 +158,15 @@ class RandomInput(harness.DesktopTest):
             self.desktop.ask_to_close(dialog)
             harness.wait_until(lambda: dialog not in self.desktop.windows(), f"{dialog.title} to close")
         return bool(dialogs)
+
+    def leave_inspector(self):
+        """Where the program stopped at a breakpoint, the user at the console goes on."""
+        start = max(self.lines_read_for_stops - 1, 0)
+        lines = self.vorn.lines[start:]
+        self.lines_read_for_stops = start + len(lines)
+        for before, line in zip(lines, lines[1:]):
+            if STOPPED_FRAME.match(line) and TRACED_CALL.match(before):
+                self.vorn.send("q")
 
     def judge_error(self):
         def new_lines():
@@ -125,8 +190,8 @@ class RandomInput(harness.DesktopTest):
     # Single events
 
     def move(self, x, y):
-        if x in EXIT_ITEM_COLUMNS and y in EXIT_ITEM_ROWS:
-            y = EXIT_ITEM_ROWS.stop
+        if x - self.browser.x in EXIT_ITEM_COLUMNS and y - self.browser.y in EXIT_ITEM_ROWS:
+            y = self.browser.y + EXIT_ITEM_ROWS.stop
         self.desktop.move_pointer(x, y)
         self.events += 1
 
@@ -151,6 +216,7 @@ class RandomInput(harness.DesktopTest):
 
     def choose_window(self):
         windows = self.desktop.windows()
+        self.note_browser(windows)
         window = windows[-1] if self.random.random() < 0.85 else self.random.choice(windows)
         if not window.is_menu:
             self.desktop.activate(window)
@@ -213,14 +279,14 @@ class RandomInput(harness.DesktopTest):
 
     def draw(self, window):
         """On the workbench: takes a tool, and uses it."""
-        self.move(self.random.randrange(170, 600), 141)
+        self.move(*self.on_browser(self.random.randrange(170, 600), 141))
         self.click()
         for gesture in self.random.choices([self.sweep, self.sweep, self.type_something], k=3):
             self.catch_up()
             gesture(window)
 
     def sweep(self, _):
-        x, y = self.random.randrange(200, 400), self.random.randrange(170, 350)
+        x, y = self.on_browser(self.random.randrange(200, 400), self.random.randrange(170, 350))
         self.move(x, y)
         self.button(1, True)
         for _ in range(self.random.randrange(3)):
@@ -276,20 +342,25 @@ class RandomInput(harness.DesktopTest):
         for window in reversed(self.desktop.windows()):
             self.close(window)
             self.catch_up()
-        self.move(BROWSER_SIZE[0] - 50, 12)
+        self.move(*self.on_browser(BROWSER_SIZE[0] - 50, 12))
         self.click()
         self.catch_up()
         return len(self.desktop.windows()) == 1
 
+    def browser_is_in_place(self):
+        self.note_browser(self.desktop.windows())
+        return (self.browser.width, self.browser.height) == BROWSER_SIZE and min(self.browser.x, self.browser.y) >= 0
+
     def open_page(self, name):
         """Whatever has gone before, the user can get back to a page by the File menu."""
         events = self.events
-        self.desktop.resize(self.browser, *BROWSER_SIZE)
+        self.desktop.place(self.browser, 0, 0, *BROWSER_SIZE)
+        self.wait_for(self.browser_is_in_place, "the browser to take its place")
         self.wait_for(self.close_other_windows, "the other windows to close")
-        self.move(*FILE_MENU)
+        self.move(*self.on_browser(*FILE_MENU))
         self.button(1, True)
         self.wait_for(lambda: self.desktop.windows()[-1].is_menu, "the File menu")
-        self.move(*OPEN_ITEM)
+        self.move(*self.on_browser(*OPEN_ITEM))
         self.button(1, False)
         self.wait_for(lambda: [w.is_menu for w in self.desktop.windows()] == [False, False], "the Open dialog")
         self.desktop.activate(self.desktop.windows()[-1])
@@ -298,7 +369,7 @@ class RandomInput(harness.DesktopTest):
         self.press(*name, "Return")
         self.wait_for(lambda: any(line.endswith(name) for line in self.vorn.lines[lines_before:]), name)
         self.catch_up()
-        self.move(BROWSER_SIZE[0] - 9, self.random.randrange(130, 640))
+        self.move(*self.on_browser(BROWSER_SIZE[0] - 9, self.random.randrange(130, 640)))
         for _ in range(self.random.randrange(3)):
             self.click()
         self.events = events

@@ -19,20 +19,36 @@ for _name in ("XDefaultRootWindow", "XCreateSimpleWindow", "XInternAtom", "XStri
 _ignore_error = ctypes.CFUNCTYPE(c_int, c_void_p, c_void_p)(lambda *_: 0)
 _xlib.XSetErrorHandler(_ignore_error)
 
-_VIEWABLE, _CLIENT_MESSAGE, _REVERT_TO_POINTER_ROOT = 2, 33, 1
+_VIEWABLE, _CLIENT_MESSAGE, _REVERT_TO_POINTER_ROOT, _OVERRIDE_REDIRECT = 2, 33, 1, 1 << 9
 _ATTRIBUTES = struct.Struct("4i 2i P L 4i 2L i L 2i 3l i P")
 _MESSAGE = struct.Struct("i L i P 2L i l")
 
 
-class Desktop:
-    """The pointer, the keyboard, the screen, and the little that a window manager would do."""
+class _SetAttributes(ctypes.Structure):
+    _fields_ = [("background_pixmap", c_ulong), ("background_pixel", c_ulong), ("border_pixmap", c_ulong),
+                ("border_pixel", c_ulong), ("bit_gravity", c_int), ("win_gravity", c_int), ("backing_store", c_int),
+                ("backing_planes", c_ulong), ("backing_pixel", c_ulong), ("save_under", c_int),
+                ("event_mask", c_long), ("do_not_propagate_mask", c_long), ("override_redirect", c_int),
+                ("colormap", c_ulong), ("cursor", c_ulong)]
 
-    def __init__(self, sandbox):
+
+class Desktop:
+    """The pointer, the keyboard, the screen, and the little that a window manager would do.
+
+    Where a window manager is `framed` a window is the program's, inside the frame: its place is that of its
+    contents, and the frame's decorations are not part of it.
+    """
+
+    def __init__(self, sandbox, framed=False):
         self._display = c_void_p(_xlib.XOpenDisplay(sandbox.environment["DISPLAY"].encode()))
         self._root = c_ulong(_xlib.XDefaultRootWindow(self._display))
+        self._framed = framed
+        self._clients = _xlib.XInternAtom(self._display, b"_NET_CLIENT_LIST", False)
         red, green, blue = STAIN
         self._cover = c_ulong(_xlib.XCreateSimpleWindow(
             self._display, self._root, 0, 0, 1, 1, 0, c_ulong(0), c_ulong(red << 16 | green << 8 | blue)))
+        unmanaged = _SetAttributes(override_redirect=True)
+        _xlib.XChangeWindowAttributes(self._display, self._cover, c_ulong(_OVERRIDE_REDIRECT), byref(unmanaged))
         with sandbox.framebuffer.open("rb") as dump:
             self._screen = mmap.mmap(dump.fileno(), 0, prot=mmap.PROT_READ)
         header = struct.unpack(">20I", self._screen[:80])
@@ -72,12 +88,42 @@ class Desktop:
         return self._screen.find(bytes(STAIN[::-1]), self._first_pixel) >= 0
 
     def windows(self):
-        """The visible top-level windows, from the bottom to the top."""
+        """The visible top-level windows on the screen, from the bottom to the top."""
+        top_levels = self._children(self._root.value)
+        if self._framed:
+            in_frame = {self._parent(client): client for client in self._managed()}
+            top_levels = [in_frame.get(window, window) for window in top_levels]
+        found = [window for window in map(self._describe, top_levels) if window and self._is_on_screen(window)]
+        # A frame that holds no window yet, or the window manager's own, is not there for the user.
+        return [window for window in found if not self._framed or window.is_menu or window.id in in_frame.values()]
+
+    def _children(self, parent):
         children, count, unused = POINTER(c_ulong)(), c_uint(), c_ulong()
-        _xlib.XQueryTree(self._display, self._root, byref(unused), byref(unused), byref(children), byref(count))
+        _xlib.XQueryTree(self._display, c_ulong(parent), byref(unused), byref(unused), byref(children), byref(count))
         identifiers = children[: count.value]
         _xlib.XFree(children)
-        return [window for window in map(self._describe, identifiers) if window]
+        return identifiers
+
+    def _parent(self, window):
+        children, count, parent, unused = POINTER(c_ulong)(), c_uint(), c_ulong(), c_ulong()
+        if _xlib.XQueryTree(self._display, c_ulong(window), byref(unused), byref(parent), byref(children),
+                            byref(count)):
+            _xlib.XFree(children)
+        return parent.value
+
+    def _managed(self):
+        """The windows that the window manager says it has framed."""
+        kind, size, count, left, data = c_ulong(), c_int(), c_ulong(), c_ulong(), POINTER(c_ulong)()
+        _xlib.XGetWindowProperty(self._display, self._root, c_ulong(self._clients), c_long(0), c_long(1024), False,
+                                 c_ulong(0), byref(kind), byref(size), byref(count), byref(left), byref(data))
+        if not data:
+            return []
+        windows = data[: count.value]
+        _xlib.XFree(data)
+        return windows
+
+    def _is_on_screen(self, window):
+        return -window.width < window.x < self.width and -window.height < window.y < self.height
 
     def _describe(self, identifier):
         attributes, name = ctypes.create_string_buffer(_ATTRIBUTES.size), c_char_p()
@@ -85,6 +131,11 @@ class Desktop:
         x, y, width, height, *_, state, _, _, _, is_menu, _ = _ATTRIBUTES.unpack(attributes)
         if state != _VIEWABLE:
             return None
+        if self._framed:
+            x, y, unused = c_int(), c_int(), c_ulong()
+            _xlib.XTranslateCoordinates(self._display, c_ulong(identifier), self._root, 0, 0, byref(x), byref(y),
+                                        byref(unused))
+            x, y = x.value, y.value
         _xlib.XFetchName(self._display, c_ulong(identifier), byref(name))
         title = (name.value or b"").decode("latin-1")
         _xlib.XFree(name)
@@ -96,6 +147,10 @@ class Desktop:
 
     def resize(self, window, width, height):
         self._request(_xlib.XResizeWindow, c_ulong(window.id), width, height)
+
+    def place(self, window, x, y, width, height):
+        """Where a window manager frames the window, x and y are those of the frame."""
+        self._request(_xlib.XMoveResizeWindow, c_ulong(window.id), x, y, width, height)
 
     def ask_to_close(self, window):
         protocols, delete = (
