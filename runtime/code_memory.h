@@ -31,7 +31,7 @@ std::optional<CodeRange> mark_code_piece(CodeBlock* block, Word address);
 void sweep_code(Area* area);
 void release_code(Area* area);
 
-// The pieces in use, block by block.
+// Each block up to the end of its last piece, free room included.
 void visit_code(const Area* area, void (*visit)(Word begin, Word end));
 // From the lowest to just past the highest address that a piece of the area can have.
 CodeRange code_span(const Area* area);

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "kernel/object_hash.h"
 #include "kernel/symbols.h"
@@ -109,6 +111,57 @@ TEST_F(Collector, TheRoomOfFreedCodeIsTakenAgain) {
     EXPECT_EQ(to_word(allocate_code(nullptr, 120)), freed);
     EXPECT_EQ(to_word(allocate_code(nullptr, 80)), freed + 128);
     EXPECT_GT(to_word(allocate_code(nullptr, 16)), kept[1]);
+}
+
+// Pieces of many sizes, some of them spanning words of the bitmaps or a block of their own; a kept piece is
+// never freed or overlapped, and room that is taken again is zero.
+Word kept_code[64];
+
+TEST_F(Collector, KeptCodeStaysWhileTheRoomAroundItIsTakenAgain) {
+    struct Piece {
+        Word address;
+        int bytes;
+        std::uint8_t fill;  // which no address has
+    };
+    std::vector<Piece> kept;  // unseen by the collector
+    std::uint32_t seed = 1;
+    const auto random = [&](std::uint32_t below) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 8) % below;
+    };
+    const auto overlaps_kept = [&](Word address, int bytes) {
+        return std::ranges::any_of(kept, [&](const Piece& piece) {
+            return address < piece.address + piece.bytes && piece.address < address + bytes;
+        });
+    };
+    for (int round = 0; round < 30; ++round) {
+        without_trace([&] {
+            for (int i = 0; i < 150; ++i) {
+                constexpr int sizes[] = {1, 16, 17, 512, 513, 4096, 70000};
+                const int bytes = random(3) ? 1 + random(700) : sizes[random(std::size(sizes))];
+                std::uint8_t* code = allocate_code(nullptr, bytes);
+                ASSERT_FALSE(overlaps_kept(to_word(code), bytes)) << round;
+                ASSERT_EQ(std::count(code, code + bytes, 0), bytes) << round;
+                const auto fill = static_cast<std::uint8_t>(1 + random(7));
+                std::memset(code, fill, bytes);
+                Word& slot = kept_code[random(std::size(kept_code))];
+                if (slot || random(2)) continue;
+                slot = to_word(code);
+                kept.push_back({slot, bytes, fill});
+            }
+            for (Word& slot : kept_code) {
+                if (!slot || random(4)) continue;
+                std::erase_if(kept, [&](const Piece& piece) { return piece.address == slot; });
+                slot = 0;
+            }
+        });
+        collect();
+        for (const Piece& piece : kept) {
+            const auto* bytes = from_word<const std::uint8_t*>(piece.address);
+            ASSERT_EQ(std::count(bytes, bytes + piece.bytes, piece.fill), piece.bytes) << round;
+        }
+    }
+    std::ranges::fill(kept_code, 0);
 }
 
 TEST_F(Collector, AnInstanceKeepsWhatItsMethodTableHolds) {
