@@ -39,7 +39,7 @@ struct Area : Object {
     Word pointer;
     Word limit;
     Raw<Chunk> current_chunk;  // heads the chunks in use, newest first
-    Word heap_low;             // the range that held the area's objects and code at the last collection
+    Word heap_low;             // the range that held the area's objects at the last collection
     Word heap_high;
     Word gc_pagemap;
     Raw<BigObject> big_objects;

@@ -65,7 +65,8 @@ using GcProc = int (*)(Type* type, Object* instance, Area* area);
 
 // The collection in progress.
 Area* collected;
-Word lowest, span;
+Word lowest, span;             // of the area's objects
+Word lowest_code, code_bytes;  // of its code, which lies far from them
 Marking result;
 Treatment known_treatments[64];
 
@@ -87,7 +88,7 @@ inline bool lies_in_area(Word address) {
 
 // Code is entered at its first byte, and returned to anywhere.
 inline bool lies_in_code(Word address) {
-    if (address - lowest >= span) [[likely]]
+    if (address - lowest_code >= code_bytes) [[likely]]
         return false;
     const PageEntry page = page_entry(address);
     return page.is_code() && page.area() == collected;
@@ -115,8 +116,8 @@ void mark_code_around(Word address) {
         untraced_code.push(*piece);
 }
 
-// A reference to an empty further base points just past its object, so it is the byte before that counts.
-// Code may begin on the very next page.
+// A reference to an empty further base points just past its object, so for objects it is the byte before that
+// counts. Code is entered at its first byte, so there it is the word itself.
 inline void mark(Word word) {
     if (lies_in_area(word - 1)) mark_object_around(word - 1);
     if (lies_in_code(word)) mark_code_around(word);
@@ -356,8 +357,6 @@ void begin_marking(Area* area) {
         include(to_word(segment), to_word(segment) + sizeof segment->pages);
     for (const BigObject* object = area->big_objects; object; object = object->next)
         include(to_word(object), object->end());
-    const CodeRange code = code_span(area);
-    include(code.begin, code.end);
     area->heap_low = low;
     area->heap_high = high;
     area->gc_pagemap = to_word(&page_entry(low));
@@ -365,6 +364,9 @@ void begin_marking(Area* area) {
     collected = area;
     lowest = low;
     span = high - low;
+    const CodeRange code = code_span(area);
+    lowest_code = code.begin;
+    code_bytes = code.end > code.begin ? code.end - code.begin : 0;
     result = {};
     std::ranges::fill(known_treatments, Treatment{});
 }
