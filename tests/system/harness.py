@@ -278,6 +278,11 @@ class DesktopTest(ConsoleTest):
 
     def setUp(self):
         super().setUp()
+        # The server's keyboard takes the map of the device that typed last, and tells every client when that
+        # changes; a window manager then takes its key bindings back and grabs them anew, and a key pressed
+        # meanwhile passes it by. So the device that the tests type with types first, before anyone listens;
+        # asking for the pointer afterwards waits until the server has dealt with the key.
+        self.xdotool("key", "shift", "getmouselocation")
         if self.window_manager:
             ready = self.home / ".window-manager-ready"
             manager = subprocess.Popen(
