@@ -12,6 +12,7 @@ Nothing here sleeps for a fixed time: every wait is for a condition, and fails t
 
 import functools
 import http.server
+import os
 import re
 import struct
 import subprocess
@@ -47,16 +48,26 @@ class Picture:
 
     @classmethod
     def from_framebuffer(cls, path, x=0, y=0, width=None, height=None):
-        """Reads the part of the given rectangle that is on the screen from Xvfb's window dump."""
-        dump = path.read_bytes()
-        header = struct.unpack(">20I", dump[:80])
-        screen_width, screen_height, stride = header[4], header[5], header[12]
-        start = header[0] + 12 * header[19]
-        right = screen_width if width is None else min(x + width, screen_width)
-        bottom = screen_height if height is None else min(y + height, screen_height)
-        x, y = max(x, 0), max(y, 0)
-        rows = (start + row * stride for row in range(y, bottom))
-        bgrx = b"".join(dump[row + 4 * x : row + 4 * right] for row in rows)
+        """Reads the part of the given rectangle that is on the screen from Xvfb's window dump.
+
+        The server draws into the dump while it is being read, so one reading can hold the lower rows of a
+        paint without its upper ones. Two readings in a row that agree show every pixel as it was at the
+        moment between them, so the answer is the first such pair."""
+        with path.open("rb", buffering=0) as dump:
+            header = struct.unpack(">20I", os.pread(dump.fileno(), 80, 0))
+            screen_width, screen_height, stride = header[4], header[5], header[12]
+            right = screen_width if width is None else min(x + width, screen_width)
+            bottom = screen_height if height is None else min(y + height, screen_height)
+            x, y = max(x, 0), max(y, 0)
+            first_row = header[0] + 12 * header[19] + y * stride
+
+            def read_region():
+                rows = os.pread(dump.fileno(), max(bottom - y, 0) * stride, first_row)
+                return b"".join(rows[row + 4 * x : row + 4 * right] for row in range(0, len(rows), stride))
+
+            bgrx, last = read_region(), None
+            while bgrx != last:
+                bgrx, last = read_region(), bgrx
         rgb = bytearray(len(bgrx) // 4 * 3)
         rgb[0::3], rgb[1::3], rgb[2::3] = bgrx[2::4], bgrx[1::4], bgrx[0::4]
         return cls(right - x, bottom - y, bytes(rgb))
@@ -278,6 +289,11 @@ class DesktopTest(ConsoleTest):
 
     def setUp(self):
         super().setUp()
+        # The server's keyboard takes the map of the device that typed last, and tells every client when that
+        # changes; a window manager then takes its key bindings back and grabs them anew, and a key pressed
+        # meanwhile passes it by. So the device that the tests type with types first, before anyone listens;
+        # asking for the pointer afterwards waits until the server has dealt with the key.
+        self.xdotool("key", "shift", "getmouselocation")
         if self.window_manager:
             ready = self.home / ".window-manager-ready"
             manager = subprocess.Popen(

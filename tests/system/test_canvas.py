@@ -62,17 +62,14 @@ class Canvas(harness.DesktopTest):
         harness.wait_until(lambda: self.window.screenshot(CANVASES).bounds_of(colour) == bounds,
                            f"{colour} to cover {bounds}")
 
-    def settled_bounds(self, colour):
-        """The colour's bounds once a dialogue that shows in it has reached its size."""
-        last = [None]
-
-        def same_as_last_time():
-            bounds = self.window.screenshot(CANVASES).bounds_of(colour)
-            settled = bounds is not None and bounds == last[0]
-            last[0] = bounds
-            return settled and bounds
-
-        return harness.wait_until(same_as_last_time, f"{colour} to settle")
+    def dialogue(self):
+        """The window of a dialogue once all of it shows. The server puts a picture on the screen from its top row
+        down, so the panel's grey in the bottom row means that the rest is there too."""
+        dialogue = self.wait_for_window("^Vorn Window$")
+        _, _, width, height = dialogue.geometry()
+        harness.wait_until(lambda: dialogue.screenshot().bounds_of(GRAY) == (0, 0, width, height),
+                           "the dialogue to show whole")
+        return dialogue, width, height
 
     def save(self):
         self.use("save")
@@ -135,10 +132,10 @@ class Canvas(harness.DesktopTest):
         self.write("patch.vorn", '{new Frame width = 30 height = 20 background = {HParseColor "#00ff00"}}')
         for button, colour_bounds in (("cancel", None), ("ok", (23, 23, 30, 20))):
             self.use("embed", (20, 20), (220, 120))
-            x, y, width, height = self.settled_bounds(GRAY)
-            self.window.click(x + 100, y + 28)
+            dialogue, width, height = self.dialogue()
+            dialogue.click(100, 28)
             self.xdotool("type", "patch.vorn")
-            self.window.click(x + width // 2 + {"ok": -55, "cancel": 45}[button], y + height - 27)
+            dialogue.click(width // 2 + {"ok": -55, "cancel": 45}[button], height - 27)
             self.expect(GRAY, None)
             self.expect(GREEN, colour_bounds)
         self.assertEqual(self.save().count("{FileBox width=200 height=100 "), 1)
