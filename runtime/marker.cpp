@@ -86,7 +86,6 @@ inline bool lies_in_area(Word address) {
     return page.holds_objects() && page.area() == collected;
 }
 
-// Code is entered at its first byte, and returned to anywhere.
 inline bool lies_in_code(Word address) {
     if (address - lowest_code >= code_bytes) [[likely]]
         return false;
