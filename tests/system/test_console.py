@@ -107,6 +107,13 @@ class ReadEvalPrint(SessionTest):
         self.assertRegex(result.stdout, r"(?s)> 2\n.*first.*debug: 4\ndebug: .*> 6\n.*second.*> 8\nvorn> $")
         self.assertNotIn("illegal command", result.stdout)
 
+    def test_says_that_what_is_typed_comes_from_standard_input(self):
+        result = self.session("{define {f k:int}", '  {error "in f"}}', "{f 3}", "d", "e k", "q",
+                              '{error "at the top"}', "q")
+        self.assertRegex(result.stdout, r"(?s)\n#1  f \(k=3\) at standard input:\d+\n.*debug: 3\n"
+                                        r".*debug:  at standard input:2\n.*debug:  at standard input:7\n")
+        self.assertNotIn(" at ??", result.stdout)
+
     def test_answers_without_waiting_for_the_next_line(self):
         vorn = self.start("-main", EXAMPLES / "repl.vorn")
         vorn.send("'quoted")
