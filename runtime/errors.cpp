@@ -87,7 +87,7 @@ void HExit(int status) {
 }
 
 static void report_on_console(int pc, int frame) {
-    if (pc || frame) hooks.crawl_stack_frame(pc, frame);
+    if (pc || frame) hooks.inspect_traced_frame(pc, frame);
 }
 
 static int print_frame_on_console(int index, int pc, int) { return hooks.print_native_frame(index, pc); }

@@ -17,6 +17,7 @@ struct Hooks {
     // elaborate
     void (*report_error)() = [] {};  // says where an uncaught error happened
     void (*crawl_stack_frame)(Word pc, Word frame) = [](Word, Word) {};
+    void (*inspect_traced_frame)(Word pc, Word frame) = [](Word, Word) {};  // which a trace has just shown
     int (*print_native_frame)(int index, int pc) = [](int, int) { return 0; };
     void (*do_pre_gc_agenda)() = [] {};
 

@@ -41,15 +41,39 @@ static void show_interpreted_call(int number, EnvFrame* frame) {
     output(") at ", procedure->source, ':', procedure->line);
 }
 
+// A block's frame is passed over: it belongs to the procedure, or the top level, further out.
+static bool is_named_in_trace(const EnvFrame* frame) { return !frame->lenv || frame->lenv->cnode; }
+
+// The frame is one that the trace names, or null for blocks at the top level.
+static void show_trace_line(int number, EnvFrame* frame) {
+    if (frame && frame->lenv)
+        show_interpreted_call(number, frame);
+    else
+        show('#', number, "  top-level");
+}
+
 void backtrace_body(Key<EnvFrame*, "frame"> innermost, Key<int, "i"> first_number) {
     int number = first_number.value();
-    for (EnvFrame* frame = innermost.value_or(interpreter_frame_chain()); frame;
-         frame = frame->dynamic_link) {
-        if (!frame->lenv)
-            show('#', number++, "  top-level");
-        else if (frame->lenv->cnode)
-            show_interpreted_call(number++, frame);
-    }
+    for (EnvFrame* frame = innermost.value_or(interpreter_frame_chain()); frame; frame = frame->dynamic_link)
+        if (is_named_in_trace(frame)) show_trace_line(number++, frame);
+}
+
+// The frame that names the activation whose innermost frame this is, or null for blocks at the top level.
+static EnvFrame* activation_named_by(EnvFrame* innermost) {
+    EnvFrame* frame = innermost;
+    while (frame && !is_named_in_trace(frame)) frame = frame->dynamic_link;
+    return frame;
+}
+
+static InterpretedStackFrame* interpreted_stack_frame(int number, EnvFrame* innermost) {
+    if (!innermost) return nullptr;
+    auto* copy = allocate<InterpretedStackFrame>();
+    copy->frame = innermost->frame;
+    copy->supplied_keywords = innermost->supplied_keywords;
+    copy->lenv = innermost->lenv;
+    copy->dynamic_link = innermost->dynamic_link;
+    copy->number = number;
+    return copy;
 }
 
 bool is_library_procedure(ProcDebugInfo* info, Symbol* name) {
@@ -87,6 +111,8 @@ int PrintNativeFrame(int number, int pc) {
 void print_stack_frame(EnvFrame* frame) {
     if (const auto* native = try_cast<DebuggerStackFrame>(frame))
         PrintNativeFrame(native->number, native->pc);
+    else if (auto* interpreted = try_cast<InterpretedStackFrame>(frame))
+        show_trace_line(interpreted->number, activation_named_by(interpreted));
     else
         show("Interpreter Stack Frame");
 }
@@ -94,6 +120,24 @@ void print_stack_frame(EnvFrame* frame) {
 DebuggerStackFrame* next_stack_frame(DebuggerStackFrame* frame) {
     const NativeFrame caller = visible_caller(frame->sp);
     return caller.frame ? make<DebuggerStackFrame>(frame->number + 1, caller.frame, caller.pc) : nullptr;
+}
+
+EnvFrame* frame_to_inspect(DebuggerStackFrame* frame) {
+    ProcDebugInfo* info = pc_to_debug_info(frame->pc);
+    EnvFrame* interpreted = info && belongs_to_interpreter(info)
+                                ? interpreted_stack_frame(frame->number, interpreter_frame_chain())
+                                : nullptr;
+    return interpreted ? interpreted : frame;
+}
+
+EnvFrame* deeper_frame(EnvFrame* frame) {
+    if (auto* native = try_cast<DebuggerStackFrame>(frame)) {
+        DebuggerStackFrame* caller = next_stack_frame(native);
+        return caller ? frame_to_inspect(caller) : nullptr;
+    }
+    auto* interpreted = try_cast<InterpretedStackFrame>(frame);
+    EnvFrame* named = interpreted ? activation_named_by(interpreted) : nullptr;
+    return named ? interpreted_stack_frame(interpreted->number + 1, named->dynamic_link) : nullptr;
 }
 
 Env* get_debugger_stack_env(DebuggerStackFrame* frame) {
@@ -111,6 +155,8 @@ Env* get_debugger_compile_env(Any value) {
 }
 
 void declare_backtrace() {
+    Class<"InterpretedStackFrame", InterpretedStackFrame, EnvFrame>().field("number",
+                                                                            &InterpretedStackFrame::number);
     define<debugger_out>("debugger-out");
     define<report_error>("report-error");
     define<running_node>("get-running-node");

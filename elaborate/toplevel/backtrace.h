@@ -2,13 +2,19 @@
 // interpreter keeps a chain of its own, which takes over where the machine stack reaches it.
 #pragma once
 
+#include "elaborate/scopes/env_frame.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
 
-struct DebuggerStackFrame;
 struct Env;
-struct EnvFrame;
+
+// An interpreted procedure's activation, or the top level's, as the debugger shows it. It is a copy of the
+// innermost of the activation's frames, blocks included, so that what is typed about it sees the locals as
+// well as the parameters; it is numbered as the trace numbers it.
+struct InterpretedStackFrame : EnvFrame {
+    int number;
+};
 
 PROCEDURE(backtrace, void(Key<EnvFrame*, "frame">, Key<int, "i">));
 
@@ -17,6 +23,12 @@ int PrintNativeFrame(int number, int pc);
 
 void print_stack_frame(EnvFrame* frame);
 DebuggerStackFrame* next_stack_frame(DebuggerStackFrame* frame);  // the caller's, or null
+
+// The frame for the debugger to show: a native frame of the interpreter stands for the innermost interpreted
+// activation, as it does in the trace.
+EnvFrame* frame_to_inspect(DebuggerStackFrame* frame);
+// The caller of a native or interpreted frame, or null at the end. The interpreter's chain is the end.
+EnvFrame* deeper_frame(EnvFrame* frame);
 
 // Whether it is the library's procedure of that name, rather than a program's own.
 bool is_library_procedure(ProcDebugInfo* info, Symbol* name);

@@ -94,6 +94,8 @@ static void load_application(Any) {
 void declare_console() {
     define_constant("textarray", type_of<TextArray*>());
     standard_input = make<FileForm>(nullptr, 1, 0, "stdin"_key = true);
+    // What is typed at the prompt says where it came from, in traces and in reports of errors.
+    standard_input->source = "standard input"_text;
     define_constant("standard-input", standard_input);
     define(invoke_main, "invoke-main");
     define<command_line_application>("command-line-application");

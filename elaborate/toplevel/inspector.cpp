@@ -135,11 +135,14 @@ static void go_up(OutputPort* port) {
         print("you can't go up from here.\n", port);
 }
 
+static bool is_stack_frame(Any subject) {
+    return subject.try_as<DebuggerStackFrame*>() || subject.try_as<InterpretedStackFrame*>();
+}
+
 static void go_deeper(Any subject, OutputPort* port) {
-    auto* frame = subject.try_as<DebuggerStackFrame*>();
-    if (!frame)
+    if (!is_stack_frame(subject))
         print("Not a stack frame.", port);
-    else if (DebuggerStackFrame* caller = next_stack_frame(frame))
+    else if (EnvFrame* caller = deeper_frame(subject.as<EnvFrame*>()))
         crawl_push(caller);
     else
         print("End of stack.", port);
@@ -168,9 +171,8 @@ static void show(Any subject, OutputPort* port) {
         print(subject, port);
 }
 
-static Any crawl_command_loop(TruncatedOutputPort* port) {
+static Any command_loop(TruncatedOutputPort* port, Any shown) {
     skip_blank_rest_of_line();
-    Any shown;
     for (;;) {
         const Any subject = crawl_stack ? crawl_stack->first : Any();
         if (std::exchange(shown, subject) != subject) show(subject, port);
@@ -183,22 +185,36 @@ static Any crawl_command_loop(TruncatedOutputPort* port) {
     }
 }
 
+static Any crawl_command_loop(TruncatedOutputPort* port) { return command_loop(port, {}); }
+
 // An error in a command opens the inspector again, and leaving that one must lead back to where this one was.
 // Nor must what is evaluated here hide where the program stopped.
-Any crawl(Any subject) {
+static Any inspect(Any subject, Any shown) {
     List* outer = crawl_stack;
     Node* stopped_at = running_node();
     crawl_stack = list_of(subject);
-    return try_finally([] { return crawl_command_loop(crawl_output_port); },
+    return try_finally([&] { return command_loop(crawl_output_port, shown); },
                        [&] {
                            crawl_stack = outer;
                            this_thread.running_node = stopped_at;
                        });
 }
 
+Any crawl(Any subject) { return inspect(subject, {}); }
+
 static Any crawl_address(Word address, Type* type) { return crawl({type, address}); }
 
-static void crawl_stack_frame(Word pc, Word sp) { crawl(make<DebuggerStackFrame>(0, sp, pc)); }
+static EnvFrame* innermost_frame(Word pc, Word sp) {
+    return frame_to_inspect(make<DebuggerStackFrame>(0, sp, pc));
+}
+
+static void crawl_stack_frame(Word pc, Word sp) { crawl(innermost_frame(pc, sp)); }
+
+// The trace has just shown the frame.
+static void inspect_traced_frame(Word pc, Word sp) {
+    EnvFrame* frame = innermost_frame(pc, sp);
+    inspect(frame, frame);
+}
 
 void declare_inspector() {
     Class<"InspectorForm", InspectorForm, Form>()
@@ -227,6 +243,7 @@ void declare_inspector() {
     define<crawl_stack_frame>("crawl-stack-frame");
 
     hooks.crawl_stack_frame = crawl_stack_frame;
+    hooks.inspect_traced_frame = inspect_traced_frame;
 }
 
 }  // namespace vorn

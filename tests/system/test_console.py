@@ -107,6 +107,13 @@ class ReadEvalPrint(SessionTest):
         self.assertRegex(result.stdout, r"(?s)> 2\n.*first.*debug: 4\ndebug: .*> 6\n.*second.*> 8\nvorn> $")
         self.assertNotIn("illegal command", result.stdout)
 
+    def test_says_that_what_is_typed_comes_from_standard_input(self):
+        result = self.session("{define {f k:int}", '  {error "in f"}}', "{f 3}", "d", "e k", "q",
+                              '{error "at the top"}', "q")
+        self.assertRegex(result.stdout, r"(?s)\n#1  f \(k=3\) at standard input:\d+\n.*debug: 3\n"
+                                        r".*debug:  at standard input:2\n.*debug:  at standard input:7\n")
+        self.assertNotIn(" at ??", result.stdout)
+
     def test_answers_without_waiting_for_the_next_line(self):
         vorn = self.start("-main", EXAMPLES / "repl.vorn")
         vorn.send("'quoted")
@@ -176,16 +183,34 @@ class Debugger(harness.ConsoleTest):
         return trace, [answer.strip() for answer in answers], result.returncode
 
     def test_interpreted_frames(self):
-        trace, answers, status = self.debug("-i", self.FAULTY, "e {+ {+ 1 1} 1}", "q")
-        self.assertEqual(answers[0], "3")
-        self.assertRegex(answers[1], r"^at .*p.vorn:4$")
-        self.assertRegex(trace, r"#\d+  Crate.scaled \(self=\{Crate \d+\},x=20,other=<void>\) at .*p.vorn:3\n"
-                                r"#\d+  main \(words=#\{.*p.vorn\}\) at .*p.vorn:6\n")
+        trace, answers, status = self.debug("-i", self.FAULTY, "e {+ x 1}", "e y", "d", "e shared", "d", "u", "q")
+        self.assertRegex(trace, r"#0  Crate.scaled \(self=\{Crate \d+\},x=20,other=<void>\) at .*p.vorn:3\n"
+                                r"#1  main \(words=#\{.*p.vorn\}\) at .*p.vorn:6\n$")
+        self.assertEqual(answers[:2], ["21", "40"])
+        self.assertRegex(answers[2], r"^#1  main \(words=#\{.*p.vorn\}\) at .*p.vorn:6$")
+        self.assertEqual(answers[3:5], ["boxed", "End of stack."])
+        self.assertRegex(answers[5], r"^#0  Crate.scaled \(self=")
+        self.assertRegex(answers[6], r"^at .*p.vorn:4$")
         self.assertEqual(status, 1)
+
+    def test_an_error_raised_by_the_library_leads_on_to_the_program(self):
+        source = """{define {f k:int}
+                      {let j:int = {* k 2}
+                        {error "boom"}}}
+                    {define {main words} {f 3}}"""
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                trace, answers, _ = self.debug(mode, source, "e k", "d", "e {+ k j}", "q")
+                self.assertEqual(trace.count("#0 "), 1, trace)
+                self.assertRegex(trace, r"#0 error \(\) .*\n#1 +f \(.*p.vorn:\d+\n#2 +main ")
+                self.assertEqual(answers[0], "<void>")
+                self.assertRegex(answers[1], r"^#1 +f \(")
+                self.assertEqual(answers[2], "9")
 
     def test_native_frames(self):
         trace, answers, status = self.debug("-n", self.FAULTY, "e {+ x 1}", "e y", "d", "e shared", "u", "q")
         self.assertRegex(trace, r"#0 Crate.scaled \(\) at .*p.vorn:4\n#1 main \(\) at .*p.vorn:9\n")
+        self.assertEqual(trace.count("#0 "), 1, trace)
         self.assertEqual(answers[:2], ["21", "40"])
         self.assertRegex(answers[2], r"^#1 main \(\) at .*p.vorn:9$")
         self.assertEqual(answers[3], "boxed")
