@@ -6,15 +6,11 @@
 namespace vorn {
 
 static Form* get_keyword_arg(BufferedForm* self) {
-    const int position = self->checkpoint();
-    const int line = self->line;
-    const int column = self->column;
+    const ReadPosition before = ReadPosition::of(self);
     Form* item = self->Parse().try_as<Form*>();
     if (item && item->infix_op() == ":KEY"_sym) return item;
 
-    self->rewind(position);
-    self->line = line;
-    self->column = column;
+    before.restore(self);
     return nullptr;
 }
 

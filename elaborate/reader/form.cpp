@@ -201,14 +201,28 @@ struct InfixOperator {
     int precedence = lowest_precedence;
 };
 
+// An "=" may stand on a later line than its left operand. When none is there, the line ends looked over are
+// left for the next datum, where the form can go back: a name that ends a line is then compiled, and blamed,
+// on its own line rather than on that of whatever comes next.
+static bool equal_sign_follows(Form* form) {
+    auto* buffered = try_cast<BufferedForm>(form);
+    if (!buffered) return skip_blanks(form) == '=';
+    if (skip_blanks_in_line(form) != '\n') return form->PeekCh() == '=';
+    const ReadPosition line_end = ReadPosition::of(buffered);
+    if (skip_blanks(form) == '=') return true;
+    line_end.restore(buffered);
+    return false;
+}
+
 // "." and ":" must touch their left operand; "=" need not.
 static InfixOperator peek_operator(Form* form, int precedence) {
     const int next = form->PeekCh();
     if (next == '.') return {":SLOT"_sym, dot_precedence};
     if (next == ':') return {":TYPE"_sym, colon_precedence};
     if (precedence >= equal_precedence) return {};
-    const int after_blanks = precedence == lowest_precedence ? skip_blanks(form) : skip_blanks_in_line(form);
-    return after_blanks == '=' ? InfixOperator{":KEY"_sym, equal_precedence} : InfixOperator{};
+    const bool equal_sign =
+        precedence == lowest_precedence ? equal_sign_follows(form) : skip_blanks_in_line(form) == '=';
+    return equal_sign ? InfixOperator{":KEY"_sym, equal_precedence} : InfixOperator{};
 }
 
 static Any next(Form* self, Key<int> given_precedence, Key<int>) {
