@@ -2,7 +2,9 @@
 
 #include "elaborate/reader/buffered_forms.h"
 #include "elaborate/reader/data_forms.h"
+#include "elaborate/reader/file_forms.h"
 #include "elaborate/reader/lexical.h"
+#include "elaborate/scopes/compile_errors.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -73,10 +75,21 @@ static void copy_rest_of_string(Form* to, Form* from) {
         if (next == '\\') to->CopyCh(from);
 }
 
-// Line comments are dropped but their line ends kept, so that positions inside the group stay true.
+// Text in memory may stop anywhere, cut by an editor or a program; a file that stops inside a form has lost
+// its end, and what is left of the form must not be run as if it were whole.
+static void refuse_unclosed_group(Form* group, Form* from) {
+    if (is_a<FileForm>(from) || is_a<HttpForm>(from)) parse_error(group, "No } closes this form");
+}
+
+// Line comments are dropped but their line ends kept, so that positions inside the group stay true. The group
+// keeps the position of its opening brace.
 static Form* copy_to_close_brace(Form* self, Form* from) {
     int depth = 0;
-    for (int next = from->PeekCh(); next != end_of_input; next = from->PeekCh()) {
+    for (int next = from->PeekCh();; next = from->PeekCh()) {
+        if (next == end_of_input) {
+            refuse_unclosed_group(self, from);
+            break;
+        }
         if (next == '|') {
             skip_to_line_end(from);
             continue;
