@@ -21,6 +21,13 @@ struct Position {
     Position(const Positioned* thing) : source(thing->source), line(thing->line) {}
 };
 
+// Where the next datum of the form starts, past the blanks before it; or, if a datum has been looked at
+// already, where the form stands.
+inline Position next_datum_position(Form* form) {
+    if (form->peeked.is_void()) form->is_end();
+    return form;
+}
+
 template <class N>
 N* placed(N* node, Position position) {
     if (static_cast<Node*>(node) != void_node) {
