@@ -44,22 +44,6 @@ struct TextReaderForm : BufferedForm {
     INIT(Text* t, Key<Text*, "source">, Key<int, "line">, Key<int, "column">);
 };
 
-// Where a buffered form stands: going back there puts the line and column back too, so that the next error
-// names the line of the last datum handed out rather than that of characters looked at past it.
-struct ReadPosition {
-    int offset;
-    int line;
-    int column;
-
-    static ReadPosition of(BufferedForm* form) { return {form->checkpoint(), form->line, form->column}; }
-
-    void restore(BufferedForm* form) const {
-        form->rewind(offset);
-        form->line = line;
-        form->column = column;
-    }
-};
-
 StringBufferForm* AllocStringBufferForm(Text* source, int line, int column);
 SlaveStringBufferForm* AllocSlaveStringBufferForm(StringBufferForm* parent, Text* t, int start, Text* source,
                                                   int line, int column);

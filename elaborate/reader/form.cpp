@@ -18,9 +18,15 @@ static void init(Form* self, Text* source, int line, int column) {
     self->column = column;
     self->peeked = {};
     self->recycle = Form::in_use;
+    self->lines_unreported = 0;
+    self->column_unreported = 0;
 }
 
 static int update_position(Form* self, int character) {
+    if (self->lines_unreported) {
+        self->line += std::exchange(self->lines_unreported, 0);
+        self->column = self->column_unreported;
+    }
     if (character == '\n') {
         ++self->line;
         self->column = 0;
@@ -214,16 +220,19 @@ struct InfixOperator {
     int precedence = lowest_precedence;
 };
 
-// An "=" may stand on a later line than its left operand. When none is there, the line ends looked over are
-// left for the next datum, where the form can go back: a name that ends a line is then compiled, and blamed,
-// on its own line rather than on that of whatever comes next.
+// An "=" may stand on a later line than its left operand. When none is there, the form keeps the datum's
+// place until it reads on: a name that ends a line is then compiled, and blamed, on its own line rather than
+// on that of whatever comes next.
 static bool equal_sign_follows(Form* form) {
-    auto* buffered = try_cast<BufferedForm>(form);
-    if (!buffered) return skip_blanks(form) == '=';
-    if (skip_blanks_in_line(form) != '\n') return form->PeekCh() == '=';
-    const ReadPosition line_end = ReadPosition::of(buffered);
+    const int line = form->line;
+    const int column = form->column;
     if (skip_blanks(form) == '=') return true;
-    line_end.restore(buffered);
+    if (form->line != line) {
+        form->lines_unreported = form->line - line;
+        form->column_unreported = form->column;
+        form->line = line;
+        form->column = column;
+    }
     return false;
 }
 
@@ -286,6 +295,8 @@ void declare_form() {
         .field("column", &Form::column)
         .field("peeked", &Form::peeked)
         .field("recycle?", &Form::recycle)
+        .field("lines-unreported", &Form::lines_unreported)
+        .field("column-unreported", &Form::column_unreported)
         .init<init>()
         .method<&Form::WriteCh, do_nothing>("WriteCh")
         .method<&Form::WriteText, do_nothing>("WriteText")

@@ -27,6 +27,10 @@ struct Form : InputPort {
     int column;
     Any peeked;
     int recycle;  // a RecycleState
+    // Looking past a datum for an "=" can read line ends. When none is there, `line` and `column` go on
+    // giving the datum's place until the next character is read, and these hold how far the reading has gone.
+    int lines_unreported;
+    int column_unreported;
 
     using Parser = Any(Key<int, "precedence">, Key<int, "recurse">);
 

@@ -17,6 +17,8 @@ struct Position {
     Text* source;
     int line;
 
+    Position(Text* source, int line) : source(source), line(line) {}
+
     template <class Positioned>
     Position(const Positioned* thing) : source(thing->source), line(thing->line) {}
 };
@@ -24,8 +26,9 @@ struct Position {
 // Where the next datum of the form starts, past the blanks before it; or, if a datum has been looked at
 // already, where the form stands.
 inline Position next_datum_position(Form* form) {
-    if (form->peeked.is_void()) form->is_end();
-    return form;
+    if (!form->peeked.is_void()) return form;
+    form->is_end();
+    return {form->source, form->line + form->lines_unreported};
 }
 
 template <class N>
