@@ -5,8 +5,9 @@
 // lets a document mix the two. Quote marks and the infix operators . : = also come back as forms, headed by a
 // symbol.
 //
-// Any input reads as something; complaints are the compiler's business, and take their place from `source`
-// and `line`. The end is the void value, and an exhausted form stays exhausted. Only the owner of a form may
+// Any input reads as something, but for a file that ends inside a brace group; complaints are the compiler's
+// business, and take their place from `source` and `line`, which name the line where the last datum read
+// ends. The end is the void value, and an exhausted form stays exhausted. Only the owner of a form may
 // Recycle it, and need not: the collector takes the rest.
 #pragma once
 
