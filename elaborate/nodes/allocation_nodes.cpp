@@ -1,4 +1,5 @@
 #include "elaborate/nodes/run_call.h"
+#include "elaborate/scopes/compile_errors.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -26,7 +27,11 @@ static Any run_new_instance(NewInstanceNode* self, EnvFrame* frame, CState* cont
     Area* area;
     if (!evaluate_area(self->area, frame, control, area)) return {};
     const Any instance{self->itype, default_make_instance(area, self->itype)};
-    if (const Binding* initializer = initializer_of(self->itype)) {
+    const Binding* initializer = initializer_of(self->itype);
+    // As in generated code, keywords may go unused, but a value given for nothing to take is a mistake.
+    if (!initializer && length_of(self->arguments->args) > 1)
+        runtime_error(self, "Arguments to new but no init method");
+    if (initializer) {
         const Closure* method = method_table(from_word<Object*>(instance.value))->entry(initializer->offset);
         run_call({self, method, static_cast<ProcType*>(initializer->type), self->arguments, true, instance},
                  frame, control);

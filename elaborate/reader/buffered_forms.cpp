@@ -5,16 +5,38 @@
 
 namespace vorn {
 
+namespace {
+
+// Where a buffered form stands: going back there puts its place in the text back too.
+struct ReadPosition {
+    int offset;
+    int line;
+    int column;
+    int lines_unreported;
+    int column_unreported;
+
+    static ReadPosition of(BufferedForm* form) {
+        return {form->checkpoint(), form->line, form->column, form->lines_unreported,
+                form->column_unreported};
+    }
+
+    void restore(BufferedForm* form) const {
+        form->rewind(offset);
+        form->line = line;
+        form->column = column;
+        form->lines_unreported = lines_unreported;
+        form->column_unreported = column_unreported;
+    }
+};
+
+}  // namespace
+
 static Form* get_keyword_arg(BufferedForm* self) {
-    const int position = self->checkpoint();
-    const int line = self->line;
-    const int column = self->column;
+    const ReadPosition before = ReadPosition::of(self);
     Form* item = self->Parse().try_as<Form*>();
     if (item && item->infix_op() == ":KEY"_sym) return item;
 
-    self->rewind(position);
-    self->line = line;
-    self->column = column;
+    before.restore(self);
     return nullptr;
 }
 

@@ -2,7 +2,9 @@
 
 #include "elaborate/reader/buffered_forms.h"
 #include "elaborate/reader/data_forms.h"
+#include "elaborate/reader/file_forms.h"
 #include "elaborate/reader/lexical.h"
+#include "elaborate/scopes/compile_errors.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -16,9 +18,15 @@ static void init(Form* self, Text* source, int line, int column) {
     self->column = column;
     self->peeked = {};
     self->recycle = Form::in_use;
+    self->lines_unreported = 0;
+    self->column_unreported = 0;
 }
 
 static int update_position(Form* self, int character) {
+    if (self->lines_unreported) {
+        self->line += std::exchange(self->lines_unreported, 0);
+        self->column = self->column_unreported;
+    }
     if (character == '\n') {
         ++self->line;
         self->column = 0;
@@ -73,10 +81,21 @@ static void copy_rest_of_string(Form* to, Form* from) {
         if (next == '\\') to->CopyCh(from);
 }
 
-// Line comments are dropped but their line ends kept, so that positions inside the group stay true.
+// Text in memory may stop anywhere, cut by an editor or a program; a file that stops inside a form has lost
+// its end, and what is left of the form must not be run as if it were whole.
+static void refuse_unclosed_group(Form* group, Form* from) {
+    if (is_a<FileForm>(from) || is_a<HttpForm>(from)) parse_error(group, "No } closes this form");
+}
+
+// Line comments are dropped but their line ends kept, so that positions inside the group stay true. The group
+// keeps the position of its opening brace.
 static Form* copy_to_close_brace(Form* self, Form* from) {
     int depth = 0;
-    for (int next = from->PeekCh(); next != end_of_input; next = from->PeekCh()) {
+    for (int next = from->PeekCh();; next = from->PeekCh()) {
+        if (next == end_of_input) {
+            refuse_unclosed_group(self, from);
+            break;
+        }
         if (next == '|') {
             skip_to_line_end(from);
             continue;
@@ -201,14 +220,31 @@ struct InfixOperator {
     int precedence = lowest_precedence;
 };
 
+// An "=" may stand on a later line than its left operand. When none is there, the form keeps the datum's
+// place until it reads on: a name that ends a line is then compiled, and blamed, on its own line rather than
+// on that of whatever comes next.
+static bool equal_sign_follows(Form* form) {
+    const int line = form->line;
+    const int column = form->column;
+    if (skip_blanks(form) == '=') return true;
+    if (form->line != line) {
+        form->lines_unreported = form->line - line;
+        form->column_unreported = form->column;
+        form->line = line;
+        form->column = column;
+    }
+    return false;
+}
+
 // "." and ":" must touch their left operand; "=" need not.
 static InfixOperator peek_operator(Form* form, int precedence) {
     const int next = form->PeekCh();
     if (next == '.') return {":SLOT"_sym, dot_precedence};
     if (next == ':') return {":TYPE"_sym, colon_precedence};
     if (precedence >= equal_precedence) return {};
-    const int after_blanks = precedence == lowest_precedence ? skip_blanks(form) : skip_blanks_in_line(form);
-    return after_blanks == '=' ? InfixOperator{":KEY"_sym, equal_precedence} : InfixOperator{};
+    const bool equal_sign =
+        precedence == lowest_precedence ? equal_sign_follows(form) : skip_blanks_in_line(form) == '=';
+    return equal_sign ? InfixOperator{":KEY"_sym, equal_precedence} : InfixOperator{};
 }
 
 static Any next(Form* self, Key<int> given_precedence, Key<int>) {
@@ -259,6 +295,8 @@ void declare_form() {
         .field("column", &Form::column)
         .field("peeked", &Form::peeked)
         .field("recycle?", &Form::recycle)
+        .field("lines-unreported", &Form::lines_unreported)
+        .field("column-unreported", &Form::column_unreported)
         .init<init>()
         .method<&Form::WriteCh, do_nothing>("WriteCh")
         .method<&Form::WriteText, do_nothing>("WriteText")

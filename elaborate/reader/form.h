@@ -5,8 +5,9 @@
 // lets a document mix the two. Quote marks and the infix operators . : = also come back as forms, headed by a
 // symbol.
 //
-// Any input reads as something; complaints are the compiler's business, and take their place from `source`
-// and `line`. The end is the void value, and an exhausted form stays exhausted. Only the owner of a form may
+// Any input reads as something, but for a file that ends inside a brace group; complaints are the compiler's
+// business, and take their place from `source` and `line`, which name the line where the last datum read
+// ends. The end is the void value, and an exhausted form stays exhausted. Only the owner of a form may
 // Recycle it, and need not: the collector takes the rest.
 #pragma once
 
@@ -27,6 +28,10 @@ struct Form : InputPort {
     int column;
     Any peeked;
     int recycle;  // a RecycleState
+    // Looking past a datum for an "=" can read line ends. When none is there, `line` and `column` go on
+    // giving the datum's place until the next character is read, and these hold how far the reading has gone.
+    int lines_unreported;
+    int column_unreported;
 
     using Parser = Any(Key<int, "precedence">, Key<int, "recurse">);
 

@@ -7,7 +7,13 @@
 
 namespace vorn {
 
+struct FeState;
 struct Node;
+
+// The front end of the file that this thread is elaborating, or null. An error whose source has no position
+// of its own, as when a scope or a class refuses a member, is the fault of the form that this front end is
+// compiling, and is placed there. The state lives on the stack of the load for as long as it is named here.
+inline thread_local FeState* file_front_end = nullptr;
 
 [[noreturn]] void call_syntax_error(Text* file, int line, Text* prefix, Vector* parts);
 
@@ -16,7 +22,8 @@ struct Node;
 [[noreturn]] void raise_compiler_error(std::initializer_list<Any> parts);
 [[noreturn]] void raise_runtime_error(Node* node, std::initializer_list<Any> parts);
 
-// The source gives the file and line: a form, a front-end state, a node, or nullptr for none.
+// The source gives the file and line: a form, a front-end state, a node, or nullptr for the form being
+// compiled.
 template <class... Parts>
 [[noreturn, gnu::cold, gnu::noinline]] void parse_error(Any source, const Parts&... parts) {
     raise_parse_error(source, {Any(parts)...});

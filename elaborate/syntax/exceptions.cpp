@@ -60,7 +60,9 @@ static Node* compile_try(Form* form, Env* env, FeState* state) {
     BlockNode* final = nullptr;
 
     while (!is_exhausted(form)) {
-        auto* element = pop(form).as<Form*>();
+        const Any datum = pop(form);
+        auto* element = datum.try_as<Form*>();
+        if (!element) parse_error(form, "try takes only forms, not ", datum);
         if (open_form(element, "catch"_sym)) {
             catches->put(process_catch_form(element, env, state));
         } else if (open_form(element, "finally"_sym)) {

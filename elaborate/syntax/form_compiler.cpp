@@ -2,11 +2,27 @@
 
 #include "elaborate/syntax/form_lists.h"
 #include "elaborate/syntax/support.h"
+#include "kernel/contexts.h"
+#include "kernel/format.h"
 
 namespace vorn {
 
 static Node* compile_expansion(Any expansion, Position position, Env* env, FeState* state) {
     return compile(s_expr_to_thing(expansion, position.source, position.line), env, state);
+}
+
+// An expander is a program of its own, and the trace of an error in it does not show the form that it was
+// given: the message goes on to say where that form stands, ahead of the trace.
+template <class Body>
+static Any expanding(FormCompiler* self, Position use, const Body& body) {
+    if (!use.source) return body();  // a text given to the compiler is its own place
+    Context* context = the_current_context();
+    Proc<Any()>* outer = context->error_handler;
+    Proc<Any()>* say_where = closure([=]() -> Any {
+        format(the_error_output(), " in the expansion of ~a at ~a:~d", self->name, use.source, use.line);
+        return outer ? (*outer)() : Any();
+    });
+    return with_value(context->error_handler, say_where, body);
 }
 
 static void init_macro(Macro* self, int access, MacroExpander* expander) {
@@ -16,7 +32,9 @@ static void init_macro(Macro* self, int access, MacroExpander* expander) {
 
 static Node* expand_macro(Macro* self, Form* form, Env* env, FeState* state) {
     const Position start = form;
-    return compile_expansion((*self->expander)(macro_form_to_list(form, env)), start, env, state);
+    List* arguments = macro_form_to_list(form, env);
+    const Any expansion = expanding(self, start, [&] { return (*self->expander)(arguments); });
+    return compile_expansion(expansion, start, env, state);
 }
 
 static void init_form_reader(FormReader* self, int access, FormReaderProc* expander) {
@@ -26,7 +44,8 @@ static void init_form_reader(FormReader* self, int access, FormReaderProc* expan
 
 static Node* expand_form_reader(FormReader* self, Form* form, Env* env, FeState* state) {
     const Position start = form;
-    return compile_expansion((*self->expander)(form, env), start, env, state);
+    const Any expansion = expanding(self, start, [&] { return (*self->expander)(form, env); });
+    return compile_expansion(expansion, start, env, state);
 }
 
 static int form_reader_is_reader(FormReader*) { return true; }

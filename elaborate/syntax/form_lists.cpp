@@ -22,7 +22,7 @@ List* form_to_list(Form* form) {
 List* macro_form_to_list(Form* form, Env* env) {
     List* head = nullptr;
     for (List** end = &head;; end = &(*end)->rest) {
-        const Position position = form;
+        const Position position = next_datum_position(form);
         const Any datum = pop(form);
         if (datum.is_void()) return head;
         *end = make<ListAsForm>(macro_form_to_s_expr(datum, env), nullptr, position.source, position.line);

@@ -90,8 +90,9 @@ static void compile_defaults(ClosedEnv* parameters, FeState* state) {
 ClosureNode* compile_lambda_1(Symbol* class_name, Symbol* name, ProcType* signature, ClosedEnv* parameters,
                               Form* body, FeState* state) {
     auto* node = make<ClosureNode>();
-    node->source = body->source ? make_text(body->source->view(), the_default_area()) : nullptr;
-    node->line = body->line;
+    const Position start = next_datum_position(body);  // a procedure is placed where its body starts
+    node->source = start.source ? make_text(start.source->view(), the_default_area()) : nullptr;
+    node->line = start.line;
     node->class_name = class_name;
     node->anonymous = !name;
     node->method_name = name ? name : state->anonymous_name();

@@ -33,7 +33,7 @@ static ParsedMethod read_method(Type* type, Symbol* name, Any result, Form* para
     builder->close();
 
     // Looking ahead moves the form on, but the method starts here.
-    const int line = body->line;
+    const int line = next_datum_position(body).line;
     if (is_exhausted(body)) return {signature, nullptr};
     auto* info = make<MethodInfo>(builder->env, body);
     info->line = line;

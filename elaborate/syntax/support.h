@@ -17,9 +17,19 @@ struct Position {
     Text* source;
     int line;
 
+    Position(Text* source, int line) : source(source), line(line) {}
+
     template <class Positioned>
     Position(const Positioned* thing) : source(thing->source), line(thing->line) {}
 };
+
+// Where the next datum of the form starts, past the blanks before it; or, if a datum has been looked at
+// already, where the form stands.
+inline Position next_datum_position(Form* form) {
+    if (!form->peeked.is_void()) return form;
+    form->is_end();
+    return {form->source, form->line + form->lines_unreported};
+}
 
 template <class N>
 N* placed(N* node, Position position) {

@@ -1,6 +1,7 @@
 #include "elaborate/toplevel/load.h"
 
 #include "elaborate/reader/buffered_forms.h"
+#include "elaborate/scopes/compile_errors.h"
 #include "elaborate/scopes/env.h"
 #include "elaborate/syntax/compile.h"
 #include "elaborate/syntax/front_end_states.h"
@@ -8,6 +9,7 @@
 #include "elaborate/toplevel/paragraphs.h"
 #include "kernel/buffer.h"
 #include "kernel/contexts.h"
+#include "kernel/error_reporting.h"
 #include "kernel/loaded_file.h"
 
 namespace vorn {
@@ -19,15 +21,25 @@ void elaborate_each_form(Form* source, Env* env, FeState* state) {
         elaborate_top_level(datum, env, state);
 }
 
+Form* open_source(File* file) {
+    if (!file_front_end) return file->vorn_open();
+    Form* source = nullptr;
+    if (!try_quietly(closure([&] { source = file->vorn_open(); })))
+        parse_error(nullptr, "Open failed on ", file);
+    return source;
+}
+
 void elaborate_file(LoadedFile* file, OpenEnv* env) {
-    Form* source = file->file->vorn_open();
+    Form* source = open_source(file->file);
     try_finally(
         [&] {
             FeState* state = make<DefaultFeState>(source, file, "native-code?"_key = NativeCodeSupported);
-            elaborate_each_form(source, env, state);
+            with_value(file_front_end, state, [&] {
+                elaborate_each_form(source, env, state);
 
-            // Macros and form readers run here too, and what they make becomes part of the code.
-            in_area(the_default_area(), [&] { state->finish_compilation(); });
+                // Macros and form readers run here too, and what they make becomes part of the code.
+                in_area(the_default_area(), [&] { state->finish_compilation(); });
+            });
         },
         [&] { source->Recycle(); });
 }

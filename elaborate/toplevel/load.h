@@ -25,6 +25,10 @@ void in_directory_of(File* file, const Body& body) {
     with_value(the_current_context()->working_directory, file->make_anchor(), body);
 }
 
+// A file's source form. When a form in another file names it, an open that fails is that form's fault, and is
+// reported there as a syntax error, without the trace of the loader's own frames.
+Form* open_source(File* file);
+
 // The parts of a load: the whole of a file under a state of its own, or its forms under the given one.
 void elaborate_file(LoadedFile* file, OpenEnv* env);
 void elaborate_each_form(Form* source, Env* env, FeState* state);

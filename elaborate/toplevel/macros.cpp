@@ -52,9 +52,9 @@ static Any expand_unless(List* arguments) {
 static Any expand_cond(List* clauses) {
     List* tests = nullptr;  // the clauses before `else`, last first
     Any otherwise = 0;
-    for (Any element : each(clauses)) {
-        List* clause = element.try_as<List*>();
-        if (!clause) parse_error(nullptr, "bad cond clause");
+    for (List* cell = clauses; cell; cell = cell->rest) {
+        List* clause = cell->first.try_as<List*>();
+        if (!clause) parse_error(cell, "bad cond clause");  // the cell knows the clause's line
         if (clause->first == "else"_sym && clause->rest) {
             otherwise = blockify(clause->rest);
             break;

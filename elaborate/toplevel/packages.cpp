@@ -57,7 +57,7 @@ Package* require_file(OpenEnv* env, Symbol* name, LoadedFile* loaded_file) {
 
 void include_file(File* file, OpenEnv* env, FeState* state) {
     state->add_dependency(file);
-    Form* source = file->vorn_open();
+    Form* source = open_source(file);
     try_finally([&] { in_directory_of(file, [&] { elaborate_each_form(source, env, state); }); },
                 [&] { source->Recycle(); });
 }

@@ -115,7 +115,7 @@ TEST(Reader, GivesBackWhatIsNoKeywordItemWithItsLines) {
     BufferedForm* form = form_to_buffered_form(form_over("width = 3\n{a\nb}\nrest"));
     EXPECT_EQ(spell(form->get_keyword_arg()), "[:KEY width int:3]");
     EXPECT_EQ(form->get_keyword_arg(), nullptr);
-    EXPECT_EQ(form->line, 2);
+    EXPECT_EQ(form->line, 1);
     EXPECT_EQ(spell(form), "[[a b] rest]");
     EXPECT_EQ(form->line, 4);
 }
