@@ -152,6 +152,8 @@ bool make_room(Area* area, int bytes) {
     return as_collector([&] { return !gc_needed(area, bytes) || collect_and_report(area, bytes); });
 }
 
+bool may_grow(Area* area, int bytes) { return is_collecting || !gc_needed(area, bytes); }
+
 void collect_garbage(Area* area) {
     as_collector([&] { return collect_and_report(area, 0); });
 }

@@ -22,6 +22,8 @@ void collect_garbage(Area* area);
 
 // For the allocator: collects if the area may not grow by that much as it is. Answers whether it may now.
 bool make_room(Area* area, int bytes);
+// Whether it may now without collecting. While the calling thread collects, an area simply grows.
+bool may_grow(Area* area, int bytes);
 void set_max_size(Area* area, std::int64_t bytes);
 
 // Registers `gc`, and gives types and symbols their tracing procedures.
