@@ -216,6 +216,7 @@ Area* AllocArea() {
     if (area_class && area_class->master) record->header = header_of(area_class->prototype());
     record->is_live = true;
     record->blocks_taken = record->next_stress_collection = 0;
+    record->is_silent = false;
     record->next_live = live_areas;
     live_areas = record;
 

@@ -118,14 +118,21 @@ static void raise_if_corrupt(const Marking& marking) {
     error(""_text);
 }
 
-static bool collect_and_report(Area* area, int request) {
-    say("%s\n", "Starting GC");
-    hooks.do_pre_gc_agenda();
-    const Outcome outcome = reclaim(area, request, true);
-    raise_if_corrupt(outcome.marking);
+void silence_collections(Area* area) { AreaRecord::of(area)->is_silent = true; }
+
+static void report_outcome(const Area* area, const Outcome& outcome) {
     if (outcome.has_expanded) say("Expanding heap to %d bytes\n", area->max_size);
     say("%d%% free\nFinished GC\n%d objects marked\n", 100 - percent_of_limit(area, outcome.size),
         outcome.marking.objects_marked);
+}
+
+static bool collect_and_report(Area* area, int request) {
+    const bool reports = !AreaRecord::of(area)->is_silent;
+    if (reports) say("%s\n", "Starting GC");
+    hooks.do_pre_gc_agenda();
+    const Outcome outcome = reclaim(area, request, true);
+    raise_if_corrupt(outcome.marking);
+    if (reports) report_outcome(area, outcome);
     return outcome.has_room;
 }
 

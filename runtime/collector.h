@@ -26,6 +26,9 @@ bool make_room(Area* area, int bytes);
 bool may_grow(Area* area, int bytes);
 void set_max_size(Area* area, std::int64_t bytes);
 
+// A command-line program's standard output is its own, so the collections of its heap are not reported there.
+void silence_collections(Area* area);
+
 // Registers `gc`, and gives types and symbols their tracing procedures.
 void declare_collector();
 
