@@ -20,6 +20,8 @@ namespace vorn {
 static constinit Lock collector_lock;
 static constinit thread_local bool is_collecting;
 static bool is_under_stress;
+static const char* collection_count_file;
+static int collections_made;  // counted under the allocator's lock
 
 // Sweeping
 
@@ -98,6 +100,7 @@ static Outcome reclaim(Area* area, int request, bool may_expand) {
     sweep_chunks(area);
     sweep_big_objects(area);
     sweep_code(area);
+    ++collections_made;
 
     const std::int64_t size = std::int64_t{area->current_size} + request;
     const bool expands = may_expand && percent_of_limit(area, size) >= 50;
@@ -173,8 +176,17 @@ void gc() {
         collect_garbage(context->default_area);
 }
 
+void write_collection_count() {
+    if (!collection_count_file) return;
+    if (std::FILE* file = std::fopen(collection_count_file, "w")) {
+        std::fprintf(file, "%d\n", collections_made);
+        std::fclose(file);
+    }
+}
+
 void declare_collector() {
     is_under_stress = std::getenv("VORN_GC_STRESS") != nullptr;
+    collection_count_file = std::getenv("VORN_GC_COUNT");
     install_gc_procs();
     define<gc>("gc");
 }

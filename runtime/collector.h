@@ -6,7 +6,8 @@
 //
 // With VORN_GC_STRESS in the environment a collectable area is also collected, in silence and without the
 // program's hooks, each time it takes a chunk. That finds a missing root where the debug build poisons what
-// died.
+// died. VORN_GC_COUNT names a file in which the process leaves, as it ends, how many collections it made: the
+// proof that a run under stress collected at all, which nothing a program prints can imitate.
 #pragma once
 
 #include "runtime/word.h"
@@ -28,6 +29,9 @@ void set_max_size(Area* area, std::int64_t bytes);
 
 // A command-line program's standard output is its own, so the collections of its heap are not reported there.
 void silence_collections(Area* area);
+
+// For the end of the process.
+void write_collection_count();
 
 // Registers `gc`, and gives types and symbols their tracing procedures.
 void declare_collector();
