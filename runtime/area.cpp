@@ -166,15 +166,26 @@ static void prepare_to_grow(Area* area, int bytes) {
     error("System out of memory"_text);
 }
 
+// Under the area's lock. The room that make_room found may have gone to another thread in the meantime, and a
+// segment added regardless would never be given back: memory would creep up while threads allocate together.
+static bool start_new_chunk_if_room(Area* area) {
+    const Holding holding(allocator_lock);
+    if (!may_grow(area, chunk_capacity)) return false;
+    start_new_chunk(area);
+    return true;
+}
+
 static void* alloc_small_object(Area* area, Word header, int bytes) {
-    if (!is_only_thread()) {
+    for (;;) {
+        if (!is_only_thread()) {
+            const Holding holding(*area->lock);
+            if (fits_current_chunk(area, bytes)) return place_in_current_chunk(area, header, bytes);
+        }
+        prepare_to_grow(area, chunk_capacity);
         const Holding holding(*area->lock);
-        if (fits_current_chunk(area, bytes)) return place_in_current_chunk(area, header, bytes);
+        if (fits_current_chunk(area, bytes) || start_new_chunk_if_room(area))
+            return place_in_current_chunk(area, header, bytes);
     }
-    prepare_to_grow(area, chunk_capacity);
-    const Holding holding(*area->lock);
-    if (!fits_current_chunk(area, bytes)) start_new_chunk(area);
-    return place_in_current_chunk(area, header, bytes);
 }
 
 void* alloc_object_with_locks(Area* area, Word header, int bytes) {
@@ -205,6 +216,7 @@ Area* AllocArea() {
     if (area_class && area_class->master) record->header = header_of(area_class->prototype());
     record->is_live = true;
     record->blocks_taken = record->next_stress_collection = 0;
+    record->is_silent = false;
     record->next_live = live_areas;
     live_areas = record;
 

@@ -20,6 +20,8 @@ namespace vorn {
 static constinit Lock collector_lock;
 static constinit thread_local bool is_collecting;
 static bool is_under_stress;
+static const char* collection_count_file;
+static int collections_made;  // counted under the allocator's lock
 
 // Sweeping
 
@@ -98,6 +100,7 @@ static Outcome reclaim(Area* area, int request, bool may_expand) {
     sweep_chunks(area);
     sweep_big_objects(area);
     sweep_code(area);
+    ++collections_made;
 
     const std::int64_t size = std::int64_t{area->current_size} + request;
     const bool expands = may_expand && percent_of_limit(area, size) >= 50;
@@ -118,14 +121,21 @@ static void raise_if_corrupt(const Marking& marking) {
     error(""_text);
 }
 
-static bool collect_and_report(Area* area, int request) {
-    say("%s\n", "Starting GC");
-    hooks.do_pre_gc_agenda();
-    const Outcome outcome = reclaim(area, request, true);
-    raise_if_corrupt(outcome.marking);
+void silence_collections(Area* area) { AreaRecord::of(area)->is_silent = true; }
+
+static void report_outcome(const Area* area, const Outcome& outcome) {
     if (outcome.has_expanded) say("Expanding heap to %d bytes\n", area->max_size);
     say("%d%% free\nFinished GC\n%d objects marked\n", 100 - percent_of_limit(area, outcome.size),
         outcome.marking.objects_marked);
+}
+
+static bool collect_and_report(Area* area, int request) {
+    const bool reports = !AreaRecord::of(area)->is_silent;
+    if (reports) say("%s\n", "Starting GC");
+    hooks.do_pre_gc_agenda();
+    const Outcome outcome = reclaim(area, request, true);
+    raise_if_corrupt(outcome.marking);
+    if (reports) report_outcome(area, outcome);
     return outcome.has_room;
 }
 
@@ -152,6 +162,8 @@ bool make_room(Area* area, int bytes) {
     return as_collector([&] { return !gc_needed(area, bytes) || collect_and_report(area, bytes); });
 }
 
+bool may_grow(Area* area, int bytes) { return is_collecting || !gc_needed(area, bytes); }
+
 void collect_garbage(Area* area) {
     as_collector([&] { return collect_and_report(area, 0); });
 }
@@ -164,8 +176,17 @@ void gc() {
         collect_garbage(context->default_area);
 }
 
+void write_collection_count() {
+    if (!collection_count_file) return;
+    if (std::FILE* file = std::fopen(collection_count_file, "w")) {
+        std::fprintf(file, "%d\n", collections_made);
+        std::fclose(file);
+    }
+}
+
 void declare_collector() {
     is_under_stress = std::getenv("VORN_GC_STRESS") != nullptr;
+    collection_count_file = std::getenv("VORN_GC_COUNT");
     install_gc_procs();
     define<gc>("gc");
 }

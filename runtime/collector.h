@@ -6,7 +6,8 @@
 //
 // With VORN_GC_STRESS in the environment a collectable area is also collected, in silence and without the
 // program's hooks, each time it takes a chunk. That finds a missing root where the debug build poisons what
-// died.
+// died. VORN_GC_COUNT names a file in which the process leaves, as it ends, how many collections it made: the
+// proof that a run under stress collected at all, which nothing a program prints can imitate.
 #pragma once
 
 #include "runtime/word.h"
@@ -22,7 +23,15 @@ void collect_garbage(Area* area);
 
 // For the allocator: collects if the area may not grow by that much as it is. Answers whether it may now.
 bool make_room(Area* area, int bytes);
+// Whether it may now without collecting. While the calling thread collects, an area simply grows.
+bool may_grow(Area* area, int bytes);
 void set_max_size(Area* area, std::int64_t bytes);
+
+// A command-line program's standard output is its own, so the collections of its heap are not reported there.
+void silence_collections(Area* area);
+
+// For the end of the process.
+void write_collection_count();
 
 // Registers `gc`, and gives types and symbols their tracing procedures.
 void declare_collector();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "runtime/collector.h"
 #include "runtime/hooks.h"
 #include "runtime/native_frames.h"
 #include "runtime/runtime.h"
@@ -83,6 +84,7 @@ void HExit(int status) {
     this_thread.in_error_handler = true;
     for (auto* step : {hooks.flush_console, hooks.release_host}) try_catch(step, [](Any) {});
     std::fflush(nullptr);
+    write_collection_count();
     _exit(status);
 }
 

@@ -44,6 +44,7 @@ struct AreaRecord {
     CodeBlock* code;
     int blocks_taken;  // chunks and big objects, counted under stress only
     int next_stress_collection;
+    bool is_silent;  // its collections are not reported
 
     static AreaRecord* of(const Area* area) { return displaced<AreaRecord>(area, -word_bytes); }
 };

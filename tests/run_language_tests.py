@@ -10,7 +10,8 @@
     | needs: display        run under a private X server
 
 A program runs in an empty private folder, with a copy of the `fixtures` folder that lies beside it.
-$VORN names the executable; the default is the release build.
+$VORN names the executable; the default is the release build. With VORN_GC_STRESS set, a run that made no
+collection fails, for then the stress has not reached the program.
 """
 
 import argparse
@@ -26,7 +27,8 @@ from pathlib import Path
 from sandbox import SOURCE_DIR, Sandbox, vorn_command
 
 MODES = ("-n", "-i")
-TIME_LIMIT = 240 if "VORN_GC_STRESS" in os.environ else 60
+UNDER_STRESS = "VORN_GC_STRESS" in os.environ
+TIME_LIMIT = 240 if UNDER_STRESS else 60
 # Vorn's characters are bytes, and this encoding keeps every one of them as it is.
 ENCODING = "latin-1"
 DIRECTIVE = re.compile(r"\| (expect|expect-match|expect-error|input|status|only|needs):(?: (.*))?$")
@@ -76,6 +78,8 @@ class Program:
         complaints += [f"standard error lacks: {text}" for text in self.errors if text not in errors]
         if result.returncode != self.status:
             complaints.append(f"exit status {result.returncode}, expected {self.status}")
+        if UNDER_STRESS and not result.collections:
+            complaints.append("no collection under stress")
         if complaints:
             complaints += ["stderr: " + line for line in lines_of(result.stderr)[:40]]
         return complaints
@@ -85,9 +89,14 @@ class Program:
             fixtures = self.path.parent / "fixtures"
             if fixtures.is_dir():
                 shutil.copytree(fixtures, sandbox.home / "fixtures")
-            return subprocess.run(
+            # The run time leaves its count of collections beside the program's folder, not in its output.
+            count_file = sandbox.home.parent / "collections"
+            environment = {**sandbox.environment, "VORN_GC_COUNT": str(count_file)}
+            result = subprocess.run(
                 [*vorn_command(), mode, "-main", self.path.resolve()], input=self.input.encode(ENCODING),
-                capture_output=True, cwd=sandbox.home, env=sandbox.environment, timeout=TIME_LIMIT)
+                capture_output=True, cwd=sandbox.home, env=environment, timeout=TIME_LIMIT)
+            result.collections = int(count_file.read_text()) if count_file.exists() else 0
+            return result
 
     def _output_differences(self, actual):
         def as_text(index, line):

@@ -10,6 +10,7 @@
 #include "kernel/invoke.h"
 #include "kernel/local_file.h"
 #include "kernel/printer.h"
+#include "runtime/collector.h"
 
 namespace vorn {
 
@@ -52,7 +53,19 @@ static void run_main(TextArray* words) {
     apply(main, arguments_for(type_as<ProcType>(main.type), words));
 }
 
+// The program's garbage is collected, as the console's and every page's is, in a context of its own; but what
+// it writes on standard output is the program's alone. Its definitions still go into vorn-env, where `main`
+// is looked for, and so a file that the start-up file loaded there is loaded for the program too.
+static void enter_program_context() {
+    HashTable* loaded_into_vorn_env = the_current_context()->loaded_files;
+    Context* context = new_context(vorn_env, nullptr);
+    silence_collections(context->default_area);
+    context->package = vorn_env;
+    context->loaded_files = loaded_into_vorn_env;
+}
+
 void command_line_application(TextArray* arguments) {
+    enter_program_context();
     File* program = file_argstring_to_file(arguments->at(0));
     try_catch(
         [&] {

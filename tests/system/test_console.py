@@ -1,7 +1,9 @@
 """Vorn without windows: the command line, the read-eval-print loop, packages and the debugger."""
 
 import os
+import re
 import subprocess
+from pathlib import Path
 
 import harness
 
@@ -28,6 +30,35 @@ class CommandLine(harness.ConsoleTest):
         ]:
             with self.subTest(source):
                 self.assertEqual(self.run_program(source, *arguments).stdout, expected + "\n")
+
+    def peak_megabytes(self, mode, body):
+        """Runs the body as the program's main; answers the most memory that the process has held."""
+        source = f'{{define {{main words}} {body} {{output "done"}} {{while 1 {{sleep 1}}}}}}'
+        vorn = self.start(mode, "-main", self.write("program.vorn", source))
+        vorn.wait_for_line("^done$")
+        status = Path(f"/proc/{vorn.process.pid}/status").read_text()
+        vorn.close()
+        self.assertEqual(vorn.output, "done")  # what the program printed, and no report of its collections
+        return int(re.search(r"VmHWM:\s*(\d+) kB", status)[1]) / 1024
+
+    def test_dropped_objects_are_collected(self):
+        # Each program drops 240 MB of arrays or more, one at a time. Threads that allocate together race for the
+        # room that a collection leaves, and the heap must not grow by what they race for.
+        dropping = "{dotimes {i 600000} {new {array int} 100}}"
+        in_threads = f"""{{let guard:int = {{new-lock}} finished:int = 0
+                           {{dotimes {{k 4}}
+                             {{create-thread
+                               {dropping} {dropping}
+                               {{lock guard}}
+                               {{set finished {{+ finished 1}}}}
+                               {{unlock guard}}}}}}
+                           {{while {{< finished 4}} {{sleep 0}}}}}}"""
+        for mode in MODES:
+            at_rest = self.peak_megabytes(mode, "")
+            for name, body in [("one thread", dropping), ("four threads", in_threads)]:
+                with self.subTest(name, mode=mode):
+                    grown = self.peak_megabytes(mode, body) - at_rest
+                    self.assertLess(grown, 4)
 
     def test_the_switch_chooses_how_files_are_compiled(self):
         source = "{define {main words} {output NativeCodeSupported}}"
@@ -81,8 +112,10 @@ class CommandLine(harness.ConsoleTest):
         self.write("settings/greeting.vorn", '{define-constant greeting = "from start-up"}')
         self.write("settings/startup.vorn", '{import "greeting.vorn"} {debugger-off} {error "!"} {exit 3}')
         self.sandbox.environment["VORN"] = str(self.home / "settings")
-        result = self.run_program("{define {main words} {output greeting}}")
-        self.assertEqual((result.stdout, result.returncode), ("Runtime Error: !from start-up\n", 0))
+        result = self.run_program('{import "settings/greeting.vorn"} {define {main words} {output greeting}}')
+        self.assertEqual((result.stdout, result.returncode),
+                         (f"Runtime Error: !/local/{self.home}/settings/greeting.vorn already loaded.\n"
+                          "from start-up\n", 0))
 
 
 class SessionTest(harness.ConsoleTest):
