@@ -41,6 +41,22 @@ void return_area(Area* area) {
     FreeArea(area);
 }
 
+static bool lies_in(Area* area, Any value) {
+    return area_contains_pointer(area, value.value) || area_contains_pointer(area, to_word(value.type));
+}
+
+// The copy is made in the area that is current again, outside the temporary one.
+Any give_back_after_throw(Area* temporary, Any thrown) {
+    if (lies_in(temporary, thrown)) {
+        auto* object = from_word<Object*>(thrown.value);
+        const bool is_whole_instance = is_class(thrown.type) && class_of(object) == thrown.type;
+        if (!is_whole_instance || refers_into(temporary, object)) return thrown;
+        thrown = copy_instance(nullptr, thrown.type, object);
+    }
+    return_area(temporary);
+    return thrown;
+}
+
 static Any call_in_area(Area* area, Proc<Any()>* thunk) {
     return in_area_scope(area, [&] { return (*thunk)(); });
 }
