@@ -56,7 +56,8 @@ class CommandLine(harness.ConsoleTest):
 
     def test_bad_command_lines(self):
         for words, message in [(["a", "b"], "Too many arguments"), (["-main", "absent"], "Open failed on"),
-                               (["-main"], "out of bounds")]:
+                               (["-main"], "out of bounds"),
+                               (["//nowhere/page.html"], 'Nothing is called "nowhere" in /nowhere/page.html')]:
             result = self.run_vorn(*words)
             self.assertIn(message, result.stdout)
             self.assertEqual(result.returncode, 1)
