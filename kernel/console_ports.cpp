@@ -1,5 +1,6 @@
 #include "kernel/console_ports.h"
 
+#include "kernel/file_port.h"
 #include "runtime/files.h"
 #include "runtime/runtime.h"
 
@@ -7,20 +8,32 @@ namespace vorn {
 
 PrimitiveOutputPort* debug_output;
 TruncatedOutputPort* truncated_output_port;
+constinit Lock console_lock;
 
 constexpr int console_width = 80;
 constexpr int room_for_dots = 5;
 
+bool is_console_port(OutputPort* port) {
+    return is_a<PrimitiveOutputPort>(port) || is_a<StandardOutputPort>(port);
+}
+
 static void init_output(PrimitiveOutputPort* self, int handle) { self->handle = handle; }
-static void write_character(PrimitiveOutputPort* self, char character) { fwritec(self->handle, character); }
+
+// These write with one call and raise nothing, so the lock is held without a catch frame. A stack overflow is
+// reported through them, with little stack left.
+static void write_character(PrimitiveOutputPort* self, char character) {
+    const Holding holding(console_lock);
+    fwritec(self->handle, character);
+}
+
 static void flush(PrimitiveOutputPort* self) { host_flush(self->handle); }
 
 // Errors are reported on debug_output, so reporting that it cannot be written to would never end.
 static void write_text(PrimitiveOutputPort* self, Text* text) {
-    if (self == debug_output)
-        write_bytes(self->handle, text->view());
-    else
-        host_write(self->handle, text, 0, text->length);
+    const std::string_view characters = text->view();
+    if (self != debug_output) return with_console([&] { host_write(self->handle, text, 0, text->length); });
+    const Holding holding(console_lock);
+    write_bytes(self->handle, characters);
 }
 
 static void init_input(PrimitiveInputPort* self, int handle) {

@@ -13,7 +13,7 @@ namespace vorn {
 // Contexts that can be used again, linked through `next`.
 extern Context* retired_contexts;
 
-// The only kind of area that is collected. It is on no list.
+// The only kind of area that is collected. It is on no list, and its limit holds at least one chunk.
 Area* alloc_context_heap(Any size);
 
 Area* get_area();
@@ -22,8 +22,13 @@ void return_area(Area* area);
 // The area that was current outside the calling thread's innermost area scope.
 inline Area* previous_area() { return this_thread.previous_area; }
 
-// Like in_area, but the body can ask for previous_area(), and a null area stands for a temporary one. That is
-// freed when the body returns; a throw leaves it to the context, since what was thrown may lie in it.
+// Gives back a temporary area that a throw leaves, and answers what to throw on. An object made in the area
+// that holds nothing else of it is copied out; anything else that lies in the area keeps the area, which is
+// then left to the context.
+Any give_back_after_throw(Area* temporary, Any thrown);
+
+// Like in_area, but the body can ask for previous_area(), and a null area stands for a temporary one, which
+// goes back however the body ends.
 template <class Body>
 auto in_area_scope(Area* area, const Body& body) {
     Area* const scope = area ? area : get_area();
@@ -31,11 +36,14 @@ auto in_area_scope(Area* area, const Body& body) {
         return with_value(this_thread.previous_area, this_thread.current_area,
                           [&] { return in_area(scope, body); });
     };
+    const auto pass_on = [&](Any thrown) -> decltype(body()) {
+        throw_value(area ? thrown : give_back_after_throw(scope, thrown));
+    };
     if constexpr (std::is_void_v<decltype(body())>) {
-        run();
+        try_catch(run, pass_on);
         if (!area) return_area(scope);
     } else {
-        const auto result = run();
+        const auto result = try_catch(run, pass_on);
         if (!area) return_area(scope);
         return result;
     }

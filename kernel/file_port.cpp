@@ -1,5 +1,6 @@
 #include "kernel/file_port.h"
 
+#include "kernel/console_ports.h"
 #include "kernel/port_buffering.h"
 #include "runtime/hooks.h"
 #include "runtime/runtime.h"
@@ -115,14 +116,32 @@ static int close_standard(StandardOutputPort* self) {
 }
 
 static void write_to_line(StandardOutputPort* self, char character) {
-    FileOutput::write_character(self, character);
-    if (character == '\n') self->Flush();
+    with_console([&] {
+        FileOutput::write_character(self, character);
+        if (character == '\n') self->Flush();
+    });
 }
 
-// This runs on the way out of an error or of the process, so it must not raise in its turn.
+static void write_text_to_console(StandardOutputPort* self, Text* text) {
+    with_console([&] { FileOutput::write_text(self, text); });
+}
+
+static void write_slice_to_console(StandardOutputPort* self, Text* text, int start, int count) {
+    with_console([&] { FileOutput::write_slice(self, text, start, count); });
+}
+
+static void flush_to_console(StandardOutputPort* self) {
+    with_console([&] { FileOutput::flush(self); });
+}
+
+// This runs on the way out of an error or of the process, so it must not raise in its turn. Nor may it wait:
+// the collector calls it, and a thread that holds the lock may be waiting for the collector. That thread
+// sends its own line anyway.
 static void flush_console() {
+    if (!console_lock.try_acquire()) return;
     for (StandardOutputPort* port : {standard_output_port, error_output_port})
         write_bytes(port->handle, port->out_buffer->view().substr(0, std::exchange(port->out_ptr, 0)));
+    console_lock.release();
 }
 
 void declare_file_port() {
@@ -163,7 +182,10 @@ void declare_file_port() {
     Class<"StandardOutputPort", StandardOutputPort, FileOutputPort>(BA_PUBLIC)
         .init<init_standard>()
         .override<close_standard>("Close", BA_PUBLIC)
-        .override<write_to_line>("WriteCh", BA_PUBLIC);
+        .override<write_to_line>("WriteCh", BA_PUBLIC)
+        .override<write_text_to_console>("WriteText", BA_PUBLIC)
+        .override<write_slice_to_console>("WriteSlice", BA_PUBLIC)
+        .override<flush_to_console>("Flush", BA_PUBLIC);
 
     define<translate_seek>("translate-seek");
 

@@ -1,5 +1,6 @@
 #include "kernel/format.h"
 
+#include "kernel/console_ports.h"
 #include "kernel/invoke.h"
 #include "kernel/printer.h"
 #include "kernel/string_buffer.h"
@@ -49,7 +50,7 @@ static void format_to(OutputPort* port, std::string_view control, std::span<cons
 Text* format_arguments(OutputPort* port, std::string_view control, std::span<const Any> arguments) {
     if (!port)
         return build_text([&](StringBuffer* buffer) { format_to(buffer->output, control, arguments); });
-    format_to(port, control, arguments);
+    writing_whole(port, [&] { format_to(port, control, arguments); });
     return nullptr;
 }
 

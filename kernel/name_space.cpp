@@ -4,6 +4,8 @@
 #include "kernel/hash_table.h"
 #include "kernel/http_file.h"
 #include "kernel/local_file.h"
+#include "kernel/printer.h"
+#include "kernel/string_buffer.h"
 #include "kernel/symbols.h"
 #include "kernel/text.h"
 #include "runtime/runtime.h"
@@ -25,12 +27,20 @@ static void init_directory(Directory* self) {
                                   "hash-compare"_key = closure<xname_compare>());
 }
 
+// The name as it was given, if the path is what is left of it below the root.
+[[noreturn]] static void refuse_missing(Directory* self, Text* path, std::string_view missing) {
+    fail("Nothing is called \"", make_text(missing), "\" in ", self == the_root_directory() ? "/" : "", path);
+}
+
+// A name that ends at a missing entry is null, but none can lead on below one.
 static Xvalue* resolve_in_directory(Directory* self, Text* path) {
     if (path->length == 0) return self;
-    const std::size_t slash = path->view().find('/');
-    Xvalue* entry = self->get(to_symbol(path->view().substr(0, slash)));
+    const std::string_view name = path->view();
+    const std::size_t slash = name.find('/');
+    Xvalue* entry = self->get(to_symbol(name.substr(0, slash)));
     if (slash == std::string_view::npos) return entry;
-    return entry->resolve(make_text(path->view().substr(slash + 1)));
+    if (!entry) refuse_missing(self, path, name.substr(0, slash));
+    return entry->resolve(make_text(name.substr(slash + 1)));
 }
 
 static Xvalue* get(Directory* self, Any key) { return self->table->get(key).as<Xvalue*>(); }
@@ -45,8 +55,54 @@ static void init_link(SymLink* self, Directory* dir, Text* link) {
     self->link = link;
 }
 
+// The links that the thread is following, the innermost first. Each record lies on the stack of the call that
+// follows its link.
+struct FollowedLink {
+    SymLink* link;
+    const FollowedLink* outer;
+};
+
+static constinit thread_local const FollowedLink* followed_links;
+
+// Far more than a name needs. Links that lead to each other reach it at once, and well before the stack ends.
+constexpr int most_links_in_a_name = 40;
+
+static int count_links(const FollowedLink* innermost) {
+    int count = 0;
+    for (const FollowedLink* followed = innermost; followed; followed = followed->outer) ++count;
+    return count;
+}
+
+static Any name_of(const SymLink* link) {
+    Any name = link->link;
+    if (link->dir)
+        link->dir->table->for_each([&](Any key, Any value) {
+            if (value.value == to_word(link)) name = key;
+        });
+    return name;
+}
+
+// Names the links from the innermost back to where it was followed before, which is the circle.
+[[noreturn]] static void refuse_circle(const FollowedLink* innermost) {
+    List* circle = list_of(name_of(innermost->link));
+    for (const FollowedLink* followed = innermost->outer; followed && followed->link != innermost->link;
+         followed = followed->outer)
+        circle = cons(name_of(followed->link), circle);
+    Text* names = build_text([&](StringBuffer* buffer) {
+        for (Any name : each(circle)) {
+            if (buffer->len > 0) buffer->append(", ");
+            print(name, buffer->output);
+        }
+    });
+    fail("Logical names lead to each other without end: ", names);
+}
+
 static Xvalue* follow_link(SymLink* self, Text* rest) {
-    return xresolve(concatenate({self->link->view(), "/", rest->view()}), "base"_key = self->dir);
+    const FollowedLink followed{self, followed_links};
+    if (count_links(&followed) > most_links_in_a_name) refuse_circle(&followed);
+    return with_value(followed_links, &followed, [&] {
+        return xresolve(concatenate({self->link->view(), "/", rest->view()}), "base"_key = self->dir);
+    });
 }
 
 // The root outlives the program that adds a name to it, so the entry must not lie in that program's area.

@@ -197,8 +197,10 @@ static void print_rest(OutputPort* port, Rest values) {
 }
 
 static void output_line(Rest values) {
-    print_rest(debug_output, values);
-    debug_output->WriteCh('\n');
+    with_console([&] {
+        print_rest(debug_output, values);
+        debug_output->WriteCh('\n');
+    });
 }
 
 void declare_printer() {

@@ -4,6 +4,7 @@
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -260,13 +261,44 @@ void FreeArea(Area* area) {
     free_areas = area;
 }
 
+// Under the allocator's lock.
+static bool lies_in(const Area* area, Word address) {
+    if (const Area* owner = page_entry(address).area()) return owner == area;
+    for (const Segment* segment = area->segment; segment; segment = segment->next)
+        if (address - to_word(segment) < sizeof segment->pages) return true;
+    return false;
+}
+
 int area_contains_pointer(Area* area, Word address) {
     // Reading the area before locking, so that a null one faults with no lock held.
     if (!AreaRecord::of(area)->is_live) return false;
     const Holding holding(allocator_lock);
-    if (const Area* owner = page_entry(address).area()) return owner == area;
-    for (const Segment* segment = area->segment; segment; segment = segment->next)
-        if (address - to_word(segment) < sizeof segment->pages) return true;
+    return lies_in(area, address);
+}
+
+// The header of the object and the end of its room, or nothing if the reference is not to an object's start.
+static std::pair<Word, Word> extent_of(const Object* object) {
+    const Word header = to_word(object) - word_bytes;
+    const PageEntry entry = page_entry(header);
+    if (!entry.holds_objects()) return {};
+    if (entry.is_big_object()) {
+        const BigObject* big = entry.big_object();
+        return big->begin() == header ? std::pair{header, big->end()} : std::pair<Word, Word>{};
+    }
+    const Chunk* chunk = entry.chunk();
+    if (!chunk->starts.test(Chunk::index_of(header))) return {};
+    const Word end = chunk->object_after(header);
+    const Area* owner = chunk->area;
+    return {header, owner->current_chunk == chunk ? std::min(end, owner->pointer) : end};
+}
+
+bool refers_into(Area* area, const Object* object) {
+    if (!AreaRecord::of(area)->is_live) return false;
+    const Holding holding(allocator_lock);
+    const auto [header, end] = extent_of(object);
+    if (!header) return true;
+    for (Word address = header; address < end; address += word_bytes)
+        if (lies_in(area, *from_word<const Word*>(address))) return true;
     return false;
 }
 

@@ -57,6 +57,10 @@ void start_allocator();
 Area* AllocArea();
 void FreeArea(Area* area);
 int area_contains_pointer(Area* area, Word address);
+
+// Whether a word of the object, its header included, points into the area. The answer is yes for a reference
+// that is not to the start of an object of some area.
+bool refers_into(Area* area, const Object* object);
 inline int area_chunk_size() { return chunk_capacity; }
 
 inline bool fits_current_chunk(const Area* area, int bytes) {

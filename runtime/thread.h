@@ -44,6 +44,7 @@ auto in_area(Area* area, const Body& body) {
 class Lock {
 public:
     void acquire() { pthread_mutex_lock(&mutex); }
+    bool try_acquire() { return pthread_mutex_trylock(&mutex) == 0; }
     void release() { pthread_mutex_unlock(&mutex); }
 
 private:

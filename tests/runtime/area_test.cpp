@@ -69,7 +69,8 @@ TEST(Areas, TheLimitDoublesUntilALargeRequestFits) {
 }
 
 TEST(Areas, ARefusedRequestRaisesTheLimitAndLeavesNothingLocked) {
-    Area* area = alloc_context_heap(0);
+    Area* area = alloc_context_heap(chunk_capacity);
+    area->max_size = 0;  // which no doubling raises; a program can set the field so
     standard_output_of([&] {
         EXPECT_EQ(error_of([&] { new_array<char>(1 << 20, area); }), "Runtime Error: System out of memory");
     });

@@ -85,9 +85,30 @@ class CommandLine(harness.ConsoleTest):
                     self.assertIn(message, result.stdout)
                     self.assertEqual(result.returncode, 1)
 
+    def test_threads_write_whole_lines_on_the_console(self):
+        source = """{define-constant guard:int = {new-lock}}
+{define-variable finished:int}
+{define {start-writer n:int}
+  {create-thread
+    {dotimes {i 100}
+      {output "output " n " " i " ends"}
+      {format {stdout} "format ~a ~a ends~%" n i}
+      {{stdout}.WriteText {format void "text ~a ~a ends~%" n i}}}
+    {lock guard}
+    {set finished {+ finished 1}}
+    {unlock guard}}}
+{define {main arguments}
+  {dotimes {n 8} {start-writer n}}
+  {while {< finished 8} {sleep 0}}}"""
+        lines = sorted(f"{way} {n} {i} ends" for way in ("output", "format", "text") for n in range(8) for i in range(100))
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                self.assertEqual(sorted(self.run_program(source, mode=mode).stdout.splitlines()), lines)
+
     def test_bad_command_lines(self):
         for words, message in [(["a", "b"], "Too many arguments"), (["-main", "absent"], "Open failed on"),
-                               (["-main"], "out of bounds")]:
+                               (["-main"], "out of bounds"),
+                               (["//nowhere/page.html"], 'Nothing is called "nowhere" in /nowhere/page.html')]:
             result = self.run_vorn(*words)
             self.assertIn(message, result.stdout)
             self.assertEqual(result.returncode, 1)
