@@ -77,6 +77,16 @@ class CommandLine(harness.ConsoleTest):
                     self.assertIn(f"Syntax error: {message}\n", result.stderr)
                     self.assertEqual(result.returncode, 1)
 
+    def test_a_message_on_standard_error_comes_out_whole_before_the_trace(self):
+        source = """{define-class Crate {}}
+                    {define {main words}
+                      {set {the-current-context}.error-output error-output-port}
+                      {try {error "jammed " {new Crate}}
+                        {catch {e:Exception} {output "carried on"}}}}"""
+        result = self.run_vorn("-main", self.write("program.vorn", source), input="q\n")
+        self.assertRegex(result.stderr, r"^Runtime Error: jammed \{Crate \d+\}\n")
+        self.assertRegex(result.stdout, r"^#0 error .*\n(?s:.*)carried on\n$")
+
     def test_the_startup_file_finds_its_neighbours_and_may_fail(self):
         self.write("settings/greeting.vorn", '{define-constant greeting = "from start-up"}')
         self.write("settings/startup.vorn", '{import "greeting.vorn"} {debugger-off} {error "!"} {exit 3}')
