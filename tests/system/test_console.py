@@ -124,6 +124,13 @@ class ReadEvalPrint(SessionTest):
                                         r".*debug:  at standard input:2\n.*debug:  at standard input:7\n")
         self.assertNotIn(" at ??", result.stdout)
 
+    def test_syntax_errors_are_placed_on_the_line_typed_at_either_prompt(self):
+        result = self.session('{error "first"}', "e {include 3}", "e missing", "q", "{include 3}")
+        for line, message in [(2, "Bad include"), (3, "missing is not bound"), (5, "Bad include")]:
+            self.assertIn(f"\nstandard input:{line}\nSyntax error: {message}\n", result.stderr)
+        # The first error was reported once, when the debugger let it go, and the last one has no place of its own.
+        self.assertTrue(result.stdout.endswith("debug:  at standard input:1\nvorn> vorn> "), result.stdout)
+
     def test_answers_without_waiting_for_the_next_line(self):
         vorn = self.start("-main", EXAMPLES / "repl.vorn")
         vorn.send("'quoted")
