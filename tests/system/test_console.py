@@ -210,6 +210,21 @@ class Debugger(harness.ConsoleTest):
         self.assertRegex(answers[6], r"^at .*p.vorn:4$")
         self.assertEqual(status, 1)
 
+    def test_a_variable_that_a_closure_does_not_use_is_not_in_its_frame(self):
+        source = """{define {main words}
+                      {let unused:int = 5 used:int = 7
+                        {let f = {lambda {k:int} {error "inside"} {+ k used}}
+                          {f 1}}}}"""
+        commands = ["d", "e used", "e unused", "e {set unused 1}", "d", "e unused", "q"]
+        result = self.run_vorn("-i", "-main", self.write("p.vorn", source), input="\n".join(commands) + "\n")
+        answers = [answer.strip() for answer in result.stdout.split("\ndebug: ")[1:]]
+        self.assertRegex(answers[0], r"^#1  anon0 \(k=1\)")
+        self.assertEqual(answers[1:4], ["7", "<void>", "<void>"])
+        self.assertRegex(answers[4], r"^#2  main ")
+        self.assertEqual(answers[5], "5")
+        refusal = "Syntax error: unused is not available in this frame, since its closure does not use it\n"
+        self.assertEqual(result.stderr.count(refusal), 2, result.stderr)
+
     def test_an_error_raised_by_the_library_leads_on_to_the_program(self):
         source = """{define {f k:int}
                       {let j:int = {* k 2}
