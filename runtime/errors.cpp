@@ -59,8 +59,10 @@ void unwind_after_error() {
     throw_value(unknown_exception);
 }
 
+// The message may still wait in a console port's buffer, and whatever follows must not overtake it.
 void vorn_error() {
     call_error_handler();
+    hooks.flush_console();
     exit_unless_caught();
     if (error_reporting.debugger_on) {
         write_error("\n");
@@ -70,6 +72,7 @@ void vorn_error() {
 }
 
 void vorn_syntax_error(Text* file, int line, Text* line_text) {
+    hooks.flush_console();
     exit_unless_caught();
     if (error_reporting.debugger_on) {
         write_error("\n");

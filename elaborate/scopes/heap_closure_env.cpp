@@ -1,6 +1,7 @@
 // The scope of what a closure captures. A variable from further out is captured by the closure that stands
 // directly in its procedure, and reached through the chain of heap frames.
 #include "elaborate/nodes/reference_nodes.h"
+#include "elaborate/scopes/compile_errors.h"
 #include "elaborate/scopes/env.h"
 #include "elaborate/scopes/env_frame.h"
 #include "kernel/any_ops.h"
@@ -23,20 +24,26 @@ static HeapClosureVar* add_cvar(HeapClosureEnv* self, Binding* variable) {
     return captured;
 }
 
-// Null unless the name is a variable of the enclosing procedure.
-static HeapClosureVar* capture(HeapClosureEnv* self, Symbol* name) {
+// Null unless the name is a variable of the enclosing procedure. Once the scope is closed its heap frames
+// have no room for another, and only what is typed into the debugger can still ask for one.
+static HeapClosureVar* capture(HeapClosureEnv* self, Symbol* name, Any where) {
     if (Binding* captured = self->get_binding_1(name)) return static_cast<HeapClosureVar*>(captured);
     Binding* variable = self->next->captures_binding(name);
-    return variable ? self->add_cvar(variable) : nullptr;
+    if (!variable) return nullptr;
+    const bool is_closed = self->runtime_size > 0;
+    if (is_closed)
+        parse_error(where, name, " is not available in this frame, since its closure does not use it");
+    return self->add_cvar(variable);
 }
 
 static Node* make_closure_reference_node(HeapClosureEnv* self, Symbol* name, int depth, FeState* state) {
-    if (HeapClosureVar* variable = capture(self, name)) return make<ClosureReferenceNode>(depth, variable);
+    if (HeapClosureVar* variable = capture(self, name, state))
+        return make<ClosureReferenceNode>(depth, variable);
     return self->next_closure_env->make_closure_reference_node(name, depth + 1, state);
 }
 
 static Node* make_closure_assign_node(HeapClosureEnv* self, Symbol* name, Node* value, int depth) {
-    if (HeapClosureVar* variable = capture(self, name))
+    if (HeapClosureVar* variable = capture(self, name, value))
         return make<ClosureAssignNode>(depth, variable, value);
     return self->next_closure_env->make_closure_assign_node(name, value, depth + 1);
 }

@@ -83,6 +83,8 @@ void command_line_application(TextArray* arguments) {
 
 static void read_eval_print_loop(Form* input, Env* env, OutputPort* port) {
     for (;;) {
+        // An error in this form must not be reported at the place of the last one.
+        this_thread.running_node = nullptr;
         print("vorn> "_text, debug_output);
         const Any datum = input->Parse("precedence"_key = equal_precedence);
         if (!datum.is_void())

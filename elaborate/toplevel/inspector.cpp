@@ -55,9 +55,12 @@ static int read_character(InspectorForm* self) {
     return self->peek ? std::exchange(self->peek, 0) : self->read_it();
 }
 
+// A new line of standard input, which is named and counted as it is at the prompt.
 static void reset(InspectorForm* self) {
     if (self->saw_newline) self->peek = 0;
     self->saw_newline = false;
+    self->source = standard_input->source;
+    self->line = standard_input->line;
 }
 
 // The end of the line that led here is no command.
@@ -76,6 +79,7 @@ static void crawl_pop() { crawl_stack = cdr(crawl_stack); }
 static Any inspector_elaborate(Any subject) {
     FeState* state = elaborator_fe_state();
     state->package = the_current_context()->package;
+    state->form = inspector_input;  // for the place of its errors
     return try_catch(
         [&] {
             const Any datum = inspector_read();

@@ -129,6 +129,16 @@ class CommandLine(harness.ConsoleTest):
                     self.assertIn(f"Syntax error: {message}\n", result.stderr)
                     self.assertEqual(result.returncode, 1)
 
+    def test_a_message_on_standard_error_comes_out_whole_before_the_trace(self):
+        source = """{define-class Crate {}}
+                    {define {main words}
+                      {set {the-current-context}.error-output error-output-port}
+                      {try {error "jammed " {new Crate}}
+                        {catch {e:Exception} {output "carried on"}}}}"""
+        result = self.run_vorn("-main", self.write("program.vorn", source), input="q\n")
+        self.assertRegex(result.stderr, r"^Runtime Error: jammed \{Crate \d+\}\n")
+        self.assertRegex(result.stdout, r"^#0 error .*\n(?s:.*)carried on\n$")
+
     def test_the_startup_file_finds_its_neighbours_and_may_fail(self):
         self.write("settings/greeting.vorn", '{define-constant greeting = "from start-up"}')
         self.write("settings/startup.vorn", '{import "greeting.vorn"} {debugger-off} {error "!"} {exit 3}')
@@ -167,6 +177,13 @@ class ReadEvalPrint(SessionTest):
         self.assertRegex(result.stdout, r"(?s)\n#1  f \(k=3\) at standard input:\d+\n.*debug: 3\n"
                                         r".*debug:  at standard input:2\n.*debug:  at standard input:7\n")
         self.assertNotIn(" at ??", result.stdout)
+
+    def test_syntax_errors_are_placed_on_the_line_typed_at_either_prompt(self):
+        result = self.session('{error "first"}', "e {include 3}", "e missing", "q", "{include 3}")
+        for line, message in [(2, "Bad include"), (3, "missing is not bound"), (5, "Bad include")]:
+            self.assertIn(f"\nstandard input:{line}\nSyntax error: {message}\n", result.stderr)
+        # The first error was reported once, when the debugger let it go, and the last one has no place of its own.
+        self.assertTrue(result.stdout.endswith("debug:  at standard input:1\nvorn> vorn> "), result.stdout)
 
     def test_answers_without_waiting_for_the_next_line(self):
         vorn = self.start("-main", EXAMPLES / "repl.vorn")
@@ -246,6 +263,21 @@ class Debugger(harness.ConsoleTest):
         self.assertRegex(answers[5], r"^#0  Crate.scaled \(self=")
         self.assertRegex(answers[6], r"^at .*p.vorn:4$")
         self.assertEqual(status, 1)
+
+    def test_a_variable_that_a_closure_does_not_use_is_not_in_its_frame(self):
+        source = """{define {main words}
+                      {let unused:int = 5 used:int = 7
+                        {let f = {lambda {k:int} {error "inside"} {+ k used}}
+                          {f 1}}}}"""
+        commands = ["d", "e used", "e unused", "e {set unused 1}", "d", "e unused", "q"]
+        result = self.run_vorn("-i", "-main", self.write("p.vorn", source), input="\n".join(commands) + "\n")
+        answers = [answer.strip() for answer in result.stdout.split("\ndebug: ")[1:]]
+        self.assertRegex(answers[0], r"^#1  anon0 \(k=1\)")
+        self.assertEqual(answers[1:4], ["7", "<void>", "<void>"])
+        self.assertRegex(answers[4], r"^#2  main ")
+        self.assertEqual(answers[5], "5")
+        refusal = "Syntax error: unused is not available in this frame, since its closure does not use it\n"
+        self.assertEqual(result.stderr.count(refusal), 2, result.stderr)
 
     def test_an_error_raised_by_the_library_leads_on_to_the_program(self):
         source = """{define {f k:int}
