@@ -120,6 +120,12 @@ class CommandLine(harness.ConsoleTest):
             ("{define-form {p}}\n{p {+ 1\n\n1}\n{missing}}", 5, "missing is not bound"),
             ("\n{define-form x}", 2, "Bad define-form"),
             ("{define-form {p}}\n{p 1 = 2}", 2, "bad = form"),
+            ("{define-macro {twice n:int}\n  {return n}}", 1, "The expander of twice must be a {proc {list}:any}"),
+            ("\n{define-macro {twice operands}\n  {return 2}}", 2, "The expander of twice must be a {proc {list}:any}"),
+            ("{define-macro {twice operands:list}:list\n  {return operands}}", 1,
+             "The expander of twice must be a {proc {list}:any}"),
+            ("{define-form-reader\n  {as-typed source:form}\n  {return 1}}", 2,
+             "The expander of as-typed must be a {proc {form env}:any}"),
         ]
         for mode in MODES:
             for source, line, message in cases:
