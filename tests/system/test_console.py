@@ -106,12 +106,19 @@ class CommandLine(harness.ConsoleTest):
                 self.assertEqual(sorted(self.run_program(source, mode=mode).stdout.splitlines()), lines)
 
     def test_bad_command_lines(self):
-        for words, message in [(["a", "b"], "Too many arguments"), (["-main", "absent"], "Open failed on"),
+        # Each message ends its line where a terminal shows standard output and standard error together.
+        for words, message in [(["a", "b"], "Too many arguments"),
+                               (["-main", "absent"], f"Open failed on {self.home}/absent"),
                                (["-main"], "out of bounds"),
-                               (["//nowhere/page.html"], 'Nothing is called "nowhere" in /nowhere/page.html')]:
-            result = self.run_vorn(*words)
-            self.assertIn(message, result.stdout)
-            self.assertEqual(result.returncode, 1)
+                               (["//nowhere/page.html"], 'Nothing is called "nowhere" in /nowhere/page.html'),
+                               (["//nowhere"], "Open failed on /nowhere")]:
+            with self.subTest(words):
+                result = subprocess.run(
+                    [*harness.vorn_command(), *words], cwd=self.home, env=self.sandbox.environment,
+                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                    encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
+                self.assertIn(message + "\n", result.stdout)
+                self.assertEqual(result.returncode, 1)
 
     def test_syntax_errors_name_the_file_and_line(self):
         cases = [
