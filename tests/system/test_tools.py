@@ -8,7 +8,8 @@ import unittest
 import harness
 
 # Lets a test read the screen. Whenever the file `request` holds a new serial number and a point, this lists
-# the texts of the window at that point, each with a place to click.
+# the texts of the window at that point, each with a place to click. It is the start-up file, whose timer
+# belongs to no page and so goes on when the browser leaves the first one.
 PROBE = r"""
 {define-variable last-request:int = 0}
 
@@ -44,8 +45,8 @@ class ToolsTest(harness.DesktopTest):
         self.seen = []
         self.serials = itertools.count(1)
         request = self.write("request", "0 0 0")
-        self.write("probe.vorn", PROBE.replace("REQUEST", f'"/local/{request}"'))
-        self.vorn = self.start(self.write("page.vorn", '{include "probe.vorn"}\n' + source))
+        self.write("startup.vorn", PROBE.replace("REQUEST", f'"/local/{request}"'))
+        self.vorn = self.start(self.write("page.vorn", source))
         self.browser = self.wait_for_window(BROWSER)
 
     def texts_at(self, x, y):
@@ -209,14 +210,14 @@ class Errors(ToolsTest):
         self.click(dialog, "Debug")
 
         inspector = self.wait_for_window("Inspector")
-        self.assertEqual(self.value_beside(inspector, r"#\d share")[0], "page.vorn:5")
+        self.assertEqual(self.value_beside(inspector, r"#\d share")[0], "page.vorn:4")
         self.click(inspector, r"#\d share")
         for name, value in (("total", "120"), ("people", "0"), ("remark", "fair")):
             self.assertEqual(self.value_beside(inspector, name)[0], value)
         self.click_at(*self.value_beside(inspector, r"\*previous")[1:])
         self.find(inspector, r"#\d divide")
 
-        self.click(inspector, "page.vorn:5")
+        self.click(inspector, "page.vorn:4")
         source = self.wait_for_window("Source of")
         source.wait_for_colour(RED)
         self.click(source, "Close")
