@@ -41,12 +41,12 @@ RED, BLACK = (255, 0, 0), (0, 0, 0)
 class ToolsTest(harness.DesktopTest):
     window_manager = True
 
-    def open_page(self, source):
+    def open_page(self, source, *options):
         self.seen = []
         self.serials = itertools.count(1)
         request = self.write("request", "0 0 0")
         self.write("startup.vorn", PROBE.replace("REQUEST", f'"/local/{request}"'))
-        self.vorn = self.start(self.write("page.vorn", source))
+        self.vorn = self.start(*options, self.write("page.vorn", source))
         self.browser = self.wait_for_window(BROWSER)
 
     def texts_at(self, x, y):
@@ -325,6 +325,29 @@ class Inspecting(ToolsTest):
         self.click(message, "Close")
         self.click(self.browser, "Double")
         self.vorn.wait_for_line(r"^0 Returned from double with values \{42\}")
+
+    def check_tracing_across_a_reload(self, *options):
+        self.open_page("""
+{define {greet n:int}:int {return {+ n 1}}}
+{new Button label = "Greet" action = {lambda {ignored}:void {greet 41}}}
+""", *options)
+
+        def trace_and_greet():
+            self.answer(self.choose(self.browser, "Help", "Debug", "Trace"), "greet")
+            self.click(self.browser, "Greet")
+            self.vorn.wait_for_line(r"^0 Returned from greet with values \{42\}")
+
+        trace_and_greet()
+        # Read again, the page has a greet of its own, which may be traced as the first was.
+        self.click(self.browser, "Reload")
+        self.vorn.wait_for_line("page.vorn$")
+        trace_and_greet()
+
+    def test_tracing_across_a_reload_compiled(self):
+        self.check_tracing_across_a_reload()
+
+    def test_tracing_across_a_reload_interpreted(self):
+        self.check_tracing_across_a_reload("-i")
 
 
 if __name__ == "__main__":
