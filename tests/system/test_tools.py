@@ -244,6 +244,18 @@ class Errors(ToolsTest):
         self.find(dialog, "Runtime Error: first")
         self.assertEqual(len(self.windows("Vorn Error")), 1)
 
+    def test_a_picture_that_cannot_be_shown_says_why(self):
+        self.write("empty.gif", b"GIF89a\1\0\1\0\0\0\0;")
+        self.write("words.gif", b"Some words")
+        self.open_page('{anchor url = "empty.gif" Empty} {anchor url = "words.gif" Words}')
+        for link, reason in (("Empty", "no image data found in GIF file"), ("Words", "not a GIF file")):
+            self.click(self.browser, link)
+            dialog = self.wait_for_window("Vorn Error")
+            self.find(dialog, rf"Runtime Error: Could not read the GIF image \S*/{link.lower()}\.gif: {reason}")
+            self.click(dialog, "Close")
+            self.wait_for_no_window("Vorn Error")
+            self.click(self.browser, "Back")
+
     def test_overflow_and_other_threads(self):
         self.open_page("""
 {define {dive depth:int}:int {return {+ 1 {dive depth}}}}
