@@ -112,8 +112,12 @@ static void read_page(Browser* self, BrowserContext* page, int scroll_position) 
     page->graphic = self->k;
 }
 
+static Graphic* failure_notice() {
+    return make<ScrollBox>(big_expander("Page had an error"_text).as<Graphic*>());
+}
+
 static void show_failure(Browser* self, BrowserContext* page) {
-    page->graphic = make<ScrollBox>(big_expander("Page had an error"_text).as<Graphic*>());
+    page->graphic = failure_notice();
     if (self->context == page) show(self, page->graphic);
 }
 
@@ -191,6 +195,64 @@ static void view_source(Browser* self) {
 
 static Graphic* adorned_browser(Browser* self) { return self; }
 
+// A page that cannot be laid out or drawn
+//
+// A page is code from anywhere, and the browser must outlive it. Its error has been reported as it was
+// raised, or waits to be; then the page gives way for good to a notice, here and in the history, so that it
+// does not fail again at every repaint, and the pass goes on with the notice.
+
+static void give_up_page(Browser* self, Graphic* page) {
+    Graphic* notice = failure_notice();
+    for (BrowserContext* entry : *self->history)
+        if (entry && entry->graphic == page) entry->graphic = notice;
+    if (self->context && self->context->graphic == page) self->context->graphic = notice;
+    if (self->k == page) show(self, notice);
+}
+
+template <class Pass, class Retry>
+static void containing_page_failure(Browser* self, const Pass& pass, const Retry& retry) {
+    Graphic* page = self->k;
+    Any thrown;
+    if (run_protected(pass, thrown)) return;
+    if (!thrown.is<Exception*>() || thrown == reload_exception) throw_value(thrown);
+    give_up_page(self, page);
+    retry();
+    show_unreported_error();
+}
+
+static void request_width(Browser* self) {
+    const auto pass = [=] { self->rectangular_request_width.of<Frame>(); };
+    containing_page_failure(self, pass, pass);
+}
+
+static void set_width(Browser* self, int width) {
+    const auto pass = [=] { self->rectangular_set_width.of<Frame>(width); };
+    containing_page_failure(self, pass, [=] {
+        self->rectangular_request_width.of<Frame>();
+        pass();
+    });
+}
+
+static void stretch_vertical(Browser* self, int extra_height) {
+    const auto pass = [=] { self->rectangular_stretch_vertical.of<Frame>(extra_height); };
+    containing_page_failure(self, pass, [=] {
+        self->rectangular_request_width.of<Frame>();
+        self->rectangular_set_width.of<Frame>(self->width);
+        pass();
+    });
+}
+
+static void lay_out_descendants(Browser* self) {
+    const auto pass = [=] { self->do_descendant_layout.of<Frame>(); };
+    containing_page_failure(self, pass, pass);
+}
+
+// The notice is drawn once it has been laid out, at the repaint that its arrival asks for.
+static void repaint(Browser* self, FRect* damage, GraphicContext* gc) {
+    containing_page_failure(
+        self, [=] { self->repaint.of<Frame>(damage, gc); }, [] {});
+}
+
 void declare_browser() {
     Class<"BrowserContext", BrowserContext>()
         .field("graphic", &BrowserContext::graphic)
@@ -223,7 +285,12 @@ void declare_browser() {
         .method<&Browser::back, back>("back")
         .method<&Browser::reload, reload>("reload")
         .method<&Browser::view_source, view_source>("view-source")
-        .method<&Browser::adorned_browser, adorned_browser>("adorned-browser");
+        .method<&Browser::adorned_browser, adorned_browser>("adorned-browser")
+        .override<request_width>("rectangular-request-width")
+        .override<set_width>("rectangular-set-width")
+        .override<stretch_vertical>("rectangular-stretch-vertical")
+        .override<lay_out_descendants>("do-descendant-layout")
+        .override<repaint>("repaint");
 
     define(zero_out_browser_context, "zero-out-browser-context");
     define_variable(reload_exception, "reload-exception", make<Exception>(nullptr));

@@ -237,6 +237,45 @@ A lamp: {new Lamp}"""
         self.window.wait_for_colour(WELCOME_INK)
 
 
+class FailingPages(BrowserTest):
+    """A page that cannot be laid out says so once, and leaves the rest of the browser working."""
+
+    SPANNING = "Before {let t:Table = {new Table} {t.add-object {spot 255 0 0} 0 0 hspan = 2} t} after"
+    ENDLESS_LAYOUT = """{define-class Endless {SimpleGraphic}
+  {define {init} {invoke-method SimpleGraphic 'init self}}
+  {define {width n:int}:int {return {+ 1 {self.width n}}}}
+  {define {layout}:{return int int} {return {self.width 1} 40}}}
+Before {new Endless} after"""
+    TOOLS, LABEL = (0, 0, 750, 60), (0, 60, 66, 40)  # the menus and buttons; the location's label
+    NOTICE, STATUS_BAR = (0, 105, 200, 30), (181, 178, 181)
+
+    def test_a_page_that_cannot_be_laid_out(self):
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{debugger-on}")
+        self.window.wait_for_colour(GREEN)
+        tools, label = self.window.screenshot(self.TOOLS), self.window.screenshot(self.LABEL)
+
+        for name, source in (("spanning.vorn", self.SPANNING), ("endless.vorn", self.ENDLESS_LAYOUT)):
+            self.write(name, source)
+            self.enter_location(name)
+            self.press_dialogue_button(0)
+            self.window.wait_for_colour((0, 0, 0), self.NOTICE)
+            self.assertEqual(self.window.screenshot(self.TOOLS), tools)
+            self.assertEqual(self.window.screenshot(self.LABEL), label)
+
+            # A new size lays everything out again: a page that failed once more would bring its dialogue back.
+            for width, height in ((600, 500), (750, 700)):
+                self.window.resize(width, height)
+                self.window.wait_for_colour(self.STATUS_BAR, (0, height - 20, width, 20))
+                self.assertEqual(self.other_windows(), [])
+
+            self.press_button("Back")
+            self.window.wait_for_colour(GREEN)
+            self.choose("Go", 0)
+            self.window.wait_for_colour((0, 0, 0), self.NOTICE)
+            self.assertEqual(self.other_windows(), [])
+            self.press_button("Back")
+
+
 class Commands(BrowserTest):
     def test_options_and_releases_that_choose_nothing(self):
         self.browse(self.write("page.vorn", "Words before {spot 255 0 0}"))
