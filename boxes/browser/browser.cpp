@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boxes/browser/page_source.h"
 #include "boxes/core/defaults.h"
 #include "boxes/core/scroll_box.h"
 #include "boxes/core/view.h"
@@ -14,6 +15,7 @@
 #include "elaborate/scopes/env.h"
 #include "gui/color.h"
 #include "host/primitives.h"
+#include "kernel/access.h"
 #include "kernel/contexts.h"
 #include "kernel/format.h"
 #include "kernel/http_file.h"
@@ -98,16 +100,31 @@ static void begin_page(Browser* self, File* file, bool replaces_entry) {
         self->add_to_history(self->context);
 }
 
+static Text* amount_of_characters(int count) {
+    constexpr int megabyte = 1 << 20;
+    return count % megabyte == 0 ? format_text("~d MB", count / megabyte)
+                                 : format_text("~d characters", count);
+}
+
+static void say_where_cut(Document* document, int limit) {
+    document->add_elaborated_form(para_sep_token);
+    document->add_elaborated_form(
+        format_text("The page is cut short here, for it is longer than ~a.", amount_of_characters(limit)));
+}
+
 static void read_page(Browser* self, BrowserContext* page, int scroll_position) {
     const Opened<Form> opened = open_under_watch_cursor(self, page->initial_file);
+    PageSource* source = nullptr;
     const auto read = [&] {
+        source = make<PageSource>(opened.stream, self);
         // Or a server could redirect to a trusted page, and then supply the files which that page includes.
         page->wdir = opened.origin->make_anchor();
-        document_graphic(opened.origin, opened.stream, self);
+        document_graphic(opened.origin, source, self);
     };
     try_finally(read, [&] { opened.stream->Close(); });
 
     if (self->context != page) return;
+    if (source->is_cut) say_where_cut(self->cdoc, source->limit);
     self->cdoc->finished_document(scroll_position);
     page->graphic = self->k;
 }
@@ -131,7 +148,7 @@ static bool load_current_page(Browser* self, int scroll_position) {
     self->loading = was_loading;
     the_current_context()->error_handler = nullptr;
 
-    if (is_complete) return false;
+    if (is_complete || thrown == page_left) return false;
     if (thrown == reload_exception) return true;
     if (!thrown.is<Exception*>()) throw_value(thrown);
     show_failure(self, page);

@@ -5,6 +5,7 @@ import re
 import shutil
 import signal
 import subprocess
+import threading
 from pathlib import Path
 
 import harness
@@ -274,6 +275,63 @@ Before {new Endless} after"""
             self.window.wait_for_colour((0, 0, 0), self.NOTICE)
             self.assertEqual(self.other_windows(), [])
             self.press_button("Back")
+
+
+class EndlessPage(BrowserTest):
+    """A server that never ends its page costs the browser a bounded amount of memory, and no answers."""
+
+    LINE = b"<p>more text and more text</p>\n"
+
+    def serve_endless_page(self):
+        self.sent, self.hung_up = [0], threading.Event()
+        test = self
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n")
+                try:
+                    while True:
+                        self.wfile.write(test.LINE * 1000)
+                        test.sent[0] += len(test.LINE) * 1000
+                except OSError:
+                    test.hung_up.set()
+
+        return self.serve(handler=Server).replace("http://", "/http/") + "/endless.html"
+
+    def test_a_page_without_end(self):
+        page = self.serve_endless_page()
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"))
+        self.window.wait_for_colour(GREEN)
+        self.enter_location(page)
+        wait_until(lambda: self.sent[0] > 2 << 20, "the page to come in")
+        self.open_menu("Go", 0)
+        self.window.move_pointer(600, 500)
+        self.xdotool("mouseup", 1)
+        self.wait_for_others(0)
+
+        wait_until(self.hung_up.is_set, "the browser to stop reading", time_limit=120)
+        self.assertTrue(self.vorn.is_running())
+        status = Path(f"/proc/{self.vorn.process.pid}/status").read_text()
+        self.assertLess(int(re.search(r"VmRSS:\s+(\d+)", status)[1]), 500 << 10)
+
+        # The last line says why the page ends there, and is wider than the lines of the page.
+        self.window.drag((SCROLL_BAR_X, 125), (SCROLL_BAR_X, 660))
+        wait_until(lambda: self.page_ink_right() > 450, "the last line")
+
+        self.press_button("Back")
+        self.window.wait_for_colour(GREEN)
+
+        # Leaving a page that is still coming in stops the reading.
+        self.hung_up.clear()
+        self.enter_location(page)
+        wait_until(lambda: self.sent[0] > 1 << 20, "the page to come in again")
+        self.press_button("Back")
+        self.window.wait_for_colour(GREEN)
+        wait_until(self.hung_up.is_set, "the browser to stop reading")
+
+    def page_ink_right(self):
+        x, _, width, _ = self.window.screenshot((0, 110, 700, 530)).bounds_of((0, 0, 0)) or (0, 0, 0, 0)
+        return x + width
 
 
 class Commands(BrowserTest):
