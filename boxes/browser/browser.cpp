@@ -17,6 +17,7 @@
 #include "host/primitives.h"
 #include "kernel/access.h"
 #include "kernel/contexts.h"
+#include "kernel/error_reporting.h"
 #include "kernel/format.h"
 #include "kernel/http_file.h"
 #include "kernel/invoke.h"
@@ -215,8 +216,8 @@ static Graphic* adorned_browser(Browser* self) { return self; }
 // A page that cannot be laid out or drawn
 //
 // A page is code from anywhere, and the browser must outlive it. Its error has been reported as it was
-// raised, or waits to be; then the page gives way for good to a notice, here and in the history, so that it
-// does not fail again at every repaint, and the pass goes on with the notice.
+// raised, or waits to be. A page that gives way does so for good, to a notice, here and in the history, so
+// that it does not fail again at every repaint.
 
 static void give_up_page(Browser* self, Graphic* page) {
     Graphic* notice = failure_notice();
@@ -226,25 +227,34 @@ static void give_up_page(Browser* self, Graphic* page) {
     if (self->k == page) show(self, notice);
 }
 
-template <class Pass, class Retry>
-static void containing_page_failure(Browser* self, const Pass& pass, const Retry& retry) {
-    Graphic* page = self->k;
+// Has the error reported, if that has not happened as it was raised.
+template <class Pass, class Recovery>
+static void containing_page_failure(const Pass& pass, const Recovery& recover) {
     Any thrown;
     if (run_protected(pass, thrown)) return;
     if (!thrown.is<Exception*>() || thrown == reload_exception) throw_value(thrown);
-    give_up_page(self, page);
-    retry();
+    recover();
     show_unreported_error();
+}
+
+// The passes of layout give up the page at once, for they must lay out something.
+template <class Pass, class Retry>
+static void laying_out_page(Browser* self, const Pass& pass, const Retry& retry) {
+    Graphic* page = self->k;
+    containing_page_failure(pass, [=] {
+        give_up_page(self, page);
+        retry();
+    });
 }
 
 static void request_width(Browser* self) {
     const auto pass = [=] { self->rectangular_request_width.of<Frame>(); };
-    containing_page_failure(self, pass, pass);
+    laying_out_page(self, pass, pass);
 }
 
 static void set_width(Browser* self, int width) {
     const auto pass = [=] { self->rectangular_set_width.of<Frame>(width); };
-    containing_page_failure(self, pass, [=] {
+    laying_out_page(self, pass, [=] {
         self->rectangular_request_width.of<Frame>();
         pass();
     });
@@ -252,7 +262,7 @@ static void set_width(Browser* self, int width) {
 
 static void stretch_vertical(Browser* self, int extra_height) {
     const auto pass = [=] { self->rectangular_stretch_vertical.of<Frame>(extra_height); };
-    containing_page_failure(self, pass, [=] {
+    laying_out_page(self, pass, [=] {
         self->rectangular_request_width.of<Frame>();
         self->rectangular_set_width.of<Frame>(self->width);
         pass();
@@ -261,13 +271,23 @@ static void stretch_vertical(Browser* self, int extra_height) {
 
 static void lay_out_descendants(Browser* self) {
     const auto pass = [=] { self->do_descendant_layout.of<Frame>(); };
-    containing_page_failure(self, pass, pass);
+    laying_out_page(self, pass, pass);
 }
 
-// The notice is drawn once it has been laid out, at the repaint that its arrival asks for.
+// A drawing can fail on a passing state of the page, which therefore gets another try, quietly: should it
+// fail again, the user has heard the story already, and the page gives way. The notice is drawn once it has
+// been laid out, at the repaint that its arrival asks for.
+static Graphic* failed_to_draw;  // the page, while its last drawing failed
+
 static void repaint(Browser* self, FRect* damage, GraphicContext* gc) {
-    containing_page_failure(
-        self, [=] { self->repaint.of<Frame>(damage, gc); }, [] {});
+    Graphic* page = self->k;
+    const auto paint = [=] { self->repaint.of<Frame>(damage, gc); };
+    if (failed_to_draw == page) {
+        failed_to_draw = nullptr;
+        if (!try_quietly(closure(paint))) give_up_page(self, page);
+        return;
+    }
+    containing_page_failure(paint, [=] { failed_to_draw = page; });
 }
 
 void declare_browser() {
