@@ -453,8 +453,18 @@ class Commands(BrowserTest):
                     self.wfile.write(b"HTTP/1.0 200 OK\r\n\r\nok")
 
         server = self.serve(handler=Server).replace("http://", "/http/")
-        self.browse(self.write("page.vorn", "{spot 255 0 0}"), start_up=f'{{set-logical-name \'vorn-server "{server}"}}')
+        self.browse(self.write("page.vorn", "{spot 255 0 0}"),
+                    start_up=f'{{set-logical-name \'vorn-server "{server}"}}{{debugger-on}}')
         self.window.wait_for_colour(RED)
+
+        def error_dialogue():
+            self.enter_location("missing.vorn")
+            (dialogue,) = self.wait_for_others(1)
+            size = dialogue.geometry()[2:]
+            self.press_dialogue_button(0)
+            return size
+
+        alone = error_dialogue()
 
         self.choose("Help", -2)
         (dialogue,) = self.wait_for_others(1)
@@ -470,6 +480,18 @@ class Commands(BrowserTest):
         self.press_dialogue_button(-30)
         self.press_dialogue_button(0)
         self.assertEqual(len(requests), 2)
+
+        # The failure was told in plain words, and its error stays out of the next error's dialogue.
+        self.assertEqual(error_dialogue(), alone)
+
+    def test_a_long_error_fits_on_the_screen(self):
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{debugger-on}")
+        self.window.wait_for_colour(GREEN)
+        self.write("long.vorn", '{error "%s"}' % ("words of a long message " * 60))
+        self.enter_location("long.vorn")
+        (dialogue,) = self.wait_for_others(1)
+        self.assertLessEqual(dialogue.geometry()[2], 750)
+        self.press_dialogue_button(0)
 
     def test_installed_program_finds_its_documents(self):
         executable = Path(harness.vorn_command()[-1])
