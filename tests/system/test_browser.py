@@ -205,15 +205,21 @@ A lamp: {new Lamp}"""
     def test_long_session(self):
         shutil.copy(harness.SOURCE_DIR / "docs" / "banner.gif", self.home)
         shutil.copy(harness.SOURCE_DIR / "docs" / "welcome.vorn", self.home)
+        # A thousand loads, among them pages that raise, that cannot be laid out, that are not there, that are cut.
+        pages = ("raises.vorn", "spanning.vorn", "missing.vorn", "cut.html", "welcome.vorn")
+        self.write("raises.vorn", '{spot 0 0 255}{error "on purpose"}')
+        self.write("spanning.vorn", FailingPages.SPANNING)
+        self.write("cut.html", "<p>" + FILLER)
         self.write("driver.vorn", """
+{define {visit name:text}:void {the-browser.load-file {xresolve-filename name}} {the-browser.view.do-layout}}
 {define {batch}:void
-  {dotimes {i 100} {the-browser.load-file {xresolve-filename "welcome.vorn"}} {the-browser.view.do-layout}}
+  {dotimes {i 100} %s}
   {the-browser.load-file {xresolve-filename "last.vorn"}}
   {gc}
   {output "batch done"}}
-{let {set next-batch batch} void}""")
+{let {set next-batch batch} void}""" % " ".join(f'{{visit "{page}"}}' for page in pages))
         self.write("last.vorn", "{button {spot 0 255 0} action = {next-batch}}")
-        self.browse("driver.vorn", start_up="{define-variable next-batch:{proc {}:void}}")
+        self.browse("driver.vorn", start_up="{define-variable next-batch:{proc {}:void}}{set page-size-limit 4000}")
         self.enter_location("last.vorn")
 
         def executable_bytes():
@@ -221,19 +227,29 @@ A lamp: {new Lamp}"""
             ranges = (line.split()[0].split("-") for line in maps if line.split()[1] == "rwxp")
             return sum(int(end, 16) - int(begin, 16) for begin, end in ranges)
 
-        def objects_kilobytes_and_code_after_batch():
+        def x_resources():
+            """What the X server holds for the program: windows, pixmaps, contexts, fonts, cursors and so on."""
+            for client in re.split(r"^\d+ - ", self.tool("xrestop", "-b", "-m", "1"), flags=re.MULTILINE):
+                counts = dict(re.findall(r"^\t(\w[\w ]*\w) +: (\S+)$", client, flags=re.MULTILINE))
+                if counts and int(self.window.id) & ~int(counts["res_mask"], 16) == int(counts["res_base"], 16):
+                    return sum(int(count) for name, count in counts.items() if "bytes" not in name and name[:4] != "res_")
+            raise AssertionError("the program is not among the clients of the X server")
+
+        def measures_after_batch():
             self.click_on(GREEN)
             self.vorn.wait_for_line("batch done")
             status = Path(f"/proc/{self.vorn.process.pid}/status").read_text()
             return (int(re.findall(r"(\d+) objects marked", self.vorn.output)[-1]),
-                    int(re.search(r"VmRSS:\s+(\d+)", status)[1]), executable_bytes())
+                    int(re.search(r"VmRSS:\s+(\d+)", status)[1]), executable_bytes(),
+                    len(list(Path(f"/proc/{self.vorn.process.pid}/fd").iterdir())), x_resources())
 
         # A page that stayed would cost 700 objects and 600 KB, and its machine code 3 KB.
-        before, after = objects_kilobytes_and_code_after_batch(), objects_kilobytes_and_code_after_batch()
+        before, after = measures_after_batch(), measures_after_batch()
         self.assertLess(after[0] - before[0], 3000)
         self.assertLess(after[1] - before[1], 25000)
         if len(harness.vorn_command()) == 1:  # the emulator's own mappings say nothing of the program's code
             self.assertLessEqual(after[2] - before[2], 64 * 1024)
+        self.assertEqual(after[3:], before[3:])  # descriptors and X resources
         self.press_button("Back")
         self.window.wait_for_colour(WELCOME_INK)
 
