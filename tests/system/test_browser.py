@@ -232,7 +232,8 @@ A lamp: {new Lamp}"""
             for client in re.split(r"^\d+ - ", self.tool("xrestop", "-b", "-m", "1"), flags=re.MULTILINE):
                 counts = dict(re.findall(r"^\t(\w[\w ]*\w) +: (\S+)$", client, flags=re.MULTILINE))
                 if counts and int(self.window.id) & ~int(counts["res_mask"], 16) == int(counts["res_base"], 16):
-                    return sum(int(count) for name, count in counts.items() if "bytes" not in name and name[:4] != "res_")
+                    kinds = (name for name in counts if "bytes" not in name and not name.startswith("res_"))
+                    return sum(int(counts[kind]) for kind in kinds)
             raise AssertionError("the program is not among the clients of the X server")
 
         def measures_after_batch():
