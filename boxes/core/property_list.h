@@ -59,6 +59,10 @@ bool is_one_of(Symbol* name, Symbols... candidates) {
     return (... || (name == candidates));
 }
 
+// Graphic gives the code of its get-property-ancestors, which answers the parent, so that a read climbs
+// through the graphics that keep that body without calling it.
+void note_parent_as_ancestors(Word code);
+
 // If a keyword starts at that index of a vector of arguments, sets that property and answers how many
 // elements it took; otherwise answers 0.
 int take_keyword(PropertyList* holder, Vector* arguments, int index);
