@@ -125,10 +125,21 @@ void set_position_parameters(Graphic* self, Key<Any> x_origin, Key<Any> y_origin
 
 void update_window_info(Graphic* self) {
     Graphic* parent = self->parent;
-    const int left = self->x_window = parent ? parent->to_window_x(self->x) : 0;
-    const int top = self->y_window = parent ? parent->to_window_y(self->y) : 0;
+    const int left = parent ? parent->to_window_x(self->x) : 0;
+    const int top = parent ? parent->to_window_y(self->y) : 0;
     self->clip_rect->assign(left, top, left + self->graphic_get_width(), top + self->graphic_get_height());
-    self->update_children_window_info();
+    move_in_window(self, left, top);
+}
+
+// Layout places each graphic as it finishes, children before their parents, so a placing that always went on
+// through the whole subtree would place a deep tree once for every level above each graphic. The children
+// depend only on this window position and on the origin, and whatever changes the origin places them itself:
+// where the position stays, they are where they were.
+void move_in_window(Graphic* self, int x_window, int y_window) {
+    const bool moved = self->x_window != x_window || self->y_window != y_window;
+    self->x_window = x_window;
+    self->y_window = y_window;
+    if (moved) self->update_children_window_info();
 }
 
 void update_children_window_info(Graphic* self) {
