@@ -61,6 +61,31 @@ static Any get_property(PropertyList* self, Symbol* name, Key<Any> fallback) {
     }
 }
 
+void get_properties(PropertyList* self, std::span<Symbol* const> names, std::span<Any> values) {
+    unsigned missing = 0;  // a bit for each name not yet found
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i]) missing |= 1U << i;
+    const auto read_missing_through = [&](PropertyList* holder) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (missing & (1U << i)) values[i] = holder->get_property(names[i]);
+    };
+    if (!reads_plainly(self)) return read_missing_through(self);
+
+    for (PropertyList* holder = self;;) {
+        for (Property* cell = holder->properties; cell && missing; cell = cell->next)
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if ((missing & (1U << i)) && cell->name == names[i]) {
+                    values[i] = cell->value;
+                    missing &= ~(1U << i);
+                }
+        if (!missing) return;
+        PropertyList* inherited = ancestors_of(holder);
+        if (!inherited) return;
+        if (!reads_plainly(inherited)) return read_missing_through(inherited);
+        holder = inherited;
+    }
+}
+
 static int has_property_local(PropertyList* self, Symbol* name) { return link_to(self, name) != nullptr; }
 
 static void set_one_property(PropertyList* self, Symbol* name, Any value) {
