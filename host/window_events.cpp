@@ -159,7 +159,7 @@ static void paint_band(CHostWindow* record, const Input& input, platform::Rect b
 // The image of a whole window takes megabytes, as much as the text of a long page, so a large box is painted
 // in bands, each shown and let go before the next is made.
 static void OnRepaint(CHostWindow* record, const Input& input) {
-    constexpr int band_pixels = 128 * 1024;
+    constexpr int band_pixels = 256 * 1024;
     const platform::Rect box = input.damage;
     const int rows = std::max(1, band_pixels / std::max(1, box.width()));
     int top = box.top;
