@@ -31,21 +31,24 @@ void note_parent_as_ancestors(Word code) { parent_as_ancestors = code; }
 static Any get_property(PropertyList* self, Symbol* name, Key<Any> fallback);
 
 // Whether the holder reads with the body below, so that a read may climb through it without a call.
-static bool reads_plainly(const PropertyList* holder) {
+[[gnu::always_inline]] static inline bool reads_plainly(const PropertyList* holder) {
     const int slot = decltype(PropertyList::get_property)::slot.index;
     return method_table(holder)->entry(slot)->code == FunctionBody<get_property>::code();
 }
 
-static PropertyList* ancestors_of(PropertyList* holder) {
-    const int slot = decltype(PropertyList::get_property_ancestors)::slot.index;
-    if (method_table(holder)->entry(slot)->code == parent_as_ancestors)
-        return static_cast<Graphic*>(holder)->parent;
-
+[[gnu::noinline]] static PropertyList* ancestors_by_call(PropertyList* holder) {
     const Any ancestors = holder->get_property_ancestors();
     if (ancestors.is_void()) return nullptr;
     auto* inherited = ancestors.try_as<PropertyList*>();
     if (!inherited) error("Bad get-property-ancestors return value ", holder);
     return inherited;
+}
+
+[[gnu::always_inline]] static inline PropertyList* ancestors_of(PropertyList* holder) {
+    const int slot = decltype(PropertyList::get_property_ancestors)::slot.index;
+    if (method_table(holder)->entry(slot)->code == parent_as_ancestors)
+        return static_cast<Graphic*>(holder)->parent;
+    return ancestors_by_call(holder);
 }
 
 // A read climbs the parent chain every time, and a long page is deep. Through holders that keep the plain
