@@ -227,6 +227,7 @@ void declare_graphic() {
         .method<&Graphic::timer, do_nothing>("timer")
         .method<&Graphic::set_timer, set_timer>("set-timer")
         .method<&Graphic::vorn_source, vorn_source>("vorn-source");
+    note_parent_as_ancestors(FunctionBody<get_property_ancestors>::code());
     define(get_hit, "get-hit");
     define(transform_coordinates, "transform-coordinates");
 }

@@ -59,6 +59,7 @@ struct Graphic : PropertyList {
     bool layout_valid : 1;
     bool descendant_needs_layout : 1;  // although this graphic keeps its size
     bool connected_to_root : 1;
+    bool children_unplaced : 1;  // not placed in the window since this graphic moved; programs do not see it
     int : 0;
     Graphic* last_appended;  // where last_child() starts looking; may be stale
 
