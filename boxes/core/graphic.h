@@ -145,4 +145,7 @@ PROCEDURE(transform_coordinates, Values<int, int>(Graphic* from, int x, int y, G
 PROCEDURE(obj_to_graphic, Graphic*(Any value));
 PROCEDURE(source_to_graphic, Any(Source* source));
 
+// A value given to be shown as a child: a graphic itself, or anything that casts to one.
+Graphic* child_from(Any value);
+
 }  // namespace vorn
