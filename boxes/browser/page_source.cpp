@@ -8,9 +8,10 @@
 
 namespace vorn {
 
-// A turn can cost a layout of the whole page so far, so reading always gets at least as long as the last turn
-// took.
+// A turn can cost a layout of the whole page so far, so reading always gets several times as long as the last
+// turn took: the turns then cost a long page a small part of its time, however long it grows.
 constexpr int shortest_reading = 100;
+constexpr int reading_per_turn = 4;
 constexpr int characters_between_clock_readings = 4096;
 
 static int milliseconds_now() {
@@ -31,7 +32,7 @@ static void give_the_windows_a_turn(PageSource* self) {
     if (start - self->next_turn < 0) return;
     if (!yield_during_load(self->browser)) throw_value(page_left);
     const int end = milliseconds_now();
-    self->next_turn = end + std::max(shortest_reading, end - start);
+    self->next_turn = end + std::max(shortest_reading, reading_per_turn * (end - start));
 }
 
 // Past the limit there is only the end, and the page is cut if the source goes on.
