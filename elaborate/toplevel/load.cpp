@@ -34,7 +34,7 @@ void elaborate_file(LoadedFile* file, OpenEnv* env) {
     try_finally(
         [&] {
             FeState* state = make<DefaultFeState>(source, file, "native-code?"_key = NativeCodeSupported);
-            with_value(file_front_end, state, [&] {
+            placing_errors_by(state, [&] {
                 elaborate_each_form(source, env, state);
 
                 // Macros and form readers run here too, and what they make becomes part of the code.

@@ -171,6 +171,13 @@ class Pages(BrowserTest):
         self.window.wait_for_colour(RED)
         self.assertIsNone(self.place_of(GREEN))
 
+    def test_an_error_in_a_page_names_its_file_and_line(self):
+        # A member or binding given twice is refused by its scope, which knows nothing of the page.
+        page = ERRORS_ON_CONSOLE + "Some text.\n{define {twice}:int\n  {let a:int = 1\n       a:int = 2\n    a}}"
+        self.browse(self.write("page.vorn", page), start_up="{debugger-on}")
+        self.vorn.wait_for_line(r"/page\.vorn:4$")
+        self.vorn.wait_for_line("Syntax error: a is multiply bound")
+
     LAMP = """{define-class Lamp {SimpleGraphic EventHandler}
   presses:int
   failures:int

@@ -185,6 +185,13 @@ class ReadEvalPrint(SessionTest):
         # The first error was reported once, when the debugger let it go, and the last one has no place of its own.
         self.assertTrue(result.stdout.endswith("debug:  at standard input:1\nvorn> vorn> "), result.stdout)
 
+    def test_errors_that_their_scope_finds_are_placed_on_the_line_typed(self):
+        result = self.session("{let a:int = 1 a:int = 2 a}", "{define-class K {} x:int x:int}",
+                              '{require "nowhere.vorn"}', "missing", "{define {f}", "  {let b:int = 1 b:int = 2 b}}")
+        for line, message in [(1, "a is multiply bound"), (2, "duplicate member x in class K"),
+                              (3, "Open failed on"), (4, "missing is not bound"), (6, "b is multiply bound")]:
+            self.assertIn(f"\nstandard input:{line}\nSyntax error: {message}", result.stderr)
+
     def test_answers_without_waiting_for_the_next_line(self):
         vorn = self.start("-main", EXAMPLES / "repl.vorn")
         vorn.send("'quoted")
@@ -263,6 +270,11 @@ class Debugger(harness.ConsoleTest):
         self.assertRegex(answers[5], r"^#0  Crate.scaled \(self=")
         self.assertRegex(answers[6], r"^at .*p.vorn:4$")
         self.assertEqual(status, 1)
+
+    def test_an_error_typed_while_a_file_loads_is_no_fault_of_the_file(self):
+        source = '{define {main words} 1}\n{error "while loading"}'
+        result = self.run_vorn("-main", self.write("p.vorn", source), input="e {let a:int = 1 a:int = 2 a}\nq\n")
+        self.assertIn("\nstandard input:1\nSyntax error: a is multiply bound\n", result.stderr)
 
     def test_a_variable_that_a_closure_does_not_use_is_not_in_its_frame(self):
         source = """{define {main words}
