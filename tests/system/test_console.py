@@ -120,6 +120,10 @@ class CommandLine(harness.ConsoleTest):
             ("{define-form {p}}\n{p {+ 1\n\n1}\n{missing}}", 5, "missing is not bound"),
             ("\n{define-form x}", 2, "Bad define-form"),
             ("{define-form {p}}\n{p 1 = 2}", 2, "bad = form"),
+            # A file that cannot be found or reached, for the reason given.
+            ('{define {main words}}\n{require "//nowhere/x.vorn"}', 2, 'Nothing is called "" in //nowhere/x.vorn'),
+            ('{define {main words}}\n\n{include "/usr"}', 3, "No file is called /usr"),
+            ('{define {main words}}\n{import "/http/127.0.0.1:1/x.vorn"}', 2, "Network connect failed on 127.0.0.1"),
         ]
         for mode in MODES:
             for source, line, message in cases:
