@@ -117,6 +117,7 @@ class CommandLine(harness.ConsoleTest):
         cases = [
             ("text\n{define {main words}\n  | comment\n  {output\n    missing}}", 5, "missing is not bound"),
             ("{define {main words}\n  {when 1\n    {output 1}\n    {missing}}}", 4, "missing is not bound"),
+            ("{define {main words}\n  {if missing\n\n    {output 1}}}", 2, "missing is not bound"),
             ("{define-form {p}}\n{p {+ 1\n\n1}\n{missing}}", 5, "missing is not bound"),
             ("\n{define-form x}", 2, "Bad define-form"),
             ("{define-form {p}}\n{p 1 = 2}", 2, "bad = form"),
