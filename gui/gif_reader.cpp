@@ -11,10 +11,18 @@
 
 namespace vorn {
 
+// Decoding runs on any thread that asks for it, and the words of a reason hold no references.
+thread_local static char last_complaint[80];
+
 static std::nullptr_t complain(const char* message, const char* who = "GIF2FPixmap") {
     std::fprintf(stderr, "%s:  %s", who, message);
+    std::snprintf(last_complaint, sizeof last_complaint, "%s", message);
     return nullptr;
 }
+
+static void forget_complaints() { last_complaint[0] = '\0'; }
+
+const char* why_gif_failed() { return last_complaint; }
 
 namespace {
 
@@ -190,6 +198,7 @@ private:
 }  // namespace
 
 FPixmap* GIF2FPixmap(Text* data, int offset, int length) {
+    forget_complaints();
     if (!data || !is_slice_of(offset, length, data->length)) return complain("GIF data read failed");
     return GifReader(data->view(offset, length)).read();
 }
@@ -198,6 +207,7 @@ constexpr int max_file_bytes = max_object_bytes - 2 * word_bytes;
 
 // The length may have come from a server, so memory is taken only as the data arrives.
 FPixmap* LoadGIF(InputPort* port, int length) {
+    forget_complaints();
     if (length < 0) return complain("GIF data read failed", "LoadGIF");
     Text* piece = new_array<char>(2048);
     Text* data = nullptr;
@@ -226,6 +236,7 @@ static FPixmap* read_gif_file(int handle) {
 }
 
 FPixmap* LoadGIFFile(Text* filename) {
+    forget_complaints();
     const int handle = host_open(filename, "r"_text);
     if (handle == no_handle) return nullptr;
     return try_finally([=] { return read_gif_file(handle); }, [=] { host_close(handle); });

@@ -9,4 +9,8 @@ FPixmap* LoadGIFFile(Text* filename);
 FPixmap* LoadGIF(InputPort* port, int length);  // 0 reads to the end
 FPixmap* GIF2FPixmap(Text* data, int offset, int length);
 
+// What the last of these to answer null on this thread wrote on standard error; empty if it wrote nothing,
+// as for a file that does not open.
+const char* why_gif_failed();
+
 }  // namespace vorn

@@ -1,5 +1,7 @@
 #include "host/window_events.h"
 
+#include <algorithm>
+
 #include "host/host_window.h"
 #include "host/primitives.h"
 #include "platform/drag.h"
@@ -140,10 +142,10 @@ static void OnDrag(RootFrame* frame, const Input& input) {
 }
 
 // What was drawn before an error is shown all the same. A repaint can nest, under a dialog about that error.
-static void OnRepaint(CHostWindow* record, const Input& input) {
-    auto* image = new platform::Surface(input.damage);
+static void paint_band(CHostWindow* record, const Input& input, platform::Rect band) {
+    auto* image = new platform::Surface(band);
     platform::Surface* interrupted = std::exchange(record->painting, image);
-    damage->assign(input.damage.left, input.damage.top, input.damage.right, input.damage.bottom);
+    damage->assign(band.left, band.top, band.right, band.bottom);
     try_finally([&] { record->frame()->Repaint(damage); },
                 [&] {
                     if (CHostWindow* survivor = CHostWindow::with_id(input.window)) {
@@ -152,6 +154,21 @@ static void OnRepaint(CHostWindow* record, const Input& input) {
                     }
                     delete image;
                 });
+}
+
+// The image of a whole window takes megabytes, as much as the text of a long page, so a large box is painted
+// in bands, each shown and let go before the next is made.
+static void OnRepaint(CHostWindow* record, const Input& input) {
+    constexpr int band_pixels = 256 * 1024;
+    const platform::Rect box = input.damage;
+    const int rows = std::max(1, band_pixels / std::max(1, box.width()));
+    int top = box.top;
+    do {
+        const int bottom = std::min(top + rows, box.bottom);
+        paint_band(record, input, {box.left, top, box.right, bottom});
+        top = bottom;
+        record = CHostWindow::with_id(input.window);
+    } while (record && top < box.bottom);
 }
 
 void CVornWnd::deliver(const Input& input) {

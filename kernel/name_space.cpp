@@ -115,11 +115,18 @@ void set_logical_name(Any key, Text* link) {
 
 // Names
 
+// A context need not have a working directory: the system's has none, nor has one made without it.
+static Directory* directory_for_relative(Text* name, Directory* base) {
+    Directory* directory = base ? base : the_working_directory();
+    if (!directory) fail("There is no working directory in which to find \"", name, "\"");
+    return directory;
+}
+
 Xvalue* xresolve_body(Text* name, Key<Directory*, "base"> base, Key<Directory*, "root"> root) {
     if (name->view().starts_with('/'))
         return (root.value() ? root.value() : the_root_directory())
             ->resolve(make_text(name->view().substr(1)));
-    return (base.value() ? base.value() : the_working_directory())->resolve(name);
+    return directory_for_relative(name, base.value())->resolve(name);
 }
 
 File* xresolve_filename_body(Any name, Key<Directory*, "base"> base, Key<Directory*, "root"> root) {

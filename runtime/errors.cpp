@@ -62,6 +62,7 @@ void unwind_after_error() {
 // The message may still wait in a console port's buffer, and whatever follows must not overtake it.
 void vorn_error() {
     call_error_handler();
+    if (!this_thread.catch_frames) hooks.output_one('\n');  // the process ends, but the line first
     hooks.flush_console();
     exit_unless_caught();
     if (error_reporting.debugger_on) {

@@ -6,7 +6,7 @@
 
 build_packages=(g++-multilib cmake ninja-build pkg-config
     libx11-dev:i386 libcairo2-dev:i386 libfontconfig-dev:i386 fonts-liberation fonts-urw-base35)
-test_packages=(libgtest-dev:i386 python3 xvfb xdotool xclip x11-utils openbox poppler-utils)
+test_packages=(libgtest-dev:i386 python3 xvfb xdotool xclip x11-utils xrestop openbox poppler-utils)
 
 say() { echo "vorn: $*" >&2; }
 
@@ -71,7 +71,7 @@ set_up_for_testing() {
     if is_debian; then
         install_packages "${test_packages[@]}"
     else
-        require_commands python3 Xvfb xdotool xclip xwininfo openbox pdftoppm
+        require_commands python3 Xvfb xdotool xclip xwininfo xrestop openbox pdftoppm
     fi
 }
 

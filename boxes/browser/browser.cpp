@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boxes/browser/page_source.h"
 #include "boxes/core/defaults.h"
 #include "boxes/core/scroll_box.h"
 #include "boxes/core/view.h"
@@ -14,7 +15,9 @@
 #include "elaborate/scopes/env.h"
 #include "gui/color.h"
 #include "host/primitives.h"
+#include "kernel/access.h"
 #include "kernel/contexts.h"
+#include "kernel/error_reporting.h"
 #include "kernel/format.h"
 #include "kernel/http_file.h"
 #include "kernel/invoke.h"
@@ -98,22 +101,41 @@ static void begin_page(Browser* self, File* file, bool replaces_entry) {
         self->add_to_history(self->context);
 }
 
+static Text* amount_of_characters(int count) {
+    constexpr int megabyte = 1 << 20;
+    return count % megabyte == 0 ? format_text("~d MB", count / megabyte)
+                                 : format_text("~d characters", count);
+}
+
+static void say_where_cut(Document* document, int limit) {
+    document->add_elaborated_form(para_sep_token);
+    document->add_elaborated_form(
+        format_text("The page is cut short here, for it is longer than ~a.", amount_of_characters(limit)));
+}
+
 static void read_page(Browser* self, BrowserContext* page, int scroll_position) {
     const Opened<Form> opened = open_under_watch_cursor(self, page->initial_file);
+    PageSource* source = nullptr;
     const auto read = [&] {
+        source = make<PageSource>(opened.stream, self);
         // Or a server could redirect to a trusted page, and then supply the files which that page includes.
         page->wdir = opened.origin->make_anchor();
-        document_graphic(opened.origin, opened.stream, self);
+        document_graphic(opened.origin, source, self);
     };
     try_finally(read, [&] { opened.stream->Close(); });
 
     if (self->context != page) return;
+    if (source->is_cut) say_where_cut(self->cdoc, source->limit);
     self->cdoc->finished_document(scroll_position);
     page->graphic = self->k;
 }
 
+static Graphic* failure_notice() {
+    return make<ScrollBox>(big_expander("Page had an error"_text).as<Graphic*>());
+}
+
 static void show_failure(Browser* self, BrowserContext* page) {
-    page->graphic = make<ScrollBox>(big_expander("Page had an error"_text).as<Graphic*>());
+    page->graphic = failure_notice();
     if (self->context == page) show(self, page->graphic);
 }
 
@@ -127,7 +149,7 @@ static bool load_current_page(Browser* self, int scroll_position) {
     self->loading = was_loading;
     the_current_context()->error_handler = nullptr;
 
-    if (is_complete) return false;
+    if (is_complete || thrown == page_left) return false;
     if (thrown == reload_exception) return true;
     if (!thrown.is<Exception*>()) throw_value(thrown);
     show_failure(self, page);
@@ -191,6 +213,83 @@ static void view_source(Browser* self) {
 
 static Graphic* adorned_browser(Browser* self) { return self; }
 
+// A page that cannot be laid out or drawn
+//
+// A page is code from anywhere, and the browser must outlive it. Its error has been reported as it was
+// raised, or waits to be. A page that gives way does so for good, to a notice, here and in the history, so
+// that it does not fail again at every repaint.
+
+static void give_up_page(Browser* self, Graphic* page) {
+    Graphic* notice = failure_notice();
+    for (BrowserContext* entry : *self->history)
+        if (entry && entry->graphic == page) entry->graphic = notice;
+    if (self->context && self->context->graphic == page) self->context->graphic = notice;
+    if (self->k == page) show(self, notice);
+}
+
+// Has the error reported, if that has not happened as it was raised.
+template <class Pass, class Recovery>
+static void containing_page_failure(const Pass& pass, const Recovery& recover) {
+    Any thrown;
+    if (run_protected(pass, thrown)) return;
+    if (!thrown.is<Exception*>() || thrown == reload_exception) throw_value(thrown);
+    recover();
+    show_unreported_error();
+}
+
+// The passes of layout give up the page at once, for they must lay out something.
+template <class Pass, class Retry>
+static void laying_out_page(Browser* self, const Pass& pass, const Retry& retry) {
+    Graphic* page = self->k;
+    containing_page_failure(pass, [=] {
+        give_up_page(self, page);
+        retry();
+    });
+}
+
+static void request_width(Browser* self) {
+    const auto pass = [=] { self->rectangular_request_width.of<Frame>(); };
+    laying_out_page(self, pass, pass);
+}
+
+static void set_width(Browser* self, int width) {
+    const auto pass = [=] { self->rectangular_set_width.of<Frame>(width); };
+    laying_out_page(self, pass, [=] {
+        self->rectangular_request_width.of<Frame>();
+        pass();
+    });
+}
+
+static void stretch_vertical(Browser* self, int extra_height) {
+    const auto pass = [=] { self->rectangular_stretch_vertical.of<Frame>(extra_height); };
+    laying_out_page(self, pass, [=] {
+        self->rectangular_request_width.of<Frame>();
+        self->rectangular_set_width.of<Frame>(self->width);
+        pass();
+    });
+}
+
+static void lay_out_descendants(Browser* self) {
+    const auto pass = [=] { self->do_descendant_layout.of<Frame>(); };
+    laying_out_page(self, pass, pass);
+}
+
+// A drawing can fail on a passing state of the page, which therefore gets another try, quietly: should it
+// fail again, the user has heard the story already, and the page gives way. The notice is drawn once it has
+// been laid out, at the repaint that its arrival asks for.
+static Graphic* failed_to_draw;  // the page, while its last drawing failed
+
+static void repaint(Browser* self, FRect* damage, GraphicContext* gc) {
+    Graphic* page = self->k;
+    const auto paint = [=] { self->repaint.of<Frame>(damage, gc); };
+    if (failed_to_draw == page) {
+        failed_to_draw = nullptr;
+        if (!try_quietly(closure(paint))) give_up_page(self, page);
+        return;
+    }
+    containing_page_failure(paint, [=] { failed_to_draw = page; });
+}
+
 void declare_browser() {
     Class<"BrowserContext", BrowserContext>()
         .field("graphic", &BrowserContext::graphic)
@@ -223,7 +322,12 @@ void declare_browser() {
         .method<&Browser::back, back>("back")
         .method<&Browser::reload, reload>("reload")
         .method<&Browser::view_source, view_source>("view-source")
-        .method<&Browser::adorned_browser, adorned_browser>("adorned-browser");
+        .method<&Browser::adorned_browser, adorned_browser>("adorned-browser")
+        .override<request_width>("rectangular-request-width")
+        .override<set_width>("rectangular-set-width")
+        .override<stretch_vertical>("rectangular-stretch-vertical")
+        .override<lay_out_descendants>("do-descendant-layout")
+        .override<repaint>("repaint");
 
     define(zero_out_browser_context, "zero-out-browser-context");
     define_variable(reload_exception, "reload-exception", make<Exception>(nullptr));

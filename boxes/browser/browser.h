@@ -5,6 +5,9 @@
 //
 // Events are handled while a page is being read, so any of these methods can run in the middle of load_file.
 // A load that finds another context in place of its own stops, and leaves the browser alone.
+//
+// A page that raises while it is laid out or drawn is reported once, and gives way to a notice; the rest of
+// the window goes on.
 #pragma once
 
 #include "boxes/core/event_handler.h"

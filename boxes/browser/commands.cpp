@@ -14,6 +14,7 @@
 #include "elaborate/toplevel/load.h"
 #include "host/primitives.h"
 #include "kernel/contexts.h"
+#include "kernel/error_reporting.h"
 #include "kernel/format.h"
 #include "kernel/invoke.h"
 #include "kernel/name_space.h"
@@ -87,11 +88,11 @@ static bool server_accepts_report(Any email, Any report) {
     return try_finally([=] { return pop(reply) == "ok"_sym; }, [=] { reply->Close(); });
 }
 
-// The user is told of a failure in plain words, and has no use for a stack.
+// The user is told of a failure in plain words, and has no use for a stack, nor for the error's message in
+// the next error dialog.
 static bool send_report(Any email, Any report) {
     bool is_sent = false;
-    with_value(error_reporting.debugger_on, false,
-               [&] { ignoring_exceptions([&] { is_sent = server_accepts_report(email, report); }); });
+    try_quietly(closure([&] { is_sent = server_accepts_report(email, report); }));
     return is_sent;
 }
 

@@ -6,6 +6,7 @@ namespace vorn {
 void declare_browser();
 void declare_browser_commands();
 void declare_browser_window();
+void declare_page_source();
 void declare_main();
 void set_default_logical_names();
 
@@ -14,6 +15,7 @@ void declare_boxes_browser() {
     declare_browser();
     declare_browser_commands();
     declare_browser_window();
+    declare_page_source();
     set_source_file("/vorn/boxes/browser");
     declare_main();
 }

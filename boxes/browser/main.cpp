@@ -60,11 +60,18 @@ static void run_program(Words* file_and_arguments) {
     command_line_application(file_and_arguments);
 }
 
+// A name that names nothing would leave the browser with no page, and so with no window to end it by.
+static File* rooted_file(Text* name) {
+    File* file = xresolve_filename(name);
+    if (!file) fail("Open failed on ", name);
+    return file;
+}
+
 // Two slashes lead into the name space of files: //http/host/page.vorn.
 static File* first_page(Words* arguments) {
-    if (arguments->length == 0) return xresolve_filename("/vorn/docs/welcome.vorn"_text);
+    if (arguments->length == 0) return rooted_file("/vorn/docs/welcome.vorn"_text);
     const std::string_view name = arguments->at(0)->view();
-    if (name.starts_with("//")) return xresolve_filename(make_text(name.substr(1)));
+    if (name.starts_with("//")) return rooted_file(make_text(name.substr(1)));
     return file_argstring_to_file(arguments->at(0));
 }
 

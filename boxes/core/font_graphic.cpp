@@ -17,23 +17,31 @@ static void property_changed(FontGraphic* self, Symbol* name, Any value) {
     self->property_changed.of<RectangularGraphic>(name, value);
 }
 
-static int scaled_pointsize(Graphic* self, Any pointsize) {
+static int scaled_pointsize(Any pointsize, Any scale) {
     if (pointsize.is_void()) pointsize = default_pointsize;
-    const Any scale = self->get_property("font-scale"_sym);
     return scale.is_void() ? pointsize.as<int>() : round_to_int(pointsize.as<float>() * scale.as<float>());
 }
 
+// Text asks for its font whenever it is measured, and the properties that choose it are mostly inherited from
+// far up a page, so those that no keyword gives are read together in one climb.
 static FFont* select_font(Graphic* self, Key<Any> family, Key<Any> bold, Key<Any> italic,
                           Key<Any> pointsize) {
-    const auto given_or_inherited = [&](Key<Any> keyword, Symbol* property) {
-        return keyword.supplied ? keyword.value() : self->get_property(property);
-    };
-    auto* family_name = given_or_inherited(family, "font-family"_sym).as<Text*>();
+    Symbol* names[] = {"font-family"_sym, "font-bold?"_sym, "font-italic?"_sym, "font-size"_sym,
+                       "font-scale"_sym};
+    const Key<Any> given[] = {family, bold, italic, pointsize, {}};
+    Any values[std::size(names)];
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        if (given[i].supplied) {
+            values[i] = given[i].value();
+            names[i] = nullptr;
+        }
+    get_properties(self, names, values);
+
+    const auto [family_value, is_bold, is_italic, size, scale] = values;
+    auto* family_name = family_value.as<Text*>();
     if (!family_name) error("No font family ", self);
-    return FCreateFont(
-        family_name, "bold"_key = given_or_inherited(bold, "font-bold?"_sym).is_true(),
-        "italic"_key = given_or_inherited(italic, "font-italic?"_sym).is_true(),
-        "pointsize"_key = scaled_pointsize(self, given_or_inherited(pointsize, "font-size"_sym)));
+    return FCreateFont(family_name, "bold"_key = is_bold.is_true(), "italic"_key = is_italic.is_true(),
+                       "pointsize"_key = scaled_pointsize(size, scale));
 }
 
 FFont* get_font_body(Graphic* graphic) { return select_font(graphic, {}, {}, {}, {}); }

@@ -15,13 +15,17 @@ static void init(Graphic* self, Rest rest) {
     self->process_rest_args(rest.vector);
 }
 
+// The cast from any passes a word through unchecked, so a word would be taken for a reference to a graphic;
+// it is shown as the number it holds, as a page shows it.
+Graphic* child_from(Any value) { return value.is<Word>() ? obj_to_graphic(value) : value.as<Graphic*>(); }
+
 static int process_rest_arg(Graphic* self, Vector* arguments, int index) {
     if (const int taken = take_keyword(self, arguments, index)) return taken;
     const Any argument = arguments->at(index);
     if (auto* nested = argument.try_as<Vector*>())
         self->process_rest_args(nested);
     else
-        self->append_object(argument.as<Graphic*>());
+        self->append_object(child_from(argument));
     return 1;
 }
 
@@ -227,6 +231,7 @@ void declare_graphic() {
         .method<&Graphic::timer, do_nothing>("timer")
         .method<&Graphic::set_timer, set_timer>("set-timer")
         .method<&Graphic::vorn_source, vorn_source>("vorn-source");
+    note_parent_as_ancestors(FunctionBody<get_property_ancestors>::code());
     define(get_hit, "get-hit");
     define(transform_coordinates, "transform-coordinates");
 }

@@ -59,6 +59,7 @@ struct Graphic : PropertyList {
     bool layout_valid : 1;
     bool descendant_needs_layout : 1;  // although this graphic keeps its size
     bool connected_to_root : 1;
+    bool children_unplaced : 1;  // not placed in the window since this graphic moved; programs do not see it
     int : 0;
     Graphic* last_appended;  // where last_child() starts looking; may be stale
 
@@ -143,5 +144,8 @@ PROCEDURE(transform_coordinates, Values<int, int>(Graphic* from, int x, int y, G
 // Something that shows the value. Casting a value to Graphic ends up here too.
 PROCEDURE(obj_to_graphic, Graphic*(Any value));
 PROCEDURE(source_to_graphic, Any(Source* source));
+
+// A value given to be shown as a child: a graphic itself, or anything that casts to one.
+Graphic* child_from(Any value);
 
 }  // namespace vorn

@@ -125,10 +125,36 @@ void set_position_parameters(Graphic* self, Key<Any> x_origin, Key<Any> y_origin
 
 void update_window_info(Graphic* self) {
     Graphic* parent = self->parent;
-    const int left = self->x_window = parent ? parent->to_window_x(self->x) : 0;
-    const int top = self->y_window = parent ? parent->to_window_y(self->y) : 0;
+    const int left = parent ? parent->to_window_x(self->x) : 0;
+    const int top = parent ? parent->to_window_y(self->y) : 0;
     self->clip_rect->assign(left, top, left + self->graphic_get_width(), top + self->graphic_get_height());
-    self->update_children_window_info();
+    move_in_window(self, left, top);
+}
+
+// Layout places each graphic as it finishes, children before their parents, and moves it as the parent fills
+// its lines, so a placing that went on through the whole subtree every time would place a deep tree once for
+// every level above each graphic. The children depend only on this window position and on the origin, and
+// whatever changes the origin places them itself: where the position stays, they are where they were. While
+// the parent is still being laid out, it will be placed again when it finishes, so the children wait for that
+// and are placed once.
+static bool placing_a_finished_layout = false;
+
+void move_in_window(Graphic* self, int x_window, int y_window) {
+    const bool moved = self->x_window != x_window || self->y_window != y_window;
+    self->x_window = x_window;
+    self->y_window = y_window;
+    if (!moved && !self->children_unplaced) return;
+
+    Graphic* parent = self->parent;
+    if (parent && !parent->layout_valid && !placing_a_finished_layout) {
+        self->children_unplaced = parent->children_unplaced = true;
+        return;
+    }
+    self->children_unplaced = false;
+    if (self->layout_valid || placing_a_finished_layout)
+        self->update_children_window_info();
+    else  // it is finishing, and its children are placed although it does not yet count as laid out
+        with_value(placing_a_finished_layout, true, [=] { self->update_children_window_info(); });
 }
 
 void update_children_window_info(Graphic* self) {

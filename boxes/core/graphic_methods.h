@@ -42,4 +42,7 @@ void set_position_parameters(Graphic* self, Key<Any> x_origin, Key<Any> y_origin
 void update_window_info(Graphic* self);
 void update_children_window_info(Graphic* self);
 
+// Sets the window position, and the children's when it has changed.
+void move_in_window(Graphic* self, int x_window, int y_window);
+
 }  // namespace vorn::graphic_layout

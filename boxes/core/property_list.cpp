@@ -23,14 +23,70 @@ static Any get_property_local(PropertyList* self, Symbol* name, Key<Any> fallbac
     return cell ? cell->value : fallback.value();
 }
 
-static Any get_property(PropertyList* self, Symbol* name, Key<Any> fallback) {
-    if (Property* cell = link_to(self, name)) return cell->value;
+// The code of Graphic's get-property-ancestors, which answers the parent.
+static Word parent_as_ancestors = 0;
 
-    const Any ancestors = self->get_property_ancestors();
-    if (ancestors.is_void()) return fallback.value();
+void note_parent_as_ancestors(Word code) { parent_as_ancestors = code; }
+
+static Any get_property(PropertyList* self, Symbol* name, Key<Any> fallback);
+
+// Whether the holder reads with the body below, so that a read may climb through it without a call.
+[[gnu::always_inline]] static inline bool reads_plainly(const PropertyList* holder) {
+    const int slot = decltype(PropertyList::get_property)::slot.index;
+    return method_table(holder)->entry(slot)->code == FunctionBody<get_property>::code();
+}
+
+[[gnu::noinline]] static PropertyList* ancestors_by_call(PropertyList* holder) {
+    const Any ancestors = holder->get_property_ancestors();
+    if (ancestors.is_void()) return nullptr;
     auto* inherited = ancestors.try_as<PropertyList*>();
-    if (!inherited) error("Bad get-property-ancestors return value ", self);
-    return inherited->get_property(name, fallback);
+    if (!inherited) error("Bad get-property-ancestors return value ", holder);
+    return inherited;
+}
+
+[[gnu::always_inline]] static inline PropertyList* ancestors_of(PropertyList* holder) {
+    const int slot = decltype(PropertyList::get_property_ancestors)::slot.index;
+    if (method_table(holder)->entry(slot)->code == parent_as_ancestors)
+        return static_cast<Graphic*>(holder)->parent;
+    return ancestors_by_call(holder);
+}
+
+// A read climbs the parent chain every time, and a long page is deep. Through holders that keep the plain
+// bodies it climbs in this loop; where a class overrides either method, or tracing has replaced one, that one
+// is called.
+static Any get_property(PropertyList* self, Symbol* name, Key<Any> fallback) {
+    for (PropertyList* holder = self;;) {
+        if (Property* cell = link_to(holder, name)) return cell->value;
+        PropertyList* inherited = ancestors_of(holder);
+        if (!inherited) return fallback.value();
+        if (!reads_plainly(inherited)) return inherited->get_property(name, fallback);
+        holder = inherited;
+    }
+}
+
+void get_properties(PropertyList* self, std::span<Symbol* const> names, std::span<Any> values) {
+    unsigned missing = 0;  // a bit for each name not yet found
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i]) missing |= 1U << i;
+    const auto read_missing_through = [&](PropertyList* holder) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (missing & (1U << i)) values[i] = holder->get_property(names[i]);
+    };
+    if (!reads_plainly(self)) return read_missing_through(self);
+
+    for (PropertyList* holder = self;;) {
+        for (Property* cell = holder->properties; cell && missing; cell = cell->next)
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if ((missing & (1U << i)) && cell->name == names[i]) {
+                    values[i] = cell->value;
+                    missing &= ~(1U << i);
+                }
+        if (!missing) return;
+        PropertyList* inherited = ancestors_of(holder);
+        if (!inherited) return;
+        if (!reads_plainly(inherited)) return read_missing_through(inherited);
+        holder = inherited;
+    }
 }
 
 static int has_property_local(PropertyList* self, Symbol* name) { return link_to(self, name) != nullptr; }

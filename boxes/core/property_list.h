@@ -4,6 +4,8 @@
 // property more than once in a pass reads it once. A change is announced through `property-changed`.
 #pragma once
 
+#include <span>
+
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -58,6 +60,14 @@ template <class... Symbols>
 bool is_one_of(Symbol* name, Symbols... candidates) {
     return (... || (name == candidates));
 }
+
+// Reads each name as get-property would, all in one climb of the chain. A null name, or one that nobody
+// holds, leaves its value alone. At most 32 names.
+void get_properties(PropertyList* self, std::span<Symbol* const> names, std::span<Any> values);
+
+// Graphic gives the code of its get-property-ancestors, which answers the parent, so that a read climbs
+// through the graphics that keep that body without calling it.
+void note_parent_as_ancestors(Word code);
 
 // If a keyword starts at that index of a vector of arguments, sets that property and answers how many
 // elements it took; otherwise answers 0.

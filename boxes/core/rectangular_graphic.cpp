@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boxes/core/defaults.h"
+#include "boxes/core/graphic_methods.h"
 #include "gui/graphic_context.h"
 
 namespace vorn {
@@ -116,12 +117,11 @@ static void update_window_info(RectangularGraphic* self) {
     const int baseline =
         (parent ? parent->to_window_y(self->y) : 0) + self->graphic_get_height() - self->l_descent;
 
-    const int left = self->x_window = start + inset;
-    const int top = self->y_window =
-        baseline - graphic_compute_valign(self, self->ascent, self->descent).first;
+    const int left = start + inset;
+    const int top = baseline - graphic_compute_valign(self, self->ascent, self->descent).first;
     self->clip_rect->assign(left - inset, top - inset, left + self->rectangular_get_width() + inset,
                             top + self->rectangular_get_height() + inset);
-    self->update_children_window_info();
+    graphic_layout::move_in_window(self, left, top);
 }
 
 static int contains_point(RectangularGraphic* self, int x, int y) {

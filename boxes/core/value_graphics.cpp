@@ -22,7 +22,7 @@ Any source_to_graphic_body(Source* source) {
     auto* paragraph = make<RasterBox>();
     Form* form = source->as_form();
     for (Any value = pop(form); !value.is_void(); value = pop(form))
-        paragraph->append_object(value.as<Graphic*>());
+        paragraph->append_object(obj_to_graphic(value));
     return paragraph;
 }
 

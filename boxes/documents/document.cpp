@@ -1,6 +1,7 @@
 #include "boxes/documents/document.h"
 
 #include "boxes/core/frame.h"
+#include "boxes/core/graphic.h"
 #include "boxes/core/scroll_box.h"
 #include "boxes/documents/layout_forms.h"
 #include "boxes/documents/text_forms.h"
@@ -48,10 +49,13 @@ static void init_with_page(Self* self) {
     self->Document::init(self->page);
 }
 
+// A value that is no text is shown by Graphic's own conversion, and not by the general cast from any: that
+// passes a word through unchanged, so a form that answers one (a timer's handle, say) would have its number
+// taken for a graphic.
 template <class Self>
 static void add_to_page(Self* self, Any value) {
     Text* text = value.try_as<Text*>();
-    self->page->append_object(text ? make<RasterText>(text) : value.as<Graphic*>());
+    self->page->append_object(text ? make<RasterText>(text) : obj_to_graphic(value));
 }
 
 static Graphic* unadorned_graphic(Document* self) { return self->document_graphic; }
@@ -99,7 +103,7 @@ static Graphic* slide_heading(SlideDocument*, Vector* title) {
 static void init_plain(PlainDocument* self) { self->Document::init(make<Frame>()); }
 
 static void add_to_frame(PlainDocument* self, Any value) {
-    self->document_graphic->append_object(value.as<Graphic*>());
+    self->document_graphic->append_object(obj_to_graphic(value));
 }
 
 // The forms that work on the current document

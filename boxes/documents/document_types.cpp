@@ -122,7 +122,7 @@ Vector* file_graphic_body(File* file) {
 
 static Graphic* as_picture(File* origin, Form* form) {
     FPixmap* picture = LoadGIF(form, 0);
-    if (!picture) error("Not a GIF image: ", origin);
+    if (!picture) error("Could not read the GIF image ", origin, ": ", why_gif_failed());
     return make<Image>(picture);
 }
 

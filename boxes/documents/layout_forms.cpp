@@ -34,10 +34,11 @@ Vector* row_body(Rest cells) { return copy_vector(cells.vector); }
 Table* table_body(Rest rows) { return make_table(rows.vector, true); }
 Table* layout_table_body(Rest rows) { return make_table(rows.vector, false); }
 
+// A cell is shown as a value on a page is, so a word in a row is a number and never a reference.
 static void add_row(Table* grid, int row_number, Any entry) {
     if (!entry.is<Vector*>()) error("Bad table entry ", entry);
     int column = 0;
-    for (Any cell : *entry.as<Vector*>()) grid->add_object(cell.as<Graphic*>(), row_number, column++);
+    for (Any cell : *entry.as<Vector*>()) grid->add_object(obj_to_graphic(cell), row_number, column++);
 }
 
 Table* make_table_body(Vector* rows, int bordered) {

@@ -72,7 +72,7 @@ struct LimitedForm {
 
 Graphic* fill_integral_box_body(Graphic* column, Rest parts) {
     for (Any part : parts)
-        if (!part.is_void()) column->append_object(part.as<Graphic*>());
+        if (!part.is_void()) column->append_object(child_from(part));
     return column;
 }
 

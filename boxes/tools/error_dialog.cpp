@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "boxes/core/frame.h"
 #include "boxes/core/gui_manager.h"
+#include "boxes/text/raster_box.h"
+#include "boxes/text/raster_text.h"
+#include "boxes/text/verbatim.h"
 #include "boxes/tools/inspector.h"
 #include "boxes/tools/tool_windows.h"
 #include "elaborate/nodes/node.h"
@@ -116,11 +120,41 @@ static Graphic* dialog_buttons() {
 
 static void close_dialog(View* dialog) { dialog->exit_modal_loop("close"_sym); }
 
-static Symbol* run_dialog(Graphic* message) {
+static View* make_dialog(Graphic* message) {
     Graphic* contents = spaced_vbox(message, center(dialog_buttons()));
     contents->set_property("font-bold?"_key = true, "margin"_key = 10);
-    auto* dialog = make<View>(contents, browser_view(), "center?"_key = true,
-                              "close-action"_key = closure<close_dialog>(), "background"_key = gray);
+    return make<View>(contents, browser_view(), "center?"_key = true,
+                      "close-action"_key = closure<close_dialog>(), "background"_key = gray);
+}
+
+// Its lines are broken where they are too long, and wherever they broke before.
+static Graphic* wrapped(Verbatim* message, int width) {
+    auto* paragraph = make<RasterBox>();
+    std::string_view rest = message->text->txt->view(0, message->text->length);
+    for (std::size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1)) {
+        paragraph->append_object(make<RasterText>(make_text(rest.substr(0, end))));
+        paragraph->append_object(br("psep"_key = 0));
+    }
+    paragraph->append_object(make<RasterText>(make_text(rest)));
+    return make<Frame>(paragraph, "width"_key = width);
+}
+
+// The dialog stands over the browser's window, and a long message would make it wider than the screen. So
+// whatever does not fit over that window is wrapped.
+static View* fitting_dialog(Verbatim* message) {
+    constexpr int width_without_browser = 600;
+    View* dialog = make_dialog(message);
+    View* under = browser_view();
+    const int widest = under ? under->graphic_get_width() : width_without_browser;
+    if (dialog->graphic_get_width() <= widest) return dialog;
+
+    const int around_message = dialog->graphic_get_width() - message->graphic_get_width();
+    dialog->discard();
+    return make_dialog(wrapped(message, std::max(widest - around_message, width_without_browser / 2)));
+}
+
+static Symbol* run_dialog(Verbatim* message) {
+    View* dialog = fitting_dialog(message);
     dialog->set_caption("Vorn Error"_text);
     dialog->show();
     return try_finally([=] { return wait_for_answer(dialog); }, [=] { dialog->destroy(); });
@@ -142,7 +176,7 @@ void inspector_showing_stack_body(int, int) {
     inspector->showing_error = true;
     const auto report = [=] {
         free_the_pointer();
-        if (run_dialog(box ? box->get_text() : obj_to_graphic("Error"_text)) == "debug"_sym) debug();
+        if (run_dialog(box ? box->get_text() : make<Verbatim>("Error"_text)) == "debug"_sym) debug();
     };
     try_finally(report, [] { inspector->clear(); });
 }

@@ -113,9 +113,28 @@ int instrument_bookkeeping_body(Symbol* name, Any undo, int stops) {
     return true;
 }
 
+// Answers whether the name was listed.
+static bool take_down(Symbol* name) {
+    for (Global<List*>* entries : {&break_procs, &trace_procs}) {
+        if (List* entry = assq(name, *entries)) {
+            *entries = delq_in_place(entry, *entries);
+            call(cadr(entry));
+            return true;
+        }
+    }
+    return false;
+}
+
+// A reload, or a second definition, gives a listed name a procedure that nothing has wrapped. The entry then
+// speaks of one that no longer answers to the name, so it is taken down, and the name can be asked for again.
+static void forget_if_redefined(Any procedure, Symbol* name) {
+    if (traced_name_of(procedure) != name) take_down(name);
+}
+
 // One procedure can go by two names, and two wrappers around it could be undone in one order only.
 static bool wrap_once(Any procedure, Symbol* name, Any undo, int stops) {
     if (is_used_by_wrappers(name)) error("Attempt to trace a part of the tracer ", name);
+    forget_if_redefined(procedure, name);
     if (Symbol* other_name = traced_name_of(procedure)) {
         say_already_instrumented(other_name);
         return false;
@@ -144,14 +163,7 @@ void instrument_method_body(Type* type, Symbol* method, Symbol* name, int stops)
 }
 
 void really_uninstrument_body(Symbol* name) {
-    for (Global<List*>* entries : {&break_procs, &trace_procs}) {
-        if (List* entry = assq(name, *entries)) {
-            *entries = delq_in_place(entry, *entries);
-            call(cadr(entry));
-            return;
-        }
-    }
-    user_message(format_text("~a is not instrumented", name));
+    if (!take_down(name)) user_message(format_text("~a is not instrumented", name));
 }
 
 Any uninstrument_all_body() {

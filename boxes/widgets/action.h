@@ -12,7 +12,7 @@ inline Action* action_or_none(Key<Action*> action) {
     return action.value() ? action.value() : no_action.get();
 }
 
-// The action gets void. The answer is a handle for cancel_timer.
+// The action gets void. The answer is a handle for cancel_timer. A page's timer ends when the page is left.
 PROCEDURE(set_timer, Word(Action* action, int milliseconds, Key<int, "repeat">));
 
 }  // namespace vorn

@@ -6,7 +6,7 @@ namespace vorn {
 
 // The old graphic gives way only once the new one is known, so a failing computation leaves it in place.
 static void refresh(DynamicBox* box) {
-    box->current = box->add_object(box->dval->get_value().as<Graphic*>(), 0, 0);
+    box->current = box->add_object(child_from(box->dval->get_value()), 0, 0);
 }
 
 static void init(DynamicBox* self, Dynamic* value, Rest rest) {

@@ -102,12 +102,59 @@ static Node* compile_define_form(Form* form, Env* env, FeState* state) {
     return compile(s_expr_to_thing(expansion, form->source, line), top_level, state);
 }
 
+// The type that the definer casts the expander to: that of its fourth argument, after the environment, the
+// name and the access bits.
+static ProcType* expander_type_taken_by(Symbol* definer) {
+    const Binding* binding = the_environment()->get_binding(definer);
+    const ProcType* type = binding ? type_as<ProcType>(binding->type) : nullptr;
+    return type && length_of(type->arg_types) == 4 ? type_as<ProcType>(type->arg_types->at(3)) : nullptr;
+}
+
+// The type that a name written as a type stands for, or null when the written type is not such a name.
+static Type* named_type(Any written) {
+    const Binding* binding =
+        written.is<Symbol*>() ? the_environment()->get_binding(written.as<Symbol*>()) : nullptr;
+    return binding && binding->constant ? binding->value().try_as<Type*>() : nullptr;
+}
+
+// An untyped name is of type any. A type written as an expression, rather than a name, is left to the
+// definer's cast; what is no plain parameter, such as a keyword parameter, fits no expander.
+static bool fits(Any parameter, Type* wanted) {
+    if (parameter.is<Symbol*>()) return is_any(wanted);
+    auto* typed = parameter.try_as<List*>();
+    if (!typed || typed->first != ":TYPE"_sym) return false;
+    Type* type = named_type(nth(typed, 2));
+    return !type || type == wanted;
+}
+
+// An expander of another type would be defined, and would then fail the definer's cast as the definition ran,
+// with no place given.
+static void refuse_unfit_expander(List* definition, List* header, Any result, Symbol* name, Symbol* definer) {
+    ProcType* wanted = expander_type_taken_by(definer);
+    if (!wanted) return;
+    const auto refuse = [&] { parse_error(definition, "The expander of ", name, " must be a ", wanted); };
+
+    List* parameters = header->rest;
+    if (list_length(parameters) != length_of(wanted->arg_types)) refuse();
+    for (Type* wanted_type : *wanted->arg_types) {
+        if (!fits(parameters->first, wanted_type)) refuse();
+        parameters = parameters->rest;
+    }
+    Type* result_type = named_type(result);
+    if (result_type && length_of(wanted->ret_types) == 1 && result_type != wanted->ret_types->at(0)) refuse();
+}
+
 Any define_expander(List* arguments, Symbol* definer) {
     const auto [access, definition] = parse_attributes_from_list(arguments);
     List* header = car(definition).as<List*>();
-    if (car(header) == ":TYPE"_sym) header = cadr(header).as<List*>();
+    Any result;
+    if (car(header) == ":TYPE"_sym) {
+        result = nth(header, 2);
+        header = cadr(header).as<List*>();
+    }
 
     Symbol* name = car(header).as<Symbol*>();
+    refuse_unfit_expander(definition, header, result, name, definer);
     header->first = expander_name(name);
     return list_of("splice"_sym, cons("define"_sym, definition),
                    list_of(definer, list_of("the-environment"_sym), quoted(name), access, header->first));

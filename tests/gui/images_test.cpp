@@ -73,6 +73,7 @@ TEST_F(Images, ATruncatedGifKeepsWhatWasThere) {
     EXPECT_GT(decoded, 1000);
     EXPECT_EQ(image->pixels->at(decoded), nullptr);
     EXPECT_EQ(GIF2FPixmap("GIF89a"_text, 2, 6), nullptr);
+    EXPECT_STREQ(why_gif_failed(), "GIF data read failed");
 }
 
 TEST_F(Images, PpmLoadsWholeOrNotAtAll) {

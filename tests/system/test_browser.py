@@ -5,6 +5,7 @@ import re
 import shutil
 import signal
 import subprocess
+import threading
 from pathlib import Path
 
 import harness
@@ -211,15 +212,21 @@ A lamp: {new Lamp}"""
     def test_long_session(self):
         shutil.copy(harness.SOURCE_DIR / "docs" / "banner.gif", self.home)
         shutil.copy(harness.SOURCE_DIR / "docs" / "welcome.vorn", self.home)
+        # A thousand loads, among them pages that raise, that cannot be laid out, that are not there, that are cut.
+        pages = ("raises.vorn", "spanning.vorn", "missing.vorn", "cut.html", "welcome.vorn")
+        self.write("raises.vorn", '{spot 0 0 255}{error "on purpose"}')
+        self.write("spanning.vorn", FailingPages.SPANNING)
+        self.write("cut.html", "<p>" + FILLER)
         self.write("driver.vorn", """
+{define {visit name:text}:void {the-browser.load-file {xresolve-filename name}} {the-browser.view.do-layout}}
 {define {batch}:void
-  {dotimes {i 100} {the-browser.load-file {xresolve-filename "welcome.vorn"}} {the-browser.view.do-layout}}
+  {dotimes {i 100} %s}
   {the-browser.load-file {xresolve-filename "last.vorn"}}
   {gc}
   {output "batch done"}}
-{let {set next-batch batch} void}""")
+{let {set next-batch batch} void}""" % " ".join(f'{{visit "{page}"}}' for page in pages))
         self.write("last.vorn", "{button {spot 0 255 0} action = {next-batch}}")
-        self.browse("driver.vorn", start_up="{define-variable next-batch:{proc {}:void}}")
+        self.browse("driver.vorn", start_up="{define-variable next-batch:{proc {}:void}}{set page-size-limit 4000}")
         self.enter_location("last.vorn")
 
         def executable_bytes():
@@ -227,21 +234,128 @@ A lamp: {new Lamp}"""
             ranges = (line.split()[0].split("-") for line in maps if line.split()[1] == "rwxp")
             return sum(int(end, 16) - int(begin, 16) for begin, end in ranges)
 
-        def objects_kilobytes_and_code_after_batch():
+        def x_resources():
+            """What the X server holds for the program: windows, pixmaps, contexts, fonts, cursors and so on."""
+            for client in re.split(r"^\d+ - ", self.tool("xrestop", "-b", "-m", "1"), flags=re.MULTILINE):
+                counts = dict(re.findall(r"^\t(\w[\w ]*\w) +: (\S+)$", client, flags=re.MULTILINE))
+                if counts and int(self.window.id) & ~int(counts["res_mask"], 16) == int(counts["res_base"], 16):
+                    kinds = (name for name in counts if "bytes" not in name and not name.startswith("res_"))
+                    return sum(int(counts[kind]) for kind in kinds)
+            raise AssertionError("the program is not among the clients of the X server")
+
+        def measures_after_batch():
             self.click_on(GREEN)
             self.vorn.wait_for_line("batch done")
             status = Path(f"/proc/{self.vorn.process.pid}/status").read_text()
             return (int(re.findall(r"(\d+) objects marked", self.vorn.output)[-1]),
-                    int(re.search(r"VmRSS:\s+(\d+)", status)[1]), executable_bytes())
+                    int(re.search(r"VmRSS:\s+(\d+)", status)[1]), executable_bytes(),
+                    len(list(Path(f"/proc/{self.vorn.process.pid}/fd").iterdir())), x_resources())
 
         # A page that stayed would cost 700 objects and 600 KB, and its machine code 3 KB.
-        before, after = objects_kilobytes_and_code_after_batch(), objects_kilobytes_and_code_after_batch()
+        before, after = measures_after_batch(), measures_after_batch()
         self.assertLess(after[0] - before[0], 3000)
         self.assertLess(after[1] - before[1], 25000)
         if len(harness.vorn_command()) == 1:  # the emulator's own mappings say nothing of the program's code
             self.assertLessEqual(after[2] - before[2], 64 * 1024)
+        self.assertEqual(after[3:], before[3:])  # descriptors and X resources
         self.press_button("Back")
         self.window.wait_for_colour(WELCOME_INK)
+
+
+class FailingPages(BrowserTest):
+    """A page that cannot be laid out says so once, and leaves the rest of the browser working."""
+
+    SPANNING = "Before {let t:Table = {new Table} {t.add-object {spot 255 0 0} 0 0 hspan = 2} t} after"
+    ENDLESS_LAYOUT = """{define-class Endless {SimpleGraphic}
+  {define {init} {invoke-method SimpleGraphic 'init self}}
+  {define {width n:int}:int {return {+ 1 {self.width n}}}}
+  {define {layout}:{return int int} {return {self.width 1} 40}}}
+Before {new Endless} after"""
+    TOOLS, LABEL = (0, 0, 750, 60), (0, 60, 66, 40)  # the menus and buttons; the location's label
+    NOTICE, STATUS_BAR = (0, 105, 200, 30), (181, 178, 181)
+
+    def test_a_page_that_cannot_be_laid_out(self):
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{debugger-on}")
+        self.window.wait_for_colour(GREEN)
+        tools, label = self.window.screenshot(self.TOOLS), self.window.screenshot(self.LABEL)
+
+        for name, source in (("spanning.vorn", self.SPANNING), ("endless.vorn", self.ENDLESS_LAYOUT)):
+            self.write(name, source)
+            self.enter_location(name)
+            self.press_dialogue_button(0)
+            self.window.wait_for_colour((0, 0, 0), self.NOTICE)
+            self.assertEqual(self.window.screenshot(self.TOOLS), tools)
+            self.assertEqual(self.window.screenshot(self.LABEL), label)
+
+            # A new size lays everything out again: a page that failed once more would bring its dialogue back.
+            for width, height in ((600, 500), (750, 700)):
+                self.window.resize(width, height)
+                self.window.wait_for_colour(self.STATUS_BAR, (0, height - 20, width, 20))
+                self.assertEqual(self.other_windows(), [])
+
+            self.press_button("Back")
+            self.window.wait_for_colour(GREEN)
+            self.choose("Go", 0)
+            self.window.wait_for_colour((0, 0, 0), self.NOTICE)
+            self.assertEqual(self.other_windows(), [])
+            self.press_button("Back")
+
+
+class EndlessPage(BrowserTest):
+    """A server that never ends its page costs the browser a bounded amount of memory, and no answers."""
+
+    LINE = b"<p>more text and more text</p>\n"
+
+    def serve_endless_page(self):
+        self.sent, self.hung_up = [0], threading.Event()
+        test = self
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n")
+                try:
+                    while True:
+                        self.wfile.write(test.LINE * 1000)
+                        test.sent[0] += len(test.LINE) * 1000
+                except OSError:
+                    test.hung_up.set()
+
+        return self.serve(handler=Server).replace("http://", "/http/") + "/endless.html"
+
+    def test_a_page_without_end(self):
+        page = self.serve_endless_page()
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"))
+        self.window.wait_for_colour(GREEN)
+        self.enter_location(page)
+        wait_until(lambda: self.sent[0] > 2 << 20, "the page to come in")
+        self.open_menu("Go", 0)
+        self.window.move_pointer(600, 500)
+        self.xdotool("mouseup", 1)
+        self.wait_for_others(0)
+
+        wait_until(self.hung_up.is_set, "the browser to stop reading", time_limit=120)
+        self.assertTrue(self.vorn.is_running())
+        status = Path(f"/proc/{self.vorn.process.pid}/status").read_text()
+        self.assertLess(int(re.search(r"VmRSS:\s+(\d+)", status)[1]), 500 << 10)
+
+        # The last line says why the page ends there, and is wider than the lines of the page.
+        self.window.drag((SCROLL_BAR_X, 125), (SCROLL_BAR_X, 660))
+        wait_until(lambda: self.page_ink_right() > 450, "the last line")
+
+        self.press_button("Back")
+        self.window.wait_for_colour(GREEN)
+
+        # Leaving a page that is still coming in stops the reading.
+        self.hung_up.clear()
+        self.enter_location(page)
+        wait_until(lambda: self.sent[0] > 1 << 20, "the page to come in again")
+        self.press_button("Back")
+        self.window.wait_for_colour(GREEN)
+        wait_until(self.hung_up.is_set, "the browser to stop reading")
+
+    def page_ink_right(self):
+        x, _, width, _ = self.window.screenshot((0, 110, 700, 530)).bounds_of((0, 0, 0)) or (0, 0, 0, 0)
+        return x + width
 
 
 class Commands(BrowserTest):
@@ -363,8 +477,18 @@ class Commands(BrowserTest):
                     self.wfile.write(b"HTTP/1.0 200 OK\r\n\r\nok")
 
         server = self.serve(handler=Server).replace("http://", "/http/")
-        self.browse(self.write("page.vorn", "{spot 255 0 0}"), start_up=f'{{set-logical-name \'vorn-server "{server}"}}')
+        self.browse(self.write("page.vorn", "{spot 255 0 0}"),
+                    start_up=f'{{set-logical-name \'vorn-server "{server}"}}{{debugger-on}}')
         self.window.wait_for_colour(RED)
+
+        def error_dialogue():
+            self.enter_location("missing.vorn")
+            (dialogue,) = self.wait_for_others(1)
+            size = dialogue.geometry()[2:]
+            self.press_dialogue_button(0)
+            return size
+
+        alone = error_dialogue()
 
         self.choose("Help", -2)
         (dialogue,) = self.wait_for_others(1)
@@ -380,6 +504,18 @@ class Commands(BrowserTest):
         self.press_dialogue_button(-30)
         self.press_dialogue_button(0)
         self.assertEqual(len(requests), 2)
+
+        # The failure was told in plain words, and its error stays out of the next error's dialogue.
+        self.assertEqual(error_dialogue(), alone)
+
+    def test_a_long_error_fits_on_the_screen(self):
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{debugger-on}")
+        self.window.wait_for_colour(GREEN)
+        self.write("long.vorn", '{error "%s"}' % ("words of a long message " * 60))
+        self.enter_location("long.vorn")
+        (dialogue,) = self.wait_for_others(1)
+        self.assertLessEqual(dialogue.geometry()[2], 750)
+        self.press_dialogue_button(0)
 
     def test_installed_program_finds_its_documents(self):
         executable = Path(harness.vorn_command()[-1])

@@ -106,12 +106,19 @@ class CommandLine(harness.ConsoleTest):
                 self.assertEqual(sorted(self.run_program(source, mode=mode).stdout.splitlines()), lines)
 
     def test_bad_command_lines(self):
-        for words, message in [(["a", "b"], "Too many arguments"), (["-main", "absent"], "Open failed on"),
+        # Each message ends its line where a terminal shows standard output and standard error together.
+        for words, message in [(["a", "b"], "Too many arguments"),
+                               (["-main", "absent"], f"Open failed on {self.home}/absent"),
                                (["-main"], "out of bounds"),
-                               (["//nowhere/page.html"], 'Nothing is called "nowhere" in /nowhere/page.html')]:
-            result = self.run_vorn(*words)
-            self.assertIn(message, result.stdout)
-            self.assertEqual(result.returncode, 1)
+                               (["//nowhere/page.html"], 'Nothing is called "nowhere" in /nowhere/page.html'),
+                               (["//nowhere"], "Open failed on /nowhere")]:
+            with self.subTest(words):
+                result = subprocess.run(
+                    [*harness.vorn_command(), *words], cwd=self.home, env=self.sandbox.environment,
+                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                    encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
+                self.assertIn(message + "\n", result.stdout)
+                self.assertEqual(result.returncode, 1)
 
     def test_syntax_errors_name_the_file_and_line(self):
         cases = [
@@ -121,6 +128,12 @@ class CommandLine(harness.ConsoleTest):
             ("{define-form {p}}\n{p {+ 1\n\n1}\n{missing}}", 5, "missing is not bound"),
             ("\n{define-form x}", 2, "Bad define-form"),
             ("{define-form {p}}\n{p 1 = 2}", 2, "bad = form"),
+            ("{define-macro {twice n:int}\n  {return n}}", 1, "The expander of twice must be a {proc {list}:any}"),
+            ("\n{define-macro {twice operands}\n  {return 2}}", 2, "The expander of twice must be a {proc {list}:any}"),
+            ("{define-macro {twice operands:list}:list\n  {return operands}}", 1,
+             "The expander of twice must be a {proc {list}:any}"),
+            ("{define-form-reader\n  {as-typed source:form}\n  {return 1}}", 2,
+             "The expander of as-typed must be a {proc {form env}:any}"),
             # A file that cannot be found or reached, for the reason given.
             ('{define {main words}}\n{require "//nowhere/x.vorn"}', 2, 'Nothing is called "" in //nowhere/x.vorn'),
             ('{define {main words}}\n\n{include "/usr"}', 3, "No file is called /usr"),

@@ -8,7 +8,8 @@ import unittest
 import harness
 
 # Lets a test read the screen. Whenever the file `request` holds a new serial number and a point, this lists
-# the texts of the window at that point, each with a place to click.
+# the texts of the window at that point, each with a place to click. It is the start-up file, whose timer
+# belongs to no page and so goes on when the browser leaves the first one.
 PROBE = r"""
 {define-variable last-request:int = 0}
 
@@ -40,12 +41,12 @@ RED, BLACK = (255, 0, 0), (0, 0, 0)
 class ToolsTest(harness.DesktopTest):
     window_manager = True
 
-    def open_page(self, source):
+    def open_page(self, source, *options):
         self.seen = []
         self.serials = itertools.count(1)
         request = self.write("request", "0 0 0")
-        self.write("probe.vorn", PROBE.replace("REQUEST", f'"/local/{request}"'))
-        self.vorn = self.start(self.write("page.vorn", '{include "probe.vorn"}\n' + source))
+        self.write("startup.vorn", PROBE.replace("REQUEST", f'"/local/{request}"'))
+        self.vorn = self.start(*options, self.write("page.vorn", source))
         self.browser = self.wait_for_window(BROWSER)
 
     def texts_at(self, x, y):
@@ -209,14 +210,14 @@ class Errors(ToolsTest):
         self.click(dialog, "Debug")
 
         inspector = self.wait_for_window("Inspector")
-        self.assertEqual(self.value_beside(inspector, r"#\d share")[0], "page.vorn:5")
+        self.assertEqual(self.value_beside(inspector, r"#\d share")[0], "page.vorn:4")
         self.click(inspector, r"#\d share")
         for name, value in (("total", "120"), ("people", "0"), ("remark", "fair")):
             self.assertEqual(self.value_beside(inspector, name)[0], value)
         self.click_at(*self.value_beside(inspector, r"\*previous")[1:])
         self.find(inspector, r"#\d divide")
 
-        self.click(inspector, "page.vorn:5")
+        self.click(inspector, "page.vorn:4")
         source = self.wait_for_window("Source of")
         source.wait_for_colour(RED)
         self.click(source, "Close")
@@ -242,6 +243,18 @@ class Errors(ToolsTest):
         self.vorn.wait_for_line("Runtime Error: second")
         self.find(dialog, "Runtime Error: first")
         self.assertEqual(len(self.windows("Vorn Error")), 1)
+
+    def test_a_picture_that_cannot_be_shown_says_why(self):
+        self.write("empty.gif", b"GIF89a\1\0\1\0\0\0\0;")
+        self.write("words.gif", b"Some words")
+        self.open_page('{anchor url = "empty.gif" Empty} {anchor url = "words.gif" Words}')
+        for link, reason in (("Empty", "no image data found in GIF file"), ("Words", "not a GIF file")):
+            self.click(self.browser, link)
+            dialog = self.wait_for_window("Vorn Error")
+            self.find(dialog, rf"Runtime Error: Could not read the GIF image \S*/{link.lower()}\.gif: {reason}")
+            self.click(dialog, "Close")
+            self.wait_for_no_window("Vorn Error")
+            self.click(self.browser, "Back")
 
     def test_overflow_and_other_threads(self):
         self.open_page("""
@@ -324,6 +337,29 @@ class Inspecting(ToolsTest):
         self.click(message, "Close")
         self.click(self.browser, "Double")
         self.vorn.wait_for_line(r"^0 Returned from double with values \{42\}")
+
+    def check_tracing_across_a_reload(self, *options):
+        self.open_page("""
+{define {greet n:int}:int {return {+ n 1}}}
+{new Button label = "Greet" action = {lambda {ignored}:void {greet 41}}}
+""", *options)
+
+        def trace_and_greet():
+            self.answer(self.choose(self.browser, "Help", "Debug", "Trace"), "greet")
+            self.click(self.browser, "Greet")
+            self.vorn.wait_for_line(r"^0 Returned from greet with values \{42\}")
+
+        trace_and_greet()
+        # Read again, the page has a greet of its own, which may be traced as the first was.
+        self.click(self.browser, "Reload")
+        self.vorn.wait_for_line("page.vorn$")
+        trace_and_greet()
+
+    def test_tracing_across_a_reload_compiled(self):
+        self.check_tracing_across_a_reload()
+
+    def test_tracing_across_a_reload_interpreted(self):
+        self.check_tracing_across_a_reload("-i")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """Windows of the toolkit: painting, the pointer and the keys, dragging between windows, and printing."""
 
 import re
+from pathlib import Path
 
 import harness
 
@@ -120,6 +121,13 @@ PRINTING_A_CELL = """
     {open-view "Cell" 20 table}}}
 """
 
+LARGE = """
+{define {start}
+  {let view:View = {new View {new Background 1200 900 color = 'blue} void width = 1200 height = 900}
+    {view.set-caption "Large"}
+    {view.show}}}
+"""
+
 
 class ViewTest(harness.DesktopTest):
     def launch(self, source, *options):
@@ -164,6 +172,16 @@ class Input(ViewTest):
                 window.press("Escape")
                 self.assertEqual(vorn.wait_for_exit(), 0)
                 self.xdotool("mousemove", 700, 500)
+
+
+class Painting(ViewTest):
+    def test_a_large_window_is_painted_without_an_image_of_all_of_it_at_once(self):
+        vorn = self.launch(LARGE, "-n")
+        self.wait_for_window("Large").wait_for_pixel(1190, 890, BLUE)
+        status = dict(line.split(":", 1) for line in Path(f"/proc/{vorn.process.pid}/status").read_text().splitlines())
+        peak, now = (int(status[name].split()[0]) for name in ("VmHWM", "VmRSS"))
+        # An image of the whole window would take 1200 x 900 x 4 bytes, some 4 MB.
+        self.assertLess(peak - now, 2048)
 
 
 class Dragging(ViewTest):

@@ -132,6 +132,32 @@ class LivePages(WidgetTest):
         self.find("second")
         self.wait_until_gone("first")
 
+    def test_a_timer_that_a_page_set_ends_when_the_page_is_left(self):
+        # Each load of the page numbers its own ticks. The start-up file's timer belongs to no page.
+        self.write("startup.vorn", """{define-variable loads:int = 0}
+            {define-variable heartbeat:any = {set-timer {lambda {ignored}:void {output "beat"}} 20 repeat = 20}}""")
+        self.write("other.vorn", '{let {set-timer {lambda {ignored}:void {output "tock"}} 20 repeat = 20} void}')
+        self.browse("""
+            {define-constant load:int = {begin {set loads {+ loads 1}} loads}}
+            {let {set-timer {lambda {ignored}:void {output "tick " load}} 20 repeat = 20} void}
+            {button {swatch first-colour} action = {the-browser.reload}}
+            {button {swatch away-colour} action = {the-browser.load-file-from-anchor "other.vorn"}}""")
+
+        def ticks_since_the_load_of(name):
+            start = max(index for index, line in enumerate(self.vorn.lines) if line.endswith(name))
+            return {line for line in self.vorn.lines[start + 1 :] if line.startswith("tick")}
+
+        self.expect_lines("tick 1")
+        self.click("first")
+        self.vorn.wait_for_line("page.vorn$")
+        self.expect_lines("tick 2", "tick 2", "tick 2")
+        self.assertEqual(ticks_since_the_load_of("page.vorn"), {"tick 2"})
+
+        self.click("away")
+        self.vorn.wait_for_line("other.vorn$")
+        self.expect_lines("tock", "tock", "beat")
+        self.assertEqual(ticks_since_the_load_of("other.vorn"), set())
+
     def test_the_contents_unfold_show_clipped_entries_and_jump(self):
         self.browse("""
             {documentstyle TocDocument}

@@ -1,0 +1,71 @@
+#include "boxes/browser/page_source.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "boxes/browser/browser.h"
+#include "boxes/documents/document_types.h"
+
+namespace vorn {
+
+// A turn can cost a layout of the whole page so far, so reading always gets at least as long as the last turn
+// took.
+constexpr int shortest_reading = 100;
+constexpr int characters_between_clock_readings = 4096;
+
+static int milliseconds_now() {
+    using namespace std::chrono;
+    return static_cast<int>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+static void init(PageSource* self, Form* opened, Browser* browser) {
+    self->HttpForm::init(opened, opened->source);
+    self->browser = browser;
+    self->page = browser->context;
+    self->limit = std::max(page_size_limit.get(), 0);
+    self->next_turn = milliseconds_now() + shortest_reading;
+}
+
+static void give_the_windows_a_turn(PageSource* self) {
+    const int start = milliseconds_now();
+    if (start - self->next_turn < 0) return;
+    if (!yield_during_load(self->browser)) throw_value(page_left);
+    const int end = milliseconds_now();
+    self->next_turn = end + std::max(shortest_reading, end - start);
+}
+
+// Past the limit there is only the end, and the page is cut if the source goes on.
+static bool is_at_limit(PageSource* self) {
+    if (self->characters_read < self->limit) return false;
+    if (!self->is_cut && self->in->PeekCh() != end_of_input) self->is_cut = true;
+    return true;
+}
+
+static int peek_character(PageSource* self) {
+    if (self->browser->context != self->page) throw_value(page_left);
+    return is_at_limit(self) ? end_of_input : self->in->PeekCh();
+}
+
+static int read_character(PageSource* self) {
+    if (self->browser->context != self->page) throw_value(page_left);
+    if (is_at_limit(self)) return end_of_input;
+    if (++self->characters_read % characters_between_clock_readings == 0) give_the_windows_a_turn(self);
+    return self->UpdatePosition(self->in->ReadCh());
+}
+
+void declare_page_source() {
+    Class<"PageSource", PageSource, HttpForm>()
+        .field("browser", &PageSource::browser)
+        .field("page", &PageSource::page)
+        .field("characters-read", &PageSource::characters_read)
+        .field("limit", &PageSource::limit)
+        .field("next-turn", &PageSource::next_turn)
+        .bit("cut?", BIT(is_cut))
+        .init<init>()
+        .override<read_character>("ReadCh")
+        .override<peek_character>("PeekCh");
+    define_variable(page_size_limit, "page-size-limit", 16 << 20);
+    page_left = make_in<Exception>(permanent_area, "page-left"_sym);
+}
+
+}  // namespace vorn
