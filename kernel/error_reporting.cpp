@@ -19,16 +19,17 @@ static Any raise_error(Rest parts) {
 
 void system_message(Text* message) { Outputone(message); }
 
-bool try_quietly(Proc<void()>* attempt) {
-    OutputPort* unread = make<StringBuffer>(min_string_buffer_size)->output;
+bool try_quietly(Proc<void()>* attempt, Text** message) {
+    auto* unread = make<StringBuffer>(min_string_buffer_size);
     Any thrown;
-    const bool completed = with_value(the_current_context()->error_output, unread, [&] {
+    const bool completed = with_value(the_current_context()->error_output, unread->output, [&] {
         return with_value(this_thread.in_error_handler, true, [&] {
             return with_value(error_reporting.debugger_on, false,
                               [&] { return run_protected(*attempt, thrown); });
         });
     });
     if (!completed && thrown != Any(unknown_exception)) throw_value(thrown);
+    if (!completed && message) *message = unread->text();
     return completed;
 }
 

@@ -6,6 +6,7 @@
 #include "boxes/documents/origin_check.h"
 #include "boxes/text/verbatim.h"
 #include "elaborate/reader/form.h"
+#include "elaborate/scopes/compile_errors.h"
 #include "elaborate/scopes/env.h"
 #include "elaborate/syntax/compile.h"
 #include "elaborate/syntax/front_end_states.h"
@@ -37,7 +38,7 @@ Any register_document_type_body(Symbol* content_type, DocumentReader* reader) {
 // A handler's error is no fault of the page. Only a request to reload is meant for the load.
 bool yield_during_load(Browser* browser) {
     BrowserContext* page = browser->context;
-    try_catch([] { HDispatchWaitingEvents(); },
+    try_catch([] { placing_errors_by(nullptr, [] { HDispatchWaitingEvents(); }); },
               [](Any thrown) {
                   if (!thrown.is<Exception*>() || thrown == reload_exception) throw_value(thrown);
               });
@@ -85,8 +86,10 @@ void incremental_document_graphic_body(File* origin, Form* form, Browser* browse
     FeState* state = state_for(origin, form);
     set_working_directory(origin->make_anchor());
     the_current_context()->package = page->package;
-    new_elaborate_form_body(form, the_environment(), state, browser);
-    if (browser->context == page) state->finish_compilation();
+    placing_errors_by(state, [&] {
+        new_elaborate_form_body(form, the_environment(), state, browser);
+        if (browser->context == page) state->finish_compilation();
+    });
 }
 
 static Vector* elaborate_whole(File* origin, Form* form) {
@@ -96,8 +99,10 @@ static Vector* elaborate_whole(File* origin, Form* form) {
     Vector* pieces = nullptr;
     const auto elaborate = [&] {
         FeState* state = state_for(origin, form);
-        pieces = elaborate_form_body(form, the_environment(), state);
-        state->finish_compilation();
+        placing_errors_by(state, [&] {
+            pieces = elaborate_form_body(form, the_environment(), state);
+            state->finish_compilation();
+        });
     };
     try_finally([&] { in_directory_of(origin, elaborate); }, [&] { set_the_document(outer_document); });
     return pieces;

@@ -82,9 +82,16 @@ static void copy_rest_of_string(Form* to, Form* from) {
 }
 
 // Text in memory may stop anywhere, cut by an editor or a program; a file that stops inside a form has lost
-// its end, and what is left of the form must not be run as if it were whole.
+// its end, and what is left of the form must not be run as if it were whole. A reader that stops before its
+// input does, as a page is cut short at the length that the browser reads, says so itself.
+static bool input_has_ended(Form* from) {
+    if (is_a<FileForm>(from)) return true;
+    auto* http = try_cast<HttpForm>(from);
+    return http && http->in->PeekCh() == end_of_input;
+}
+
 static void refuse_unclosed_group(Form* group, Form* from) {
-    if (is_a<FileForm>(from) || is_a<HttpForm>(from)) parse_error(group, "No } closes this form");
+    if (input_has_ended(from)) parse_error(group, "No } closes this form");
 }
 
 // Line comments are dropped but their line ends kept, so that positions inside the group stay true. The group

@@ -4,16 +4,24 @@
 #include <initializer_list>
 
 #include "runtime/array.h"
+#include "runtime/catch_frame.h"
 
 namespace vorn {
 
 struct FeState;
 struct Node;
 
-// The front end of the file that this thread is elaborating, or null. An error whose source has no position
-// of its own, as when a scope or a class refuses a member, is the fault of the form that this front end is
-// compiling, and is placed there. The state lives on the stack of the load for as long as it is named here.
+// The front end of the source that this thread is elaborating (a file, a page, what is typed at the prompt),
+// or null. An error whose source has no position of its own, as when a scope or a class refuses a member, is
+// the fault of the form that this front end is compiling, and is placed there. The state lives on the stack
+// of whoever elaborates for as long as it is named here.
 inline thread_local FeState* file_front_end = nullptr;
+
+// Runs the body with the state as the front end that such errors are placed by.
+template <class Body>
+auto placing_errors_by(FeState* state, const Body& body) {
+    return with_value(file_front_end, state, body);
+}
 
 [[noreturn]] void call_syntax_error(Text* file, int line, Text* prefix, Vector* parts);
 

@@ -1,5 +1,6 @@
 #include "elaborate/syntax/compile.h"
 
+#include "elaborate/scopes/compile_errors.h"
 #include "elaborate/syntax/calls.h"
 #include "elaborate/syntax/class_def.h"
 #include "elaborate/syntax/definitions.h"
@@ -113,12 +114,19 @@ Any elaborate_1(Any datum, Env* env, FeState* state, int type_wanted) {
 
 Any elaborate_top_level(Any datum, Env* env, FeState* state) { return elaborate_1(datum, env, state, false); }
 
-Any elaborate(Any datum, Env* env) {
-    const auto run = [&] { return elaborate_top_level(datum, env, elaborator_fe_state()); };
+Any elaborate_at(Any datum, Env* env, Form* place) {
+    const auto run = [&] {
+        FeState* state = elaborator_fe_state();
+        if (!place) return elaborate_top_level(datum, env, state);
+        state->form = place;
+        return placing_errors_by(state, [&] { return elaborate_top_level(datum, env, state); });
+    };
     Package*& current = the_current_context()->package;
     Package* target = env->get_package_env();
     return current == target ? run() : with_value(current, target, run);
 }
+
+Any elaborate(Any datum, Env* env) { return elaborate_at(datum, env, nullptr); }
 
 static Type* as_type(Any value, FeState* state) {
     if (!value.is<Type*>()) parse_error(state, "bad type ", value);

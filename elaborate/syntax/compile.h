@@ -38,5 +38,8 @@ Type* elaborate_type_or_void(Any datum, Env* env, FeState* state);
 
 // As the console does it: definitions take effect at once, and the environment's package is the current one.
 Any elaborate(Any datum, Env* env);
+// The same for a datum read from a source, such as what is typed at the prompt: an error is placed at the
+// form that the datum was read from, when it has no place of its own.
+Any elaborate_at(Any datum, Env* env, Form* place);
 
 }  // namespace vorn

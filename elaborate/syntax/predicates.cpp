@@ -8,14 +8,17 @@
 
 namespace vorn {
 
+// Each part is compiled as soon as it is read: a name is placed on the line where the form stands, and
+// reading the next part can take the form on to a later line.
 static Node* compile_if(Form* form, Env* env, FeState* state) {
     const Any test = pop(form);
-    const Any consequent = pop(form);
-    const Any alternative = pop(form);
-    if (consequent.is_void() || !is_exhausted(form)) parse_error(form, "Bad if expr");
-
+    if (test.is_void()) parse_error(form, "Bad if expr");
     Node* predicate = compile(test, env, state);
+    const Any consequent = pop(form);
+    if (consequent.is_void()) parse_error(form, "Bad if expr");
     Node* if_true = compile(consequent, env, state);
+    const Any alternative = pop(form);
+    if (!is_exhausted(form)) parse_error(form, "Bad if expr");
     Node* if_false = alternative.is_void() ? void_node : compile(alternative, env, state);
     if (is_dynamic(predicate)) return system_call("dynamic-if"_sym, {predicate, if_true, if_false});
     if (!is_any(predicate->type) && !is_numeric(predicate->type))

@@ -88,7 +88,7 @@ static void read_eval_print_loop(Form* input, Env* env, OutputPort* port) {
         print("vorn> "_text, debug_output);
         const Any datum = input->Parse("precedence"_key = equal_precedence);
         if (!datum.is_void())
-            inspector_output(port, elaborate(datum, env), '\n');
+            inspector_output(port, elaborate_at(datum, env, datum.try_as<Form*>() ?: input), '\n');
         else if (input->PeekCh() == end_of_input)  // and not just a stray closing brace
             HExit(0);
     }

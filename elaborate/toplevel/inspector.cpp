@@ -4,6 +4,7 @@
 
 #include "elaborate/nodes/node.h"
 #include "elaborate/reader/file_forms.h"
+#include "elaborate/scopes/compile_errors.h"
 #include "elaborate/scopes/env.h"
 #include "elaborate/scopes/env_frame.h"
 #include "elaborate/syntax/compile.h"
@@ -83,7 +84,8 @@ static Any inspector_elaborate(Any subject) {
     return try_catch(
         [&] {
             const Any datum = inspector_read();
-            Node* node = compile(datum, get_debugger_compile_env(subject), state);
+            Node* node = placing_errors_by(
+                state, [&] { return compile(datum, get_debugger_compile_env(subject), state); });
             return run_in_frame(node, subject.try_as<EnvFrame*>());
         },
         [](Any) { return Any(); });

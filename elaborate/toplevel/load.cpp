@@ -11,6 +11,7 @@
 #include "kernel/contexts.h"
 #include "kernel/error_reporting.h"
 #include "kernel/loaded_file.h"
+#include "kernel/name_space.h"
 
 namespace vorn {
 
@@ -21,12 +22,32 @@ void elaborate_each_form(Form* source, Env* env, FeState* state) {
         elaborate_top_level(datum, env, state);
 }
 
+// An error's message, without the words in front that say what kind of error it is.
+static Text* reason_of(Text* message) {
+    const std::string_view text = message->view();
+    for (std::string_view kind : {"Runtime Error: ", "Error: "})
+        if (text.starts_with(kind)) return make_text(text.substr(kind.size()));
+    return message;
+}
+
+// An error in the attempt is reported at the place as a syntax error, with the reason that it gave.
+static void as_fault_of(Any place, Proc<void()>* attempt) {
+    Text* message = nullptr;
+    if (!try_quietly(attempt, &message)) parse_error(place, reason_of(message));
+}
+
 Form* open_source(File* file) {
     if (!file_front_end) return file->vorn_open();
     Form* source = nullptr;
-    if (!try_quietly(closure([&] { source = file->vorn_open(); })))
-        parse_error(nullptr, "Open failed on ", file);
+    as_fault_of(nullptr, closure([&] { source = file->vorn_open(); }));
     return source;
+}
+
+File* file_named_by(Form* form, Text* name) {
+    File* file = nullptr;
+    as_fault_of(form, closure([&] { file = xresolve_filename(name); }));
+    if (!file) parse_error(form, "No file is called ", name);  // a folder, say
+    return file;
 }
 
 void elaborate_file(LoadedFile* file, OpenEnv* env) {
@@ -34,7 +55,7 @@ void elaborate_file(LoadedFile* file, OpenEnv* env) {
     try_finally(
         [&] {
             FeState* state = make<DefaultFeState>(source, file, "native-code?"_key = NativeCodeSupported);
-            with_value(file_front_end, state, [&] {
+            placing_errors_by(state, [&] {
                 elaborate_each_form(source, env, state);
 
                 // Macros and form readers run here too, and what they make becomes part of the code.

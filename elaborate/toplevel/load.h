@@ -26,8 +26,10 @@ void in_directory_of(File* file, const Body& body) {
 }
 
 // A file's source form. When a form in another file names it, an open that fails is that form's fault, and is
-// reported there as a syntax error, without the trace of the loader's own frames.
+// reported there as a syntax error that gives the reason, without the trace of the loader's own frames.
 Form* open_source(File* file);
+// The file that a form names, such as a require; a name that leads to no file is refused in the same way.
+File* file_named_by(Form* form, Text* name);
 
 // The parts of a load: the whole of a file under a state of its own, or its forms under the given one.
 void elaborate_file(LoadedFile* file, OpenEnv* env);

@@ -102,7 +102,7 @@ static Package* import_code(Form* form, Env* env, FeState* state, int is_require
     if (written.is<Symbol*>()) parse_error(form, "Logical names not yet implemented");
     Text* filename = written.try_as<Text*>();
     if (!filename) parse_error(form, "Bad require");
-    File* file = xresolve_filename(filename);
+    File* file = file_named_by(form, filename);
 
     if (!is_require && !pop(form).is_void()) parse_error(form, "Bad import");
     return load_package(file, is_require ? read_package_name(form, filename) : nullptr, form, top_level,
@@ -137,7 +137,7 @@ static Node* compile_import(Form* form, Env* env, FeState* state) {
 static Node* compile_include(Form* form, Env* env, FeState* state) {
     Text* filename = pop(form).try_as<Text*>();
     if (!filename || !pop(form).is_void()) parse_error(form, "Bad include");
-    File* file = xresolve_filename(filename);
+    File* file = file_named_by(form, filename);
     refusing_cycles(file, form, [&] { state->include(file, cast<OpenEnv>(env)); });
     return void_node;
 }

@@ -86,6 +86,10 @@ class BrowserTest(harness.DesktopTest):
         self.window.type(name)
         self.window.press("Return")
 
+    def page_ink_right(self):
+        x, _, width, _ = self.window.screenshot((0, 110, 700, 530)).bounds_of((0, 0, 0)) or (0, 0, 0, 0)
+        return x + width
+
 
 class Pages(BrowserTest):
     def test_welcome_page_reflows_scrolls_and_links(self):
@@ -171,6 +175,21 @@ class Pages(BrowserTest):
         self.vorn.wait_for_line("leaving")
         self.window.wait_for_colour(RED)
         self.assertIsNone(self.place_of(GREEN))
+
+    def test_an_error_in_a_page_names_its_file_and_line(self):
+        # A member or binding given twice is refused by its scope, which knows nothing of the page.
+        page = ERRORS_ON_CONSOLE + "Some text.\n{define {twice}:int\n  {let a:int = 1\n       a:int = 2\n    a}}"
+        self.browse(self.write("page.vorn", page), start_up="{debugger-on}")
+        self.vorn.wait_for_line(r"/page\.vorn:4$")
+        self.vorn.wait_for_line("Syntax error: a is multiply bound")
+
+    def test_a_page_cut_short_inside_a_form_shows_what_came(self):
+        # The page has not lost the end of its form: the browser stopped reading it.
+        page = "{spot 0 255 0}\n{bold cut" + " short" * 100 + "}"
+        self.browse(self.write("page.vorn", page), start_up="{set page-size-limit 30} {debugger-on}")
+        self.window.wait_for_colour(GREEN)
+        wait_until(lambda: self.page_ink_right() > 300, "the line that says where the page is cut")
+        self.assertEqual(self.other_windows(), [])
 
     LAMP = """{define-class Lamp {SimpleGraphic EventHandler}
   presses:int
@@ -345,10 +364,6 @@ class EndlessPage(BrowserTest):
         self.press_button("Back")
         self.window.wait_for_colour(GREEN)
         wait_until(self.hung_up.is_set, "the browser to stop reading")
-
-    def page_ink_right(self):
-        x, _, width, _ = self.window.screenshot((0, 110, 700, 530)).bounds_of((0, 0, 0)) or (0, 0, 0, 0)
-        return x + width
 
 
 class Commands(BrowserTest):

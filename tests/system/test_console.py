@@ -124,6 +124,7 @@ class CommandLine(harness.ConsoleTest):
         cases = [
             ("text\n{define {main words}\n  | comment\n  {output\n    missing}}", 5, "missing is not bound"),
             ("{define {main words}\n  {when 1\n    {output 1}\n    {missing}}}", 4, "missing is not bound"),
+            ("{define {main words}\n  {if missing\n\n    {output 1}}}", 2, "missing is not bound"),
             ("{define-form {p}}\n{p {+ 1\n\n1}\n{missing}}", 5, "missing is not bound"),
             ("\n{define-form x}", 2, "Bad define-form"),
             ("{define-form {p}}\n{p 1 = 2}", 2, "bad = form"),
@@ -133,6 +134,10 @@ class CommandLine(harness.ConsoleTest):
              "The expander of twice must be a {proc {list}:any}"),
             ("{define-form-reader\n  {as-typed source:form}\n  {return 1}}", 2,
              "The expander of as-typed must be a {proc {form env}:any}"),
+            # A file that cannot be found or reached, for the reason given.
+            ('{define {main words}}\n{require "//nowhere/x.vorn"}', 2, 'Nothing is called "" in //nowhere/x.vorn'),
+            ('{define {main words}}\n\n{include "/usr"}', 3, "No file is called /usr"),
+            ('{define {main words}}\n{import "/http/127.0.0.1:1/x.vorn"}', 2, "Network connect failed on 127.0.0.1"),
         ]
         for mode in MODES:
             for source, line, message in cases:
@@ -197,6 +202,13 @@ class ReadEvalPrint(SessionTest):
             self.assertIn(f"\nstandard input:{line}\nSyntax error: {message}\n", result.stderr)
         # The first error was reported once, when the debugger let it go, and the last one has no place of its own.
         self.assertTrue(result.stdout.endswith("debug:  at standard input:1\nvorn> vorn> "), result.stdout)
+
+    def test_errors_that_their_scope_finds_are_placed_on_the_line_typed(self):
+        result = self.session("{let a:int = 1 a:int = 2 a}", "{define-class K {} x:int x:int}",
+                              '{require "nowhere.vorn"}', "missing", "{define {f}", "  {let b:int = 1 b:int = 2 b}}")
+        for line, message in [(1, "a is multiply bound"), (2, "duplicate member x in class K"),
+                              (3, "Open failed on"), (4, "missing is not bound"), (6, "b is multiply bound")]:
+            self.assertIn(f"\nstandard input:{line}\nSyntax error: {message}", result.stderr)
 
     def test_answers_without_waiting_for_the_next_line(self):
         vorn = self.start("-main", EXAMPLES / "repl.vorn")
@@ -276,6 +288,11 @@ class Debugger(harness.ConsoleTest):
         self.assertRegex(answers[5], r"^#0  Crate.scaled \(self=")
         self.assertRegex(answers[6], r"^at .*p.vorn:4$")
         self.assertEqual(status, 1)
+
+    def test_an_error_typed_while_a_file_loads_is_no_fault_of_the_file(self):
+        source = '{define {main words} 1}\n{error "while loading"}'
+        result = self.run_vorn("-main", self.write("p.vorn", source), input="e {let a:int = 1 a:int = 2 a}\nq\n")
+        self.assertIn("\nstandard input:1\nSyntax error: a is multiply bound\n", result.stderr)
 
     def test_a_variable_that_a_closure_does_not_use_is_not_in_its_frame(self):
         source = """{define {main words}

@@ -1,5 +1,5 @@
-"""What the documentation shows works: every example in the shipped pages, and the README's commands on an
-installed copy."""
+"""What the documentation shows works: every example and program in the shipped pages and the README, and the
+README's commands on an installed copy."""
 
 import re
 import shutil
@@ -95,6 +95,27 @@ class Examples(harness.DesktopTest):
             source = f'{source[:end]}{{output "{marker(line)}"}}{source[end:]}'
         first = examples[0][1]
         return source[:first] + ERRORS_ON_CONSOLE + source[first:]
+
+
+class Programs(harness.ConsoleTest):
+    SHOWN = "{new IndentedBox {code "
+
+    def test_every_program_that_the_pages_and_the_readme_show_runs_to_its_end(self):
+        programs = [source[start + len(self.SHOWN):end - 2]
+                    for page in sorted(DOCS.rglob("*.vorn")) if (source := page.read_text(harness.ENCODING))
+                    for start, end in top_level_groups(source)
+                    if source.startswith(self.SHOWN + "{define {main ", start)]
+        readme = (harness.SOURCE_DIR / "README.md").read_text(harness.ENCODING)
+        in_readme = re.findall(r"(?s)```\n(\{define \{main .*?)```", readme)
+        self.assertTrue(programs and in_readme, "the patterns no longer find the programs")
+        programs += in_readme
+        for program in programs:
+            for mode in ("-n", "-i"):
+                with self.subTest(program, mode=mode):
+                    result = self.run_vorn(mode, "-main", self.write("program.vorn", program))
+                    self.assertNotIn("debug:", result.stdout)
+                    self.assertTrue(result.stdout.strip(), result.stderr)
+                    self.assertEqual(result.returncode, 0, result.stderr)
 
 
 class Installed(harness.ConsoleTest):
