@@ -346,6 +346,17 @@ class EndlessPage(BrowserTest):
         self.window.wait_for_colour(GREEN)
         wait_until(self.hung_up.is_set, "the browser to stop reading")
 
+    def test_a_page_cut_inside_a_form(self):
+        # The cut leaves the form without its end, and the reader blames the page: the notice says why.
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{set page-size-limit 3000}")
+        self.window.wait_for_colour(GREEN)
+        self.write("cut.vorn", "{define {f}:void\n" + "  {output 1}\n" * 300 + "}")
+        self.enter_location("cut.vorn")
+        self.window.wait_for_colour((0, 0, 0), FailingPages.NOTICE)
+        wait_until(lambda: self.page_ink_right() > 450, "the line that says where the page was cut")
+        self.press_button("Back")
+        self.window.wait_for_colour(GREEN)
+
     def page_ink_right(self):
         x, _, width, _ = self.window.screenshot((0, 110, 700, 530)).bounds_of((0, 0, 0)) or (0, 0, 0, 0)
         return x + width
