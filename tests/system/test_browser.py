@@ -209,7 +209,7 @@ A lamp: {new Lamp}"""
         pages = ("raises.vorn", "spanning.vorn", "missing.vorn", "cut.html", "welcome.vorn")
         self.write("raises.vorn", '{spot 0 0 255}{error "on purpose"}')
         self.write("spanning.vorn", FailingPages.SPANNING)
-        self.write("cut.html", "<p>" + FILLER)
+        self.write("cut.html", "<p>" + FILLER * 2)
         self.write("driver.vorn", """
 {define {visit name:text}:void {the-browser.load-file {xresolve-filename name}} {the-browser.view.do-layout}}
 {define {batch}:void
