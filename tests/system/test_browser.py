@@ -515,11 +515,16 @@ class Commands(BrowserTest):
     def test_a_long_error_fits_on_the_screen(self):
         self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{debugger-on}")
         self.window.wait_for_colour(GREEN)
-        self.write("long.vorn", '{error "%s"}' % ("words of a long message " * 60))
-        self.enter_location("long.vorn")
-        (dialogue,) = self.wait_for_others(1)
-        self.assertLessEqual(dialogue.geometry()[2], 750)
-        self.press_dialogue_button(0)
+        # A word longer than a line, such as a long address, is broken too: it takes as many lines as words do.
+        heights = []
+        for name, message in (("words.vorn", "words of a long message " * 60), ("word.vorn", "x" * 1440)):
+            self.write(name, '{error "%s"}' % message)
+            self.enter_location(name)
+            (dialogue,) = self.wait_for_others(1)
+            self.assertLessEqual(dialogue.geometry()[2], 750)
+            heights.append(dialogue.geometry()[3])
+            self.press_dialogue_button(0)
+        self.assertGreater(heights[1], heights[0] * 2 // 3)
 
     def test_installed_program_finds_its_documents(self):
         executable = Path(harness.vorn_command()[-1])
