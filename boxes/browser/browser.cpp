@@ -9,6 +9,7 @@
 #include "boxes/documents/document.h"
 #include "boxes/documents/document_types.h"
 #include "boxes/documents/text_forms.h"
+#include "boxes/text/raster_box.h"
 #include "boxes/tools/error_dialog.h"
 #include "boxes/tools/source_viewer.h"
 #include "elaborate/reader/form.h"
@@ -107,15 +108,19 @@ static Text* amount_of_characters(int count) {
                                  : format_text("~d characters", count);
 }
 
-static void say_where_cut(Document* document, int limit) {
-    document->add_elaborated_form(para_sep_token);
-    document->add_elaborated_form(
-        format_text("The page is cut short here, for it is longer than ~a.", amount_of_characters(limit)));
+static Text* why_cut(PageSource* source) {
+    return format_text("The page is cut short here, for it is longer than ~a.",
+                       amount_of_characters(source->limit));
 }
 
-static void read_page(Browser* self, BrowserContext* page, int scroll_position) {
+static void say_where_cut(Document* document, PageSource* source) {
+    document->add_elaborated_form(para_sep_token);
+    document->add_elaborated_form(why_cut(source));
+}
+
+// The source is set as soon as it is made, so that a failed load can still tell whether the page was cut.
+static void read_page(Browser* self, BrowserContext* page, int scroll_position, PageSource*& source) {
     const Opened<Form> opened = open_under_watch_cursor(self, page->initial_file);
-    PageSource* source = nullptr;
     const auto read = [&] {
         source = make<PageSource>(opened.stream, self);
         // Or a server could redirect to a trusted page, and then supply the files which that page includes.
@@ -125,17 +130,22 @@ static void read_page(Browser* self, BrowserContext* page, int scroll_position) 
     try_finally(read, [&] { opened.stream->Close(); });
 
     if (self->context != page) return;
-    if (source->is_cut) say_where_cut(self->cdoc, source->limit);
+    if (source->is_cut) say_where_cut(self->cdoc, source);
     self->cdoc->finished_document(scroll_position);
     page->graphic = self->k;
 }
 
-static Graphic* failure_notice() {
-    return make<ScrollBox>(big_expander("Page had an error"_text).as<Graphic*>());
+// A page that fails once it has been cut most likely fails for want of its end, say at a form that nothing
+// closes any more, and the error blames the page: so the notice says that it was cut.
+static Graphic* failure_notice(PageSource* source = nullptr) {
+    if (!source || !source->is_cut)
+        return make<ScrollBox>(big_expander("Page had an error"_text).as<Graphic*>());
+    return make<ScrollBox>(
+        big_expander("Page had an error"_text, br("psep"_key = 0), why_cut(source)).as<Graphic*>());
 }
 
-static void show_failure(Browser* self, BrowserContext* page) {
-    page->graphic = failure_notice();
+static void show_failure(Browser* self, BrowserContext* page, PageSource* source) {
+    page->graphic = failure_notice(source);
     if (self->context == page) show(self, page->graphic);
 }
 
@@ -145,14 +155,15 @@ static bool load_current_page(Browser* self, int scroll_position) {
     const bool was_loading = self->loading;
     self->loading = true;
     Any thrown;
-    const bool is_complete = run_protected([&] { read_page(self, page, scroll_position); }, thrown);
+    PageSource* source = nullptr;
+    const bool is_complete = run_protected([&] { read_page(self, page, scroll_position, source); }, thrown);
     self->loading = was_loading;
     the_current_context()->error_handler = nullptr;
 
     if (is_complete || thrown == page_left) return false;
     if (thrown == reload_exception) return true;
     if (!thrown.is<Exception*>()) throw_value(thrown);
-    show_failure(self, page);
+    show_failure(self, page, source);
     show_unreported_error();
     return false;
 }

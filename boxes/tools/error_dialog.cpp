@@ -127,15 +127,33 @@ static View* make_dialog(Graphic* message) {
                       "close-action"_key = closure<close_dialog>(), "background"_key = gray);
 }
 
+// A text breaks only at its spaces, so a word that could be wider than a line, such as a long name or
+// address, goes in pieces that a line holds even in the widest letters, and a line may break between them.
+static void append_line(RasterBox* paragraph, std::string_view line, int width) {
+    constexpr int widest_letter = 14;  // pixels, in the dialog's bold font
+    const std::size_t longest_piece = width / widest_letter;
+    std::size_t word_start = 0;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == ' ') {
+            word_start = at + 1;
+        } else if (at - word_start == longest_piece) {
+            paragraph->append_object(make<RasterText>(make_text(line.substr(0, at))));
+            line.remove_prefix(at);
+            at = word_start = 0;
+        }
+    }
+    paragraph->append_object(make<RasterText>(make_text(line)));
+}
+
 // Its lines are broken where they are too long, and wherever they broke before.
 static Graphic* wrapped(Verbatim* message, int width) {
     auto* paragraph = make<RasterBox>();
     std::string_view rest = message->text->txt->view(0, message->text->length);
     for (std::size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1)) {
-        paragraph->append_object(make<RasterText>(make_text(rest.substr(0, end))));
+        append_line(paragraph, rest.substr(0, end), width);
         paragraph->append_object(br("psep"_key = 0));
     }
-    paragraph->append_object(make<RasterText>(make_text(rest)));
+    append_line(paragraph, rest, width);
     return make<Frame>(paragraph, "width"_key = width);
 }
 

@@ -228,7 +228,7 @@ A lamp: {new Lamp}"""
         pages = ("raises.vorn", "spanning.vorn", "missing.vorn", "cut.html", "welcome.vorn")
         self.write("raises.vorn", '{spot 0 0 255}{error "on purpose"}')
         self.write("spanning.vorn", FailingPages.SPANNING)
-        self.write("cut.html", "<p>" + FILLER)
+        self.write("cut.html", "<p>" + FILLER * 2)
         self.write("driver.vorn", """
 {define {visit name:text}:void {the-browser.load-file {xresolve-filename name}} {the-browser.view.do-layout}}
 {define {batch}:void
@@ -364,6 +364,17 @@ class EndlessPage(BrowserTest):
         self.press_button("Back")
         self.window.wait_for_colour(GREEN)
         wait_until(self.hung_up.is_set, "the browser to stop reading")
+
+    def test_a_page_cut_inside_a_form(self):
+        # The cut leaves the form without its end, and the reader blames the page: the notice says why.
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{set page-size-limit 3000}")
+        self.window.wait_for_colour(GREEN)
+        self.write("cut.vorn", "{define {f}:void\n" + "  {output 1}\n" * 300 + "}")
+        self.enter_location("cut.vorn")
+        self.window.wait_for_colour((0, 0, 0), FailingPages.NOTICE)
+        wait_until(lambda: self.page_ink_right() > 450, "the line that says where the page was cut")
+        self.press_button("Back")
+        self.window.wait_for_colour(GREEN)
 
 
 class Commands(BrowserTest):
@@ -519,11 +530,16 @@ class Commands(BrowserTest):
     def test_a_long_error_fits_on_the_screen(self):
         self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{debugger-on}")
         self.window.wait_for_colour(GREEN)
-        self.write("long.vorn", '{error "%s"}' % ("words of a long message " * 60))
-        self.enter_location("long.vorn")
-        (dialogue,) = self.wait_for_others(1)
-        self.assertLessEqual(dialogue.geometry()[2], 750)
-        self.press_dialogue_button(0)
+        # A word longer than a line, such as a long address, is broken too: it takes as many lines as words do.
+        heights = []
+        for name, message in (("words.vorn", "words of a long message " * 60), ("word.vorn", "x" * 1440)):
+            self.write(name, '{error "%s"}' % message)
+            self.enter_location(name)
+            (dialogue,) = self.wait_for_others(1)
+            self.assertLessEqual(dialogue.geometry()[2], 750)
+            heights.append(dialogue.geometry()[3])
+            self.press_dialogue_button(0)
+        self.assertGreater(heights[1], heights[0] * 2 // 3)
 
     def test_installed_program_finds_its_documents(self):
         executable = Path(harness.vorn_command()[-1])
