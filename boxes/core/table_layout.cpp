@@ -198,10 +198,14 @@ void compute_vertical_data(Table* self, int position_elements) {
     }
 }
 
+// Every table in a nest of them is drawn on each repaint, and both colours are inherited from as far up as
+// the page, so they are read together in one climb.
 void draw(Table* self, GraphicContext* gc) {
     const Spacing spacing(self);
-    const Any background = self->get_property("background"_sym);
-    const Any cell_background = self->get_property("cell-background"_sym);
+    Symbol* const names[] = {"background"_sym, "cell-background"_sym};
+    Any colours[std::size(names)];
+    get_properties(self, names, colours);
+    const auto [background, cell_background] = colours;
     FColor* fill = cell_background == background ? nullptr : cell_background.try_as<FColor*>();
     Symbol* style = self->local_property("cell-border-style"_sym, "none"_sym);
     const bool has_borders = style != "none"_sym && spacing.cell_border > 0;
