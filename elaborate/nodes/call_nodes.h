@@ -76,4 +76,8 @@ Symbol* get_call_proc_name(Node* call);
 
 Node* get_keyword_arg(Symbol* name, Array<Symbol*>* names, Nodes* values);  // null if it is not given
 
+// Refuses a keyword that the procedure neither declares nor takes in its rest, and one that it declares
+// given twice. Both engines check a call that gives keywords, and only such a call.
+void check_keyword_arguments(Node* call, ProcType* type, Arguments* given);
+
 }  // namespace vorn

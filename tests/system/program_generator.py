@@ -273,6 +273,8 @@ class Generator:
 
     def throw(self, scope):
         signal = form("new", self.pick(("Signal", "Alarm")), self.number(scope, "int"))
+        if self.random.random() < 0.3:  # caught by its own class, though the expression is of its base
+            signal = form("cast", "Signal", signal)
         return form("if", self.test(scope), form("throw", signal))
 
     def guarded(self, scope):
