@@ -83,10 +83,15 @@ int lt_any(Any a, Any b) {
     return either_is_float(a, b) ? float_less(a.as<float>(), b.as<float>()) : a.as<int>() < b.as<int>();
 }
 
+// Not "not less" for floats, which a NaN is neither less than, nor greater than, nor equal to.
+int le_any(Any a, Any b) {
+    return either_is_float(a, b) ? float_less_or_equal(a.as<float>(), b.as<float>())
+                                 : a.as<int>() <= b.as<int>();
+}
+
 int ne_any(Any a, Any b) { return !eq_any(a, b); }
 int gt_any(Any a, Any b) { return lt_any(b, a); }
-int le_any(Any a, Any b) { return !lt_any(b, a); }
-int ge_any(Any a, Any b) { return !lt_any(a, b); }
+int ge_any(Any a, Any b) { return le_any(b, a); }
 
 [[noreturn]] static void refuse_indexing(Any value) {
     fail("Can't index into an object of type ", value.type);
