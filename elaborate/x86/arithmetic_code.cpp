@@ -65,12 +65,15 @@ static int test_relation(RelationalNode* self, ProcState* ps, LabelInst* if_fals
     return true;
 }
 
-// The type in which identical operands have the same bits.
+// The type in which identical operands have the same bits. Every part of an instance is an `object`, so two
+// references as `object` may hold different parts of one instance; as `any` they hold the whole of it.
 template <class Identity>
 static Type* common_type(Identity* node) {
     Type* left = node->left->type;
     Type* right = node->right->type;
     if (is_any(left) || is_any(right)) return type_of<Any>();
+    const bool is_part = left == type_of<Object*>() || right == type_of<Object*>();
+    if (is_part && is_class(left) && is_class(right)) return type_of<Any>();
     if (left == right || !right || subclass_of(right, left) >= 0) return left;
     if (!left || subclass_of(left, right) >= 0) return right;
     parse_error(node, "eq? type mismatch");
