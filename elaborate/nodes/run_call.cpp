@@ -139,7 +139,7 @@ IN_LINE static Any apply_callee(const Call& call, const Word* words, int count) 
         auto* rest = new (__builtin_alloca(sizeof(StackVector) + most_elements * sizeof(Any))) StackVector;
         if (!writer.put_rest(&rest->vector)) return {};
     } else if (extra > 0) {
-        parse_error(call.node, "Too many arguments to procedure");
+        parse_error(call.node, "Too many arguments to procedure ", get_call_proc_name(call.node));
     }
 
     blame(call.node);

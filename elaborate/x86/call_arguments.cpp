@@ -122,7 +122,7 @@ int linearize_call(ProcState* ps, Node* call, Operand* callee, int env_index, Pr
     if (type->rest_args)
         add_rest(ps, words, type, given);
     else if (extra > 0)
-        parse_error(call, "Too many arguments to procedure");
+        parse_error(call, "Too many arguments to procedure ", get_call_proc_name(call));
 
     const int env_word = words.move_into_place();
     generate_fixed_load(ps, callee, env_index * word_bits, ps->argout(env_word, type_of<Word>()),

@@ -17,7 +17,7 @@ REFUSED = [
     ("{define {f} {return {loop {if 1 {break}} {break 2}}}}", "Block expecting return value"),
     ("{define {f} {loop {break 2}}}", "Block not expecting return value"),
     ("{define {f} {one}}", "Too few arguments to procedure one"),
-    ("{define {f} {one 1 2}}", "Too many arguments to procedure"),
+    ("{define {f} {one 1 2}}", "Too many arguments to procedure one"),
     ("{define {f} {one 1 extra = 2}}", "Unknown keyword extra to procedure one"),
     ("{define {f} {sized n = 1 n = 2}}", "Keyword n given twice to procedure sized"),
     ("{define {f} {new Sized}}", "Too few arguments to procedure Sized"),
