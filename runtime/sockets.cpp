@@ -20,6 +20,7 @@ namespace vorn {
 
 constexpr int max_host_name_length = 255;
 constexpr int pause_between_attempts = 20;
+constexpr int longest_wait_without_a_turn = 100;
 
 // Even a time-out of 0 asks for one attempt, and an attempt takes a moment.
 constexpr int shortest_attempt = 100;
@@ -43,13 +44,34 @@ private:
 
 }  // namespace
 
+thread_local void (*turn_while_waiting)();
+
+// A wait of this long at most, or of the whole time left when nobody wants a turn.
+static int next_slice(const Deadline& deadline) {
+    const int left = deadline.time_left();
+    return turn_while_waiting ? std::min(left, longest_wait_without_a_turn) : left;
+}
+
+static void pause(const Deadline& deadline) {
+    if (turn_while_waiting) turn_while_waiting();
+    poll(nullptr, 0, std::min(deadline.time_left(), pause_between_attempts));
+}
+
+static int poll_once(pollfd& watched, int timeout) {
+    const int ready = uninterrupted([&] { return poll(&watched, 1, timeout); });
+    return watched.revents & POLLNVAL ? -1 : ready;
+}
+
 // Answers 1 when the socket is ready, 0 when the time is up, and -1 on failure.
 static int wait_for(int socket, short event, int timeout) {
     if (socket < 0) return -1;
     const Deadline deadline(timeout);
     pollfd watched{socket, event, 0};
-    const int ready = uninterrupted([&] { return poll(&watched, 1, deadline.time_left()); });
-    return watched.revents & POLLNVAL ? -1 : ready;
+    for (int ready = poll_once(watched, 0);;) {
+        if (ready != 0 || deadline.time_left() == 0) return ready;
+        if (turn_while_waiting) turn_while_waiting();
+        ready = poll_once(watched, next_slice(deadline));
+    }
 }
 
 static void socket_wait_readable(int socket, int timeout) {
@@ -93,18 +115,27 @@ static bool try_to_connect(int socket, const sockaddr_in& peer, int timeout) {
     return getsockopt(socket, SOL_SOCKET, SO_ERROR, &problem, &size) == 0 && problem == 0;
 }
 
+// A turn taken during the attempt may give it up, and then the attempt's socket is closed as well.
 static int connect_with_timeout(const sockaddr_in& peer, int timeout) {
     const Deadline deadline(timeout);
     for (;;) {
         const int attempt = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (attempt < 0) return no_handle;
-        if (try_to_connect(attempt, peer, std::max(deadline.time_left(), shortest_attempt))) {
+        bool is_connected = false;
+        try_finally(
+            [&] {
+                is_connected =
+                    try_to_connect(attempt, peer, std::max(deadline.time_left(), shortest_attempt));
+            },
+            [&] {
+                if (!is_connected) close(attempt);
+            });
+        if (is_connected) {
             fcntl(attempt, F_SETFL, fcntl(attempt, F_GETFL) & ~O_NONBLOCK);
             return without_delay(attempt);
         }
-        close(attempt);
         if (deadline.time_left() == 0) return no_handle;
-        poll(nullptr, 0, std::min(deadline.time_left(), pause_between_attempts));
+        pause(deadline);
     }
 }
 

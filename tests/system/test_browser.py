@@ -6,6 +6,7 @@ import shutil
 import signal
 import subprocess
 import threading
+import time
 from pathlib import Path
 
 import harness
@@ -375,6 +376,67 @@ class EndlessPage(BrowserTest):
         wait_until(lambda: self.page_ink_right() > 450, "the line that says where the page was cut")
         self.press_button("Back")
         self.window.wait_for_colour(GREEN)
+
+
+class HostileServer(BrowserTest):
+    """A server that sends slowly holds up nothing."""
+
+    SOON = 5  # seconds: "at once", on a busy machine
+
+    def serve_hostile(self):
+        self.asked, self.hung_up = threading.Event(), threading.Event()
+        test = self
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def trickle(self, data, gap):
+                for byte in data:
+                    self.wfile.write(bytes([byte]))
+                    time.sleep(gap)
+
+            def do_GET(self):
+                test.asked.set()
+                try:
+                    if self.path == "/slow.html":  # every gap shorter than the reader's slice
+                        self.trickle(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + b"x " * 3000, 0.05)
+                    elif self.path == "/slow-head.html":  # every gap longer
+                        self.trickle(b"HTTP/1.0 200 OK\r\nX-Slow: " + b"y" * 100, 0.5)
+                except OSError:
+                    test.hung_up.set()
+
+            def log_message(self, *_):
+                pass
+
+        return self.serve(handler=Server).replace("http://", "/http/")
+
+    def start_browser(self):
+        self.server = self.serve_hostile()
+        self.write("second.vorn", "{spot 0 0 255}")
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"))
+        self.window.wait_for_colour(GREEN)
+
+    def soon(self, action, what):
+        start = time.monotonic()
+        action()
+        self.assertLess(time.monotonic() - start, self.SOON, what)
+
+    def test_the_windows_answer_while_a_server_trickles(self):
+        self.start_browser()
+        for page in ("/slow.html", "/slow-head.html"):
+            with self.subTest(page):
+                self.asked.clear()
+                self.hung_up.clear()
+                self.enter_location(self.server + page)
+                wait_until(self.asked.is_set, "the request")
+                self.soon(lambda: self.open_menu("File", 0), "the menu opens")
+                self.window.move_pointer(600, 500)
+                self.xdotool("mouseup", 1)
+                self.soon(lambda: self.wait_for_others(0), "the menu closes")
+
+                self.soon(lambda: (self.enter_location("second.vorn"), self.window.wait_for_colour(BLUE)),
+                          "the location field opens another page")
+                self.soon(lambda: (self.press_button("Back"), self.press_button("Back"),
+                                   self.window.wait_for_colour(GREEN)), "Back goes back")
+                self.soon(lambda: wait_until(self.hung_up.is_set, "the browser to hang up"), "the reading ends")
 
 
 class Commands(BrowserTest):
