@@ -5,8 +5,9 @@
 
 namespace vorn {
 
-int host_get_socket(Text* host, int port, int timeout);  // keeps trying until the time is up
-int host_server_get_service(int port);                   // bound, but not listening yet
+int host_get_socket(Text* host, int port, int timeout);                // keeps trying until the time is up
+int connect_socket(Text* host, int port, int timeout, Text*& reason);  // the same, and why it failed
+int host_server_get_service(int port);                                 // bound, but not listening yet
 int host_server_wait_for_connection(int socket, int backlog);
 int host_close_socket(int socket);
 
