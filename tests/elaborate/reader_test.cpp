@@ -175,7 +175,8 @@ TEST(FileForms, ReadAcrossBlocksAndKnowTheirType) {
 
     EXPECT_EQ(get_filename_content_type("pic.Gif"_text), "image/gif"_sym);
     EXPECT_EQ(get_filename_content_type("dir.vorn/file"_text), "text/html"_sym);
-    EXPECT_EQ(error_of([] { AllocFileForm("/missing"_text, 1, 0); }), "Error: Open failed on /missing");
+    EXPECT_EQ(error_of([] { AllocFileForm("/missing"_text, 1, 0); }),
+              "Error: Open failed on /missing: No such file or directory");
 }
 
 }  // namespace
