@@ -44,6 +44,30 @@ void skip_comment_body(InputPort* port) {
         dashes = next == '-' ? dashes + 1 : 0;
 }
 
+TextRun::TextRun() : head(get_string_buffer()) {}
+
+void TextRun::append(char character) {
+    if (!whole && head->len < largest_string_buffer_size) return head->append(character);
+    if (!whole) {
+        whole = new_array<char>(2 * head->len);
+        whole_length = static_cast<int>(head->view().copy(whole->data(), head->len));
+    }
+    constexpr int largest_text = max_object_bytes - 2 * word_bytes;
+    if (whole_length == whole->length)  // past the largest text, the allocation says so
+        whole = resized(whole, std::max(whole_length + 1, std::min(2 * whole_length, largest_text)));
+    whole->at(whole_length++) = character;
+}
+
+int TextRun::length() const { return whole ? whole_length : head->len; }
+
+Text* TextRun::take_text() {
+    Text* text = whole ? resized(whole, whole_length) : head->text();
+    release();
+    return text;
+}
+
+void TextRun::release() { release_string_buffer(head); }
+
 char read_numeric_entity_body(InputPort* port) {
     constexpr int middle_dot = 183;
     int code = 0;
@@ -63,11 +87,15 @@ static char character_named(std::string_view name) {
     return ' ';
 }
 
+// No name is as long as the smallest buffer: an "&" before so many letters was none, and what follows them is
+// read as text.
 void read_symbolic_entity_body(InputPort* port, StringBuffer* text) {
     with_string_buffer([=](StringBuffer* name) {
         int next = port->ReadCh();
-        for (; next != ';' && next != ' ' && next != end_of_input; next = port->ReadCh())
+        for (; next != ';' && next != ' ' && next != end_of_input; next = port->ReadCh()) {
             name->append(lower_case(next));
+            if (name->len == min_string_buffer_size) break;
+        }
         if (next == ';') return text->append(character_named(name->view()));
         text->append('&');
         text->append(name->view());
@@ -75,26 +103,32 @@ void read_symbolic_entity_body(InputPort* port, StringBuffer* text) {
     });
 }
 
-static void read_entity(InputPort* port, StringBuffer* text) {
-    if (port->PeekCh() != '#') return read_symbolic_entity(port, text);
-    port->ReadCh();
-    text->append(read_numeric_entity(port));
+static void read_entity(InputPort* port, TextRun& run) {
+    if (port->PeekCh() == '#') {
+        port->ReadCh();
+        return run.append(read_numeric_entity(port));
+    }
+    with_string_buffer([&](StringBuffer* entity) {
+        read_symbolic_entity(port, entity);
+        for (const char character : entity->view()) run.append(character);
+    });
 }
 
 Text* read_until_markup_body(InputPort* port) {
-    return with_string_buffer([=](StringBuffer* text) {
-        for (int next = port->ReadCh(); next != end_of_input; next = port->ReadCh()) {
-            if (next == '&' && port->PeekCh() != ' ')
-                read_entity(port, text);
-            else if (next != '<')
-                text->append(static_cast<char>(next));
-            else if (port->PeekCh() == '!')
-                skip_comment(port);
-            else
-                break;
-        }
-        return text->len > 0 ? text->text() : nullptr;
-    });
+    TextRun run;
+    for (int next = port->ReadCh(); next != end_of_input; next = port->ReadCh()) {
+        if (next == '&' && port->PeekCh() != ' ')
+            read_entity(port, run);
+        else if (next != '<')
+            run.append(static_cast<char>(next));
+        else if (port->PeekCh() == '!')
+            skip_comment(port);
+        else
+            break;
+    }
+    if (run.length() > 0) return run.take_text();
+    run.release();
+    return nullptr;
 }
 
 static Symbol* read_lower_case_symbol(InputPort* port, bool (*belongs)(int character)) {

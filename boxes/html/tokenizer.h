@@ -54,6 +54,31 @@ PROCEDURE(read_integer_value, int(InputPort* port));
 PROCEDURE(read_font_value, Values<int, int>(InputPort* port));  // the size, and whether it is relative
 PROCEDURE(read_color_value, FColor*(InputPort* port));
 
+// A run of text or an attribute value, of any length up to the largest text. The pooled buffers stop at a
+// size, so once the buffer is full the run goes on in a text of its own, which doubles as it fills. The
+// buffer keeps the first characters, which is all that a number or a colour needs.
+class TextRun {
+public:
+    StringBuffer* head;
+
+    TextRun();
+    void append(char character);
+    int length() const;
+    Text* take_text();  // gives the buffer back
+    void release();
+
+private:
+    Text* whole = nullptr;  // every character, once the buffer is full
+    int whole_length = 0;
+};
+
+// Reads the "=" between an attribute's name and its value, and answers whether it was there. Without it the
+// attribute has no value: the typed readers below then consume nothing and answer null, or 0 for numbers.
+bool read_equal_sign(InputPort* port);
+
+// Answers whether a value follows, as read_equal_sign does, but leaves the "=" to be read.
+bool has_value_next(InputPort* port);
+
 // Reads the rest of a tag. `take` gets each attribute's name, and answers whether it has read the value.
 template <class Take>
 void read_attributes(InputPort* port, const Take& take) {
