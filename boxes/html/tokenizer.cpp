@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/primitives.h"
 #include "kernel/printer.h"
 #include "kernel/string_buffer.h"
 
@@ -68,12 +69,28 @@ Text* TextRun::take_text() {
 
 void TextRun::release() { release_string_buffer(head); }
 
+// A reference beyond Unicode only has to stay beyond it.
+static int read_code_point(InputPort* port, int radix) {
+    constexpr int beyond_unicode = 0x110000;
+    int code = 0;
+    for (int value; (value = digit(static_cast<char>(port->ReadCh()), radix)) >= 0;)
+        code = std::min(code * radix + value, beyond_unicode);
+    return code;
+}
+
+// Control characters would only disturb the layout, so they stay blanks.
+static bool is_shown(int code_point) {
+    return code_point >= ' ' && (code_point < 0x7F || code_point > 0x9F) && code_point < 0x110000;
+}
+
 char read_numeric_entity_body(InputPort* port) {
     constexpr int middle_dot = 183;
-    int code = 0;
-    for (int next = port->ReadCh(); next >= '0' && next <= '9'; next = port->ReadCh())
-        code = code * 10 + next - '0';
+    const bool is_hex = port->PeekCh() == 'x' || port->PeekCh() == 'X';
+    if (is_hex) port->ReadCh();
+    const int code = read_code_point(port, is_hex ? 16 : 10);
     if (code == middle_dot) return '.';
+    if (const int character = character_of_code_point(code); character >= 0 && is_shown(code))
+        return static_cast<char>(character);
     output("Numeric entity ", code);
     return ' ';
 }
