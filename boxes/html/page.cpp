@@ -72,7 +72,7 @@ void parse_body_body(InputPort* port, HtmlState* state, Symbol* first_tag, Docum
             if (browser && !yield_during_load(browser)) return;
             next_yield *= 10;
         }
-        if (Text* text = read_until_markup(port)) document->add_elaborated_form(make<RasterText>(text));
+        read_running_text(port, [=](Text* text) { document->add_elaborated_form(make<RasterText>(text)); });
         if (port->PeekCh() == end_of_input) return;
         if (!read_end_tag_if_next(port)) add_top_level_element(port, state, read_tag(port), document);
     }
@@ -105,8 +105,9 @@ static void skip_head(InputPort* port) {
 // Answers the first tag that belongs to the page proper.
 static Symbol* read_prologue(InputPort* port, Document* document) {
     while (true) {
-        if (Text* text = read_until_markup(port); text && !all_whitespace(text))
-            document->add_elaborated_form(make<RasterText>(text));
+        read_running_text(port, [=](Text* text) {
+            if (!all_whitespace(text)) document->add_elaborated_form(make<RasterText>(text));
+        });
         Symbol* tag = read_tag(port);
         if (tag == "body"_sym) {
             read_body_attributes(port);

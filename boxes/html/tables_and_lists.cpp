@@ -37,7 +37,7 @@ Graphic* dump_table_data_body(Buffer* pieces) {
 static void read_divided(InputPort* port, HtmlState* state, Symbol* element, Buffer* pieces,
                          const auto& divide) {
     while (true) {
-        if (Text* text = read_until_markup(port)) pieces->put(text);
+        read_running_text(port, [=](Text* text) { pieces->put(text); });
         if (port->PeekCh() == end_of_input) return;
         if (Symbol* ended = read_end_tag_if_next(port)) {
             if (ended == element) return;

@@ -48,15 +48,19 @@ void skip_comment_body(InputPort* port) {
 TextRun::TextRun() : head(get_string_buffer()) {}
 
 void TextRun::append(char character) {
+    constexpr int largest_text = max_object_bytes - 2 * word_bytes;
     if (!whole && head->len < largest_string_buffer_size) return head->append(character);
     if (!whole) {
         whole = new_array<char>(2 * head->len);
         whole_length = static_cast<int>(head->view().copy(whole->data(), head->len));
     }
-    constexpr int largest_text = max_object_bytes - 2 * word_bytes;
-    if (whole_length == whole->length)  // past the largest text, the allocation says so
-        whole = resized(whole, std::max(whole_length + 1, std::min(2 * whole_length, largest_text)));
+    if (whole_length == largest_text) return;
+    if (whole_length == whole->length) whole = resized(whole, std::min(2 * whole_length, largest_text));
     whole->at(whole_length++) = character;
+}
+
+void TextRun::append(std::string_view characters) {
+    for (const char character : characters) append(character);
 }
 
 int TextRun::length() const { return whole ? whole_length : head->len; }
@@ -120,29 +124,37 @@ void read_symbolic_entity_body(InputPort* port, StringBuffer* text) {
     });
 }
 
-static void read_entity(InputPort* port, TextRun& run) {
-    if (port->PeekCh() == '#') {
-        port->ReadCh();
-        return run.append(read_numeric_entity(port));
-    }
-    with_string_buffer([&](StringBuffer* entity) {
-        read_symbolic_entity(port, entity);
-        for (const char character : entity->view()) run.append(character);
+static void read_entity(InputPort* port, StringBuffer* text) {
+    if (port->PeekCh() != '#') return read_symbolic_entity(port, text);
+    port->ReadCh();
+    text->append(read_numeric_entity(port));
+}
+
+// Room is left for the longest that an entity can add.
+constexpr int longest_piece = largest_string_buffer_size - 2 * min_string_buffer_size;
+
+Text* read_piece_of_text(InputPort* port, bool& goes_on) {
+    return with_string_buffer([&](StringBuffer* text) {
+        goes_on = false;
+        while (!(goes_on = text->len >= longest_piece)) {
+            const int next = port->ReadCh();
+            if (next == end_of_input) break;
+            if (next == '&' && port->PeekCh() != ' ')
+                read_entity(port, text);
+            else if (next != '<')
+                text->append(static_cast<char>(next));
+            else if (port->PeekCh() == '!')
+                skip_comment(port);
+            else
+                break;
+        }
+        return text->len > 0 ? text->text() : nullptr;
     });
 }
 
 Text* read_until_markup_body(InputPort* port) {
     TextRun run;
-    for (int next = port->ReadCh(); next != end_of_input; next = port->ReadCh()) {
-        if (next == '&' && port->PeekCh() != ' ')
-            read_entity(port, run);
-        else if (next != '<')
-            run.append(static_cast<char>(next));
-        else if (port->PeekCh() == '!')
-            skip_comment(port);
-        else
-            break;
-    }
+    read_running_text(port, [&](Text* piece) { run.append(piece->view()); });
     if (run.length() > 0) return run.take_text();
     run.release();
     return nullptr;
