@@ -32,6 +32,7 @@ static void read_value(InputPort* port, auto& value) {
 void read_in_string_body(InputPort* port, StringBuffer* value, char quote) {
     read_quoted(port, *value, quote);
 }
+
 void read_in_attribute_value_body(InputPort* port, StringBuffer* value) { read_value(port, *value); }
 
 // Reads a value, and lends its first characters to `parse` as a port of their own.

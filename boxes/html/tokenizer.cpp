@@ -83,9 +83,7 @@ static int read_code_point(InputPort* port, int radix) {
 }
 
 // Control characters would only disturb the layout, so they stay blanks.
-static bool is_shown(int code_point) {
-    return code_point >= ' ' && (code_point < 0x7F || code_point > 0x9F) && code_point < 0x110000;
-}
+static bool is_shown(int code_point) { return code_point >= ' ' && (code_point < 0x7F || code_point > 0x9F); }
 
 char read_numeric_entity_body(InputPort* port) {
     constexpr int middle_dot = 183;
@@ -135,7 +133,6 @@ constexpr int longest_piece = largest_string_buffer_size - 2 * min_string_buffer
 
 Text* read_piece_of_text(InputPort* port, bool& goes_on) {
     return with_string_buffer([&](StringBuffer* text) {
-        goes_on = false;
         while (!(goes_on = text->len >= longest_piece)) {
             const int next = port->ReadCh();
             if (next == end_of_input) break;

@@ -30,6 +30,7 @@ void read_running_text(InputPort* port, const Take& take) {
     for (bool goes_on = true; goes_on;)
         if (Text* piece = read_piece_of_text(port, goes_on)) take(piece);
 }
+
 PROCEDURE(read_numeric_entity, char(InputPort* port));
 PROCEDURE(read_symbolic_entity, void(InputPort* port, StringBuffer* text));
 PROCEDURE(skip_comment, void(InputPort* port));
