@@ -11,12 +11,11 @@ Context* retired_contexts;
 
 static constinit Lock area_list_lock;
 
-// A limit below one chunk is passed by the heap's first chunk: the collector would run at every chunk, and
-// doubling a limit of zero or less never makes room.
+// A small limit only makes the first collection come early, and that collection doubles it. Doubling a limit
+// of zero or less never makes room.
 Area* alloc_context_heap(Any size) {
     const int bytes = size.as<int>();
-    if (bytes < chunk_capacity)
-        fail("A heap needs a limit of at least ", chunk_capacity, " bytes, not ", bytes);
+    if (bytes <= 0) fail("A heap needs a limit of more than 0 bytes, not ", bytes);
     Area* area = AllocArea();
     area->is_gcable = true;
     area->max_size = bytes;

@@ -13,7 +13,7 @@ namespace vorn {
 // Contexts that can be used again, linked through `next`.
 extern Context* retired_contexts;
 
-// The only kind of area that is collected. It is on no list, and its limit holds at least one chunk.
+// The only kind of area that is collected. It is on no list, and its limit is more than 0 bytes.
 Area* alloc_context_heap(Any size);
 
 Area* get_area();
