@@ -16,7 +16,7 @@
 namespace vorn {
 
 // One collection at a time. It is held while the hooks run, which may allocate anywhere, so it comes before
-// all other locks but the console's.
+// all other locks.
 static constinit Lock collector_lock;
 static constinit thread_local bool is_collecting;
 static bool is_under_stress;

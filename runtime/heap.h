@@ -3,8 +3,9 @@
 // Chunks are carved from segments, and segments and big objects from malloc's blocks. A table with an entry
 // for each page of the address space leads from any word to the chunk or big object that it points into.
 //
-// The locks are taken in this order: the console's (kernel/console_ports.h), the collector's, an area's, the
-// allocator's, the list of threads'. So the collector and its hooks never wait for the console.
+// The locks are taken in this order: the collector's, an area's, the allocator's, the list of threads'. The
+// console's (kernel/console_ports.h) is held only to write, and its holder takes another lock only to report a
+// write that failed; so the collector itself never waits for it.
 #pragma once
 
 #include "runtime/area.h"
