@@ -48,13 +48,15 @@ static bool lies_in(Area* area, Any value) {
     return area_contains_pointer(area, value.value) || area_contains_pointer(area, to_word(value.type));
 }
 
-// The copy is made in the area that is current again, outside the temporary one.
+// What is kept goes to the area that is current again, outside the temporary one.
 Any give_back_after_throw(Area* temporary, Any thrown) {
     if (lies_in(temporary, thrown)) {
         auto* object = from_word<Object*>(thrown.value);
         const bool is_whole_instance = is_class(thrown.type) && class_of(object) == thrown.type;
-        if (!is_whole_instance || refers_into(temporary, object)) return thrown;
-        thrown = copy_instance(nullptr, thrown.type, object);
+        if (is_whole_instance && !refers_into(temporary, object))
+            thrown = copy_instance(nullptr, thrown.type, object);
+        else
+            merge_area(this_thread.current_area, temporary);
     }
     return_area(temporary);
     return thrown;

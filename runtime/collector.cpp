@@ -98,6 +98,7 @@ static Outcome reclaim(Area* area, int request, bool may_expand) {
     const Holding holding_allocator(allocator_lock);
     const Marking marking = mark_live_objects(area);
     sweep_chunks(area);
+    release_emptied_segments(area);
     sweep_big_objects(area);
     sweep_code(area);
     ++collections_made;
