@@ -86,7 +86,7 @@ void vorn_syntax_error(Text* file, int line, Text* line_text) {
 void HExit(int status) {
     error_reporting.debugger_on = false;
     this_thread.in_error_handler = true;
-    for (auto* step : {hooks.flush_console, hooks.release_host}) try_catch(step, [](Any) {});
+    for (auto* step : {hooks.finish_console, hooks.release_host}) try_catch(step, [](Any) {});
     std::fflush(nullptr);
     write_collection_count();
     _exit(status);

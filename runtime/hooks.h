@@ -13,6 +13,7 @@ struct Hooks {
     void (*output_one)(Any value) = output_without_ports;  // prints on the context's error output
     Word (*user_cast)(Type* source, Word value, Type* target) = nullptr;
     void (*flush_console)() = [] {};
+    void (*finish_console)() = [] {};  // as the process ends: also what threads have begun to write
 
     // elaborate
     void (*report_error)() = [] {};  // says where an uncaught error happened
