@@ -1,5 +1,6 @@
 """Vorn without windows: the command line, the read-eval-print loop, packages and the debugger."""
 
+import http.server
 import os
 import re
 import subprocess
@@ -146,6 +147,30 @@ class CommandLine(harness.ConsoleTest):
                     self.assertIn(f"{self.home}/program.vorn:{line}\n", result.stderr)
                     self.assertIn(f"Syntax error: {message}\n", result.stderr)
                     self.assertEqual(result.returncode, 1)
+
+    def test_a_reply_that_ends_inside_a_form_is_refused_only_when_it_lost_its_end(self):
+        body = b"{define {other}:void\n  {output 2}\n"
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                announced = len(body) + (50 if "short" in self.path else 0)
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % announced + body)
+
+            def log_message(self, *_):
+                pass
+
+        server = self.serve(handler=Server).replace("http://", "/http/")
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                whole = self.run_program(f'{{include "{server}/whole.vorn"}}\n{{define {{main words}} {{other}}}}',
+                                         mode=mode)
+                self.assertEqual(whole.stdout, f"Warning: nothing closes the form that opens at {server}/whole.vorn:1,"
+                                               " so it ends where the input ends\n2\n")
+                cut = self.run_program(f'{{include "{server}/short.vorn"}}\n{{define {{main words}} {{other}}}}',
+                                       mode=mode)
+                self.assertIn(f"{server}/short.vorn:1\nSyntax error: No }} closes this form, for the reply ended"
+                              " before the length that it announced\n", cut.stderr)
+                self.assertEqual((cut.stdout, cut.returncode), ("", 1))
 
     def test_a_message_on_standard_error_comes_out_whole_before_the_trace(self):
         source = """{define-class Crate {}}
