@@ -61,6 +61,8 @@ void unwind_after_error() {
 
 // The message may still wait in a console port's buffer, and whatever follows must not overtake it.
 void vorn_error() {
+    const Word frame = to_word(__builtin_frame_address(0));
+    hooks.place_error(get_next_pc(frame), get_next_sp(frame));
     call_error_handler();
     if (!this_thread.catch_frames) hooks.output_one('\n');  // the process ends, but the line first
     hooks.flush_console();

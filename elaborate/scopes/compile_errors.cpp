@@ -3,6 +3,7 @@
 #include "elaborate/nodes/node.h"
 #include "elaborate/reader/data_forms.h"
 #include "elaborate/scopes/fe_state.h"
+#include "elaborate/toplevel/backtrace.h"
 #include "kernel/contexts.h"
 #include "kernel/format.h"
 #include "kernel/printer.h"
@@ -30,6 +31,7 @@ static Position position_of(Any source) {
 }
 
 void call_syntax_error(Text* file, int line, Text* prefix, Vector* parts) {
+    note_placed_error();
     Text* message = build_text([&](StringBuffer* buffer) {
         format(buffer->output, "~p: ", prefix);
         for (Any part : *parts) print(part, buffer->output);

@@ -117,6 +117,36 @@ void print_stack_frame(EnvFrame* frame) {
         show("Interpreter Stack Frame");
 }
 
+static bool is_program_code(ProcDebugInfo* info) { return is_a<DynloadProcDebugInfo>(info) && info->fname; }
+
+// The innermost procedure of the program on the stack; library procedures are passed over.
+static void place_error(Word pc, Word frame) {
+    for (;;) {
+        if (ProcDebugInfo* info = pc_to_debug_info(pc)) {
+            if (belongs_to_interpreter(info)) break;
+            if (is_program_code(info)) {
+                error_place = {ErrorPlace::in_compiled_code, pc};
+                return;
+            }
+        }
+        if (!frame) break;
+        pc = get_next_pc(frame);
+        frame = get_next_sp(frame);
+    }
+    error_place = {ErrorPlace::in_interpreter, 0};
+}
+
+void note_placed_error() { error_place = {ErrorPlace::said, 0}; }
+
+void report_error_place() {
+    if (error_place.kind == ErrorPlace::in_interpreter) return report_source_info(running_node());
+    ProcDebugInfo* info =
+        error_place.kind == ErrorPlace::in_compiled_code ? pc_to_debug_info(error_place.pc) : nullptr;
+    if (!info || !is_program_code(info)) return;
+    const int line = info->relative_pc_to_line(error_place.pc - info->address);
+    output(" at ", info->fname, ':', line < 0 ? Any("??") : Any(line));
+}
+
 DebuggerStackFrame* next_stack_frame(DebuggerStackFrame* frame) {
     const NativeFrame caller = visible_caller(frame->sp);
     return caller.frame ? make<DebuggerStackFrame>(frame->number + 1, caller.frame, caller.pc) : nullptr;
@@ -172,6 +202,7 @@ void declare_backtrace() {
     define<PrintNativeFrame>("PrintNativeFrame");
 
     hooks.report_error = report_error;
+    hooks.place_error = place_error;
     hooks.print_native_frame = PrintNativeFrame;
 }
 

@@ -110,7 +110,7 @@ class CommandLine(harness.ConsoleTest):
         # Each message ends its line where a terminal shows standard output and standard error together.
         for words, message in [(["a", "b"], "Too many arguments"),
                                (["-main", "absent"], f"Open failed on {self.home}/absent"),
-                               (["-main"], "out of bounds"),
+                               (["-main"], "Usage: vorn [-i] -main FILE [ARGUMENT ...]"),
                                (["//nowhere/page.html"], 'Nothing is called "nowhere" in /nowhere/page.html'),
                                (["//nowhere"], "Open failed on /nowhere")]:
             with self.subTest(words):
