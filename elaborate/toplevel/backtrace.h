@@ -14,6 +14,7 @@ struct Env;
 // well as the parameters; it is numbered as the trace numbers it.
 struct InterpretedStackFrame : EnvFrame {
     int number;
+    Object* running;  // the node that the activation is at
 };
 
 PROCEDURE(backtrace, void(Key<EnvFrame*, "frame">, Key<int, "i">));

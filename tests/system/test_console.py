@@ -305,10 +305,11 @@ class Debugger(harness.ConsoleTest):
 
     def test_interpreted_frames(self):
         trace, answers, status = self.debug("-i", self.FAULTY, "e {+ x 1}", "e y", "d", "e shared", "d", "u", "q")
-        self.assertRegex(trace, r"#0  Crate.scaled \(self=\{Crate \d+\},x=20,other=<void>\) at .*p.vorn:3\n"
-                                r"#1  main \(words=#\{.*p.vorn\}\) at .*p.vorn:6\n$")
+        # Each frame is at the line that it is running, as a compiled one is.
+        self.assertRegex(trace, r"#0  Crate.scaled \(self=\{Crate \d+\},x=20,other=<void>\) at .*p.vorn:4\n"
+                                r"#1  main \(words=#\{.*p.vorn\}\) at .*p.vorn:9\n$")
         self.assertEqual(answers[:2], ["21", "40"])
-        self.assertRegex(answers[2], r"^#1  main \(words=#\{.*p.vorn\}\) at .*p.vorn:6$")
+        self.assertRegex(answers[2], r"^#1  main \(words=#\{.*p.vorn\}\) at .*p.vorn:9$")
         self.assertEqual(answers[3:5], ["boxed", "End of stack."])
         self.assertRegex(answers[5], r"^#0  Crate.scaled \(self=")
         self.assertRegex(answers[6], r"^at .*p.vorn:4$")
