@@ -23,9 +23,13 @@ Symbol* get_filename_content_type(Text* name) {
 
 namespace file_form {
 
-// Every node compiled from the file keeps this text, so it must outlive the area in which the file is read.
+// Every node compiled from the file keeps this text, so it must outlive the area in which the file is read. A
+// relative name is relative to the process's folder, and the external name says which that is.
 static Text* source_name(Text* filename) {
-    return concatenate({"/local/", filename->view()}, the_current_context()->default_area);
+    const std::string_view name = filename->view();
+    if (name.starts_with('/')) return concatenate({"/local/", name}, the_current_context()->default_area);
+    return concatenate({"/local/", current_directory()->view(), "/", name},
+                       the_current_context()->default_area);
 }
 
 static void init(FileForm* self, Text* name, int line, int column, Key<int> is_standard_input) {

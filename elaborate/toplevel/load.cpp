@@ -17,9 +17,13 @@ namespace vorn {
 
 Text* vorn_version() { return "0.8"_text; }
 
+// Each form is the place of its errors, also in a file included from the prompt or a page, whose state
+// otherwise names the form that includes it.
 void elaborate_each_form(Form* source, Env* env, FeState* state) {
-    for (Any datum = source->Read(); !datum.is_void(); datum = source->Read())
-        elaborate_top_level(datum, env, state);
+    for (Any datum = source->Read(); !datum.is_void(); datum = source->Read()) {
+        Form* form = datum.try_as<Form*>();
+        with_value(state->form, form ? form : state->form, [&] { elaborate_top_level(datum, env, state); });
+    }
 }
 
 // An error's message, without the words in front that say what kind of error it is.

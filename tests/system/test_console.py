@@ -221,6 +221,13 @@ class ReadEvalPrint(SessionTest):
                                         r".*debug:  at standard input:2\n.*debug:  at standard input:7\n")
         self.assertNotIn(" at ??", result.stdout)
 
+    def test_a_file_included_by_a_relative_name_is_named_by_its_whole_path(self):
+        self.write("sub/faulty.vorn", "{output 1}\n{output {aref {new {array int} 1} 5}}")
+        self.write("sub/unbound.vorn", "{output 2}\n{missing}")
+        result = self.session('{include "sub/faulty.vorn"}', "q", '{include "sub/unbound.vorn"}')
+        self.assertIn(f" at /local/{self.home}/sub/faulty.vorn:2\n", result.stdout)
+        self.assertIn(f"\n/local/{self.home}/sub/unbound.vorn:2\nSyntax error: missing is not bound\n", result.stderr)
+
     def test_syntax_errors_are_placed_on_the_line_typed_at_either_prompt(self):
         result = self.session('{error "first"}', "e {include 3}", "e missing", "q", "{include 3}")
         for line, message in [(2, "Bad include"), (3, "missing is not bound"), (5, "Bad include")]:
