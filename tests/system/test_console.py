@@ -366,6 +366,12 @@ class Debugger(harness.ConsoleTest):
         self.assertRegex(answers[4], r"^#0 Crate.scaled")
         self.assertEqual(status, 1)
 
+    def test_a_compiled_frame_can_be_read_but_not_set(self):
+        result = self.run_vorn("-n", "-main", self.write("p.vorn", self.FAULTY), input="e {set x 7}\ne x\nq\n")
+        self.assertIn("\nstandard input:1\nSyntax error: x is in a compiled frame, which can be read but not set\n",
+                      result.stderr)
+        self.assertEqual([answer.strip() for answer in result.stdout.split("\ndebug: ")[1:3]], ["<void>", "20"])
+
     def test_inspecting_values(self):
         dialogue = [
             ("u", "you can't go up from here."),
