@@ -29,7 +29,7 @@ void output_without_ports(Any value) {
 }
 
 void raise_with_message(const char* prefix, std::initializer_list<Any> parts) {
-    hooks.output_one(make_text(prefix));
+    if (!writing_reasons_alone) hooks.output_one(make_text(prefix));
     for (Any part : parts) hooks.output_one(part);
     vorn_error();
 }

@@ -26,7 +26,8 @@ static Position position_of(Any source) {
     if (auto* pair = source.try_as<ListAsForm*>()) return {pair->source, pair->line};
     if (auto* state = source.try_as<FeState*>()) return position_of(state->form);
     if (auto* node = source.try_as<Node*>()) return {node->source, node->line};
-    if (Form* form = file_front_end ? file_front_end->form : nullptr) return {form->source, form->line};
+    if (Form* form = elaborating_front_end ? elaborating_front_end->form : nullptr)
+        return {form->source, form->line};
     return {""_text, 0};
 }
 

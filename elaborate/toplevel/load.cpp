@@ -26,22 +26,14 @@ void elaborate_each_form(Form* source, Env* env, FeState* state) {
     }
 }
 
-// An error's message, without the words in front that say what kind of error it is.
-static Text* reason_of(Text* message) {
-    const std::string_view text = message->view();
-    for (std::string_view kind : {"Runtime Error: ", "Error: "})
-        if (text.starts_with(kind)) return make_text(text.substr(kind.size()));
-    return message;
-}
-
 // An error in the attempt is reported at the place as a syntax error, with the reason that it gave.
 static void as_fault_of(Any place, Proc<void()>* attempt) {
-    Text* message = nullptr;
-    if (!try_quietly(attempt, &message)) parse_error(place, reason_of(message));
+    Text* reason = nullptr;
+    if (!try_quietly(attempt, &reason)) parse_error(place, reason);
 }
 
 Form* open_source(File* file) {
-    if (!file_front_end) return file->vorn_open();
+    if (!elaborating_front_end) return file->vorn_open();  // no form names it: the program itself, say
     Form* source = nullptr;
     as_fault_of(nullptr, closure([&] { source = file->vorn_open(); }));
     return source;
