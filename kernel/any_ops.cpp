@@ -14,18 +14,24 @@ static bool either_is_float(Any a, Any b) {
     return a.is<float>() || b.is<float>();
 }
 
+// A word takes part by the int it holds, as it does in the integer operations, and not as the bits of a
+// float.
+static float float_operand(Any value) {
+    return value.is<Word>() ? static_cast<float>(from_word<int>(value.value)) : value.as<float>();
+}
+
 Any add_any(Any a, Any b) {
-    if (either_is_float(a, b)) return float_add(a.as<float>(), b.as<float>());
+    if (either_is_float(a, b)) return float_add(float_operand(a), float_operand(b));
     return a.as<int>() + b.as<int>();
 }
 
 Any sub_any(Any a, Any b) {
-    if (either_is_float(a, b)) return float_subtract(a.as<float>(), b.as<float>());
+    if (either_is_float(a, b)) return float_subtract(float_operand(a), float_operand(b));
     return a.as<int>() - b.as<int>();
 }
 
 Any mul_any(Any a, Any b) {
-    if (either_is_float(a, b)) return float_multiply(a.as<float>(), b.as<float>());
+    if (either_is_float(a, b)) return float_multiply(float_operand(a), float_operand(b));
     return a.as<int>() * b.as<int>();
 }
 
@@ -37,7 +43,7 @@ int int_quotient(int dividend, int divisor) {
 int int_remainder(int dividend, int divisor) { return dividend - int_quotient(dividend, divisor) * divisor; }
 
 Any div_any(Any a, Any b) {
-    if (either_is_float(a, b)) return float_divide(a.as<float>(), b.as<float>());
+    if (either_is_float(a, b)) return float_divide(float_operand(a), float_operand(b));
     return int_quotient(a.as<int>(), b.as<int>());
 }
 
@@ -76,17 +82,23 @@ Any sra_any(Any a, Any b) {
 }
 
 int eq_any(Any a, Any b) {
-    return either_is_float(a, b) ? float_equal(a.as<float>(), b.as<float>()) : a.as<int>() == b.as<int>();
+    return either_is_float(a, b) ? float_equal(float_operand(a), float_operand(b))
+                                 : a.as<int>() == b.as<int>();
 }
 
 int lt_any(Any a, Any b) {
-    return either_is_float(a, b) ? float_less(a.as<float>(), b.as<float>()) : a.as<int>() < b.as<int>();
+    return either_is_float(a, b) ? float_less(float_operand(a), float_operand(b)) : a.as<int>() < b.as<int>();
+}
+
+// Not "not less" for floats, which a NaN is neither less than, nor greater than, nor equal to.
+int le_any(Any a, Any b) {
+    return either_is_float(a, b) ? float_less_or_equal(float_operand(a), float_operand(b))
+                                 : a.as<int>() <= b.as<int>();
 }
 
 int ne_any(Any a, Any b) { return !eq_any(a, b); }
 int gt_any(Any a, Any b) { return lt_any(b, a); }
-int le_any(Any a, Any b) { return !lt_any(b, a); }
-int ge_any(Any a, Any b) { return !lt_any(a, b); }
+int ge_any(Any a, Any b) { return le_any(b, a); }
 
 [[noreturn]] static void refuse_indexing(Any value) {
     fail("Can't index into an object of type ", value.type);

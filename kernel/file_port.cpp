@@ -3,6 +3,7 @@
 #include "kernel/console_ports.h"
 #include "kernel/port_buffering.h"
 #include "runtime/hooks.h"
+#include "runtime/host_call.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -12,8 +13,9 @@ StandardOutputPort* error_output_port;
 
 int open_or_fail(Text* filename, Text* mode) {
     const int handle = host_open(filename, mode);
-    if (handle == no_handle) fail("Open failed on ", filename);
-    return handle;
+    if (handle != no_handle) return handle;
+    Text* reason = host_reason(errno);
+    fail("Open failed on ", filename, ": ", reason);
 }
 
 int translate_seek(Symbol* origin) {

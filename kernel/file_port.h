@@ -40,7 +40,8 @@ struct StandardOutputPort : FileOutputPort {
 extern StandardOutputPort* standard_output_port;
 extern StandardOutputPort* error_output_port;
 
-// The descriptor of the file, or "Open failed on ". The mode is that of host_open.
+// The descriptor of the file, or "Open failed on " the file and the host's reason. The mode is that of
+// host_open.
 int open_or_fail(Text* filename, Text* mode);
 
 int translate_seek(Symbol* origin);

@@ -18,17 +18,20 @@ enum StatusClass { redirection = 300, client_error = 400, server_error = 500 };
 
 // One line of the header, in a string buffer
 
-// Answers the line's length, or end_of_input if the connection ends before the line does.
-static int get_line(StringBuffer* line, InputPort* port) {
+// Answers the line's length, or end_of_input if the source ends before the line does.
+template <class Source>
+static int read_line(StringBuffer* line, Source& source) {
     line->len = line->ptr = 0;
     for (;;) {
-        const int character = port->ReadCh();
+        const int character = source.ReadCh();
         if (character == end_of_input) return end_of_input;
-        if (character == '\r' && port->PeekCh() == '\n') port->ReadCh();
+        if (character == '\r' && source.PeekCh() == '\n') source.ReadCh();
         if (character == '\r' || character == '\n') return line->len;
         line->append(static_cast<char>(character));
     }
 }
+
+static int get_line(StringBuffer* line, InputPort* port) { return read_line(line, *port); }
 
 // The prefix is in upper case. Reading goes on after it.
 static int buffer_prefix(StringBuffer* line, Text* prefix) {
@@ -74,52 +77,76 @@ static Text* get_new_location(StringBuffer* line) {
 
 // The response
 
+[[noreturn]] static void bad_response(HttpFile* file) { fail("Bad HTTP response url=", file); }
+
+// The status line and the header, which come before the body. A server could send them without end, and keep
+// the browser reading; so a head longer than any that a server sends is a bad response.
+class Head {
+public:
+    Head(InputPort* port, HttpFile* file) : port(port), file(file) {}
+
+    int ReadCh() {
+        if (--left < 0) bad_response(file);
+        return port->ReadCh();
+    }
+    int PeekCh() { return port->PeekCh(); }
+    HttpFile* url() const { return file; }
+
+private:
+    static constexpr int longest_head = 64 << 10;  // characters
+
+    InputPort* port;
+    HttpFile* file;
+    int left = longest_head;
+};
+
 // Answers whether the character came before the end of input.
-static bool skip_past(InputPort* port, char wanted) {
+static bool skip_past(Head& head, char wanted) {
     for (;;) {
-        const int character = port->ReadCh();
+        const int character = head.ReadCh();
         if (character == wanted || character == end_of_input) return character == wanted;
     }
 }
 
-static void skip_past_response_line(InputPort* port) { skip_past(port, '\n'); }
+static void skip_past_response_line(InputPort* port) {
+    for (int character = 0; character != '\n' && character != end_of_input;) character = port->ReadCh();
+}
 
-[[noreturn]] static void bad_response(HttpFile* file) { fail("Bad HTTP response url=", file); }
-
-static int read_status(InputPort* port, HttpFile* file) {
-    const auto next_digit = [=] { return digit(static_cast<char>(port->PeekCh()), 10); };
-    if (!skip_past(port, ' ')) bad_response(file);
+static int read_status(Head& head) {
+    const auto next_digit = [&] { return digit(static_cast<char>(head.PeekCh()), 10); };
+    if (!skip_past(head, ' ')) bad_response(head.url());
 
     int status = 0;
     for (int place = 0; place < 3; ++place) {
-        if (next_digit() < 0) bad_response(file);
+        if (next_digit() < 0) bad_response(head.url());
         status = status * 10 + next_digit();
-        port->ReadCh();
+        head.ReadCh();
     }
-    if (next_digit() >= 0 || !skip_past(port, '\n')) bad_response(file);
+    if (next_digit() >= 0 || !skip_past(head, '\n')) bad_response(head.url());
     return status;
 }
 
 // False at the empty line that ends the header.
-static bool read_header_line(StringBuffer* line, InputPort* port, HttpFile* file) {
-    const int length = get_line(line, port);
-    if (length == end_of_input) bad_response(file);
+static bool read_header_line(StringBuffer* line, Head& head) {
+    const int length = read_line(line, head);
+    if (length == end_of_input) bad_response(head.url());
     return length > 0;
 }
 
-static void read_content_headers(NetworkPort* port, HttpFile* file) {
-    with_string_buffer([=](StringBuffer* line) {
-        while (read_header_line(line, port, file)) {
+static void read_content_headers(NetworkPort* port, Head& head) {
+    with_string_buffer([&](StringBuffer* line) {
+        while (read_header_line(line, head)) {
             if (const int length = get_content_length(line)) port->content_length = length;
             if (Symbol* type = get_content_type(line)) port->content_type = type;
         }
     });
 }
 
-static HttpFile* read_redirection(InputPort* port, HttpFile* file) {
-    Text* location = with_string_buffer([=](StringBuffer* line) {
+static HttpFile* read_redirection(Head& head) {
+    HttpFile* file = head.url();
+    Text* location = with_string_buffer([&](StringBuffer* line) {
         Text* found = nullptr;
-        while (length_of(found) == 0 && read_header_line(line, port, file)) found = get_new_location(line);
+        while (length_of(found) == 0 && read_header_line(line, head)) found = get_new_location(line);
         return found;
     });
     if (length_of(location) == 0) fail("No redirection location found url=", file);
@@ -132,11 +159,12 @@ static HttpFile* read_redirection(InputPort* port, HttpFile* file) {
 
 // Answers where to look instead, or null with the port at the body.
 static HttpFile* read_response(NetworkPort* port, HttpFile* file) {
-    const int status = read_status(port, file);
+    Head head(port, file);
+    const int status = read_status(head);
     if (status >= server_error) fail("Server error: ", status, " url=", file);
     if (status >= client_error) fail("Client error: ", status, " url=", file);
-    if (status >= redirection) return read_redirection(port, file);
-    read_content_headers(port, file);
+    if (status >= redirection) return read_redirection(head);
+    read_content_headers(port, head);
     return nullptr;
 }
 

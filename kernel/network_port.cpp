@@ -50,8 +50,9 @@ static Text* get_peer_name(NetworkPort* self) {
 
 NetworkPort* connect_to_host_body(Text* host, int port, Key<int, "timeout"> timeout) {
     const int limit = timeout.value_or(default_client_timeout);
-    const int socket = host_get_socket(host, port, limit);
-    if (socket == no_handle) fail("Network connect failed on ", host);
+    Text* reason = nullptr;
+    const int socket = connect_socket(host, port, limit, reason);
+    if (socket == no_handle) fail("Network connect failed on ", host, ": ", reason);
     return make<NetworkPort>(socket, limit);
 }
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "runtime/hooks.h"
 #include "runtime/host_call.h"
@@ -26,10 +27,27 @@ static HostFilename host_filename(Text* filename) {
     return name;
 }
 
-int checked_transfer(int result, const char* primitive) {
-    if (result >= 0) return result;
-    std::fprintf(stderr, "errno = %d", errno);
-    error(primitive);
+Text* host_reason(int error_number) {
+    char words[256];
+    return make_text(strerror_r(error_number, words, sizeof words));
+}
+
+void transfer_failed(const char* failure, Text* place, int error_number) {
+    error(failure, place, ": ", host_reason(error_number));
+}
+
+// For messages: the file as the host names it, whatever name it was opened by.
+static Text* file_of(int handle) {
+    char link[32], path[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", handle);
+    const ssize_t length = readlink(link, path, sizeof path);
+    if (length > 0) return make_text({path, static_cast<std::size_t>(length)});
+    std::snprintf(path, sizeof path, "descriptor %d", handle);
+    return make_text(path);
+}
+
+static int checked_file_transfer(int result, const char* failure, int handle) {
+    return checked_transfer(result, failure, [=] { return file_of(handle); });
 }
 
 static int open_flags(Text* mode) {
@@ -52,6 +70,7 @@ int host_open(Text* filename, Text* mode) {
     struct statx status;
     if (examine_descriptor(handle, status) && S_ISDIR(status.stx_mode)) {
         close(handle);
+        errno = EISDIR;
         return no_handle;
     }
     return handle;
@@ -61,13 +80,14 @@ int host_close(int handle) { return close(handle); }
 
 int host_read(int handle, Text* into, int start, int count) {
     char* bytes = checked_slice(into, start, count);
-    return checked_transfer(uninterrupted([&] { return read(handle, bytes, count); }), "host_read");
+    return checked_file_transfer(uninterrupted([&] { return read(handle, bytes, count); }), "Read failed on ",
+                                 handle);
 }
 
 int host_read_block(int handle, Text* into, int start, int count) {
     char* bytes = checked_slice(into, start, count);
     const int total = move_all(count, [&](int done) { return read(handle, bytes + done, count - done); });
-    return checked_transfer(total, "host_read_block");
+    return checked_file_transfer(total, "Read failed on ", handle);
 }
 
 bool write_bytes(int handle, std::string_view bytes) {
@@ -77,7 +97,8 @@ bool write_bytes(int handle, std::string_view bytes) {
 }
 
 int host_write(int handle, Text* from, int start, int count) {
-    return checked_transfer(write_bytes(handle, from->view(start, count)) ? count : -1, "host_write");
+    return checked_file_transfer(write_bytes(handle, from->view(start, count)) ? count : -1,
+                                 "Write failed on ", handle);
 }
 
 int host_flush(int) { return 1; }

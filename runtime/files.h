@@ -12,7 +12,8 @@ constexpr int standard_error_handle = 2;
 
 enum SeekOrigin : int { seek_from_start, seek_from_current, seek_from_end };
 
-// The mode starts with "r", "w" or "a". Answers no_handle if the host refuses, or for a directory.
+// The mode starts with "r", "w" or "a". Answers no_handle if the host refuses, or for a directory, and then
+// errno says why.
 int host_open(Text* filename, Text* mode);
 int host_close(int handle);
 

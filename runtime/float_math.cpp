@@ -12,10 +12,10 @@ namespace vorn {
 CALLED_BY_GENERATED_CODE static int double_to_int(double a) { return _mm_cvttsd_si32(_mm_set_sd(a)); }
 CALLED_BY_GENERATED_CODE static int double_greater(double a, double b) { return a > b; }
 CALLED_BY_GENERATED_CODE static int double_greater_or_equal(double a, double b) { return a >= b; }
-CALLED_BY_GENERATED_CODE static int double_less(double a, double b) { return !(a >= b); }
-CALLED_BY_GENERATED_CODE static int double_less_or_equal(double a, double b) { return !(a > b); }
-CALLED_BY_GENERATED_CODE static int double_equal(double a, double b) { return !(a < b || a > b); }
-CALLED_BY_GENERATED_CODE static int double_not_equal(double a, double b) { return a < b || a > b; }
+CALLED_BY_GENERATED_CODE static int double_less(double a, double b) { return a < b; }
+CALLED_BY_GENERATED_CODE static int double_less_or_equal(double a, double b) { return a <= b; }
+CALLED_BY_GENERATED_CODE static int double_equal(double a, double b) { return a == b; }
+CALLED_BY_GENERATED_CODE static int double_not_equal(double a, double b) { return a != b; }
 
 Word double_helper_address(DoubleHelper helper) {
     switch (helper) {

@@ -30,8 +30,19 @@ int move_all(int count, const Move& move) {
     return done;
 }
 
-// Passes a byte count on; for -1, reports errno and raises the primitive's name.
-int checked_transfer(int result, const char* primitive);
+// The host's own words for an error number.
+Text* host_reason(int error_number);
+
+[[noreturn]] void transfer_failed(const char* failure, Text* place, int error_number);
+
+// Passes a byte count on. For -1 it raises, in words, what failed where and why: "Write failed on /dev/full:
+// No space left on device". The place is asked for only then, once errno has been read.
+template <class Place>
+int checked_transfer(int result, const char* failure, const Place& place) {
+    if (result >= 0) return result;
+    const int error_number = errno;
+    transfer_failed(failure, place(), error_number);
+}
 
 inline char* checked_slice(Text* text, int start, int count) {
     if (!is_slice_of(start, count, text->length)) index_out_of_bounds();

@@ -1,5 +1,6 @@
 #include "runtime/sockets.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -9,8 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "runtime/files.h"
 #include "runtime/host_call.h"
@@ -20,6 +24,7 @@ namespace vorn {
 
 constexpr int max_host_name_length = 255;
 constexpr int pause_between_attempts = 20;
+constexpr int longest_wait_without_a_turn = 100;
 
 // Even a time-out of 0 asks for one attempt, and an attempt takes a moment.
 constexpr int shortest_attempt = 100;
@@ -43,13 +48,34 @@ private:
 
 }  // namespace
 
+thread_local void (*turn_while_waiting)();
+
+// A wait of this long at most, or of the whole time left when nobody wants a turn.
+static int next_slice(const Deadline& deadline) {
+    const int left = deadline.time_left();
+    return turn_while_waiting ? std::min(left, longest_wait_without_a_turn) : left;
+}
+
+static void pause(const Deadline& deadline) {
+    if (turn_while_waiting) turn_while_waiting();
+    poll(nullptr, 0, std::min(deadline.time_left(), pause_between_attempts));
+}
+
+static int poll_once(pollfd& watched, int timeout) {
+    const int ready = uninterrupted([&] { return poll(&watched, 1, timeout); });
+    return watched.revents & POLLNVAL ? -1 : ready;
+}
+
 // Answers 1 when the socket is ready, 0 when the time is up, and -1 on failure.
 static int wait_for(int socket, short event, int timeout) {
     if (socket < 0) return -1;
     const Deadline deadline(timeout);
     pollfd watched{socket, event, 0};
-    const int ready = uninterrupted([&] { return poll(&watched, 1, deadline.time_left()); });
-    return watched.revents & POLLNVAL ? -1 : ready;
+    for (int ready = poll_once(watched, 0);;) {
+        if (ready != 0 || deadline.time_left() == 0) return ready;
+        if (turn_while_waiting) turn_while_waiting();
+        ready = poll_once(watched, next_slice(deadline));
+    }
 }
 
 static void socket_wait_readable(int socket, int timeout) {
@@ -73,44 +99,96 @@ static sockaddr_in endpoint(in_addr address, int port) {
     return {AF_INET, htons(static_cast<std::uint16_t>(port)), address, {}};
 }
 
-static bool look_up(Text* host, in_addr& address) {
+// Whom each socket is connected to, for the messages of its failures: a connection that the peer has reset
+// no longer says.
+static std::atomic<std::uint64_t> peers[4096];
+
+static void remember_peer(int socket, const sockaddr_in& peer) {
+    if (socket >= 0 && socket < static_cast<int>(std::size(peers)))
+        peers[socket].store(std::uint64_t{peer.sin_addr.s_addr} << 16 | ntohs(peer.sin_port),
+                            std::memory_order_relaxed);
+}
+
+static Text* peer_of(int socket) {
+    char name[INET_ADDRSTRLEN + 16];
+    const bool is_known = socket >= 0 && socket < static_cast<int>(std::size(peers));
+    if (const std::uint64_t peer = is_known ? peers[socket].load(std::memory_order_relaxed) : 0) {
+        const in_addr address{static_cast<in_addr_t>(peer >> 16)};
+        inet_ntop(AF_INET, &address, name, INET_ADDRSTRLEN);
+        std::snprintf(name + std::strlen(name), 16, ":%d", static_cast<int>(peer & 0xffff));
+    } else {
+        std::snprintf(name, sizeof name, "socket %d", socket);
+    }
+    return make_text(name);
+}
+
+// The reason is in the host's words.
+static bool look_up(Text* host, in_addr& address, Text*& reason) {
     HostString<max_host_name_length> name;
     addrinfo wanted{};
     wanted.ai_family = AF_INET;
     wanted.ai_socktype = SOCK_STREAM;
     addrinfo* found;
-    if (!name.assign(host) || getaddrinfo(name.characters, nullptr, &wanted, &found) != 0) return false;
+    const int problem =
+        name.assign(host) ? getaddrinfo(name.characters, nullptr, &wanted, &found) : EAI_NONAME;
+    if (problem != 0) {
+        reason = problem == EAI_SYSTEM ? host_reason(errno) : make_text(gai_strerror(problem));
+        return false;
+    }
     address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
     freeaddrinfo(found);
     return true;
 }
 
-static bool try_to_connect(int socket, const sockaddr_in& peer, int timeout) {
-    if (connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) return true;
-    if (errno != EINPROGRESS || wait_for(socket, POLLOUT, timeout) != 1) return false;
+// Answers 0, or the error number of the failure.
+static int try_to_connect(int socket, const sockaddr_in& peer, int timeout) {
+    if (connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) return 0;
+    if (errno != EINPROGRESS) return errno;
+    if (wait_for(socket, POLLOUT, timeout) != 1) return ETIMEDOUT;
     int problem = 0;
     socklen_t size = sizeof problem;
-    return getsockopt(socket, SOL_SOCKET, SO_ERROR, &problem, &size) == 0 && problem == 0;
+    return getsockopt(socket, SOL_SOCKET, SO_ERROR, &problem, &size) == 0 ? problem : errno;
 }
 
-static int connect_with_timeout(const sockaddr_in& peer, int timeout) {
+// A turn taken during the attempt may give it up, and then the attempt's socket is closed as well.
+static int connect_with_timeout(const sockaddr_in& peer, int timeout, Text*& reason) {
     const Deadline deadline(timeout);
     for (;;) {
         const int attempt = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (attempt < 0) return no_handle;
-        if (try_to_connect(attempt, peer, std::max(deadline.time_left(), shortest_attempt))) {
+        if (attempt < 0) {
+            reason = host_reason(errno);
+            return no_handle;
+        }
+        int problem = EINTR;
+        try_finally(
+            [&] {
+                problem = try_to_connect(attempt, peer, std::max(deadline.time_left(), shortest_attempt));
+            },
+            [&] {
+                if (problem != 0) close(attempt);
+            });
+        if (problem == 0) {
             fcntl(attempt, F_SETFL, fcntl(attempt, F_GETFL) & ~O_NONBLOCK);
+            remember_peer(attempt, peer);
             return without_delay(attempt);
         }
-        close(attempt);
-        if (deadline.time_left() == 0) return no_handle;
-        poll(nullptr, 0, std::min(deadline.time_left(), pause_between_attempts));
+        if (deadline.time_left() == 0) {
+            reason = host_reason(problem);
+            return no_handle;
+        }
+        pause(deadline);
     }
 }
 
-int host_get_socket(Text* host, int port, int timeout) {
+int connect_socket(Text* host, int port, int timeout, Text*& reason) {
     in_addr address;
-    return look_up(host, address) ? connect_with_timeout(endpoint(address, port), timeout) : no_handle;
+    if (!look_up(host, address, reason)) return no_handle;
+    return connect_with_timeout(endpoint(address, port), timeout, reason);
+}
+
+int host_get_socket(Text* host, int port, int timeout) {
+    Text* reason = nullptr;
+    return connect_socket(host, port, timeout, reason);
 }
 
 static bool step_succeeded(int result, const char* step) {
@@ -135,11 +213,23 @@ int host_server_get_service(int port) {
 
 int host_server_wait_for_connection(int socket, int backlog) {
     if (!step_succeeded(listen(socket, backlog), "listen:")) return no_handle;
-    const int client = uninterrupted([&] { return accept4(socket, nullptr, nullptr, SOCK_CLOEXEC); });
-    return step_succeeded(client, "accept:") ? without_delay(client) : no_handle;
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    const int client = uninterrupted(
+        [&] { return accept4(socket, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC); });
+    if (!step_succeeded(client, "accept:")) return no_handle;
+    remember_peer(client, peer);
+    return without_delay(client);
 }
 
-int host_close_socket(int socket) { return close(socket); }
+int host_close_socket(int socket) {
+    remember_peer(socket, {});
+    return close(socket);
+}
+
+static int checked_network_transfer(int result, const char* failure, int socket) {
+    return checked_transfer(result, failure, [=] { return peer_of(socket); });
+}
 
 static int receive(int socket, char* bytes, int count, int timeout) {
     socket_wait_readable(socket, timeout);
@@ -147,21 +237,22 @@ static int receive(int socket, char* bytes, int count, int timeout) {
 }
 
 int host_recv(int socket, Text* into, int start, int count, int timeout) {
-    return checked_transfer(receive(socket, checked_slice(into, start, count), count, timeout), "host_recv");
+    return checked_network_transfer(receive(socket, checked_slice(into, start, count), count, timeout),
+                                    "Network receive failed from ", socket);
 }
 
 int host_recv_block(int socket, Text* into, int start, int count, int timeout) {
     char* bytes = checked_slice(into, start, count);
     const int total =
         move_all(count, [&](int done) { return receive(socket, bytes + done, count - done, timeout); });
-    return checked_transfer(total, "host_recv_block");
+    return checked_network_transfer(total, "Network receive failed from ", socket);
 }
 
 int host_send(int socket, Text* from, int start, int count) {
     const char* bytes = checked_slice(from, start, count);
     const int total =
         move_all(count, [&](int done) { return send(socket, bytes + done, count - done, MSG_NOSIGNAL); });
-    checked_transfer(total, "host_send");
+    checked_network_transfer(total, "Network send failed to ", socket);
     return 1;
 }
 

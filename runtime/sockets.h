@@ -5,8 +5,9 @@
 
 namespace vorn {
 
-int host_get_socket(Text* host, int port, int timeout);  // keeps trying until the time is up
-int host_server_get_service(int port);                   // bound, but not listening yet
+int host_get_socket(Text* host, int port, int timeout);                // keeps trying until the time is up
+int connect_socket(Text* host, int port, int timeout, Text*& reason);  // the same, and why it failed
+int host_server_get_service(int port);                                 // bound, but not listening yet
 int host_server_wait_for_connection(int socket, int backlog);
 int host_close_socket(int socket);
 
@@ -16,5 +17,10 @@ int host_recv_block(int socket, Text* into, int start, int count, int timeout);
 int host_send(int socket, Text* from, int start, int count);
 
 Text* HGetPeerName(int socket);
+
+// A thread with windows to keep alive gives them turns while it waits for the network: this is called before
+// every wait that would not end at once, and then every tenth of a second until it does. It may raise, which
+// gives the wait up. Null, as on every thread that sets nothing, for none.
+extern thread_local void (*turn_while_waiting)();
 
 }  // namespace vorn

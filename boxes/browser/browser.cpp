@@ -160,7 +160,9 @@ static bool load_current_page(Browser* self, int scroll_position) {
     self->loading = true;
     Any thrown;
     PageSource* source = nullptr;
-    const bool is_complete = run_protected([&] { read_page(self, page, scroll_position, source); }, thrown);
+    const bool is_complete = run_protected(
+        [&] { with_turns_during_load(self, page, [&] { read_page(self, page, scroll_position, source); }); },
+        thrown);
     self->loading = was_loading;
     the_current_context()->error_handler = nullptr;
 

@@ -9,7 +9,9 @@
 namespace vorn {
 
 // A turn can cost a layout of the whole page so far, so reading always gets several times as long as the last
-// turn took: the turns then cost a long page a small part of its time, however long it grows.
+// turn took: the turns then cost a long page a small part of its time, however long it grows. Waiting for the
+// network costs the page nothing, so then the windows have a turn every tenth of a second, whatever the last
+// one cost: the user may well have spent it in a dialog.
 constexpr int shortest_reading = 100;
 constexpr int reading_per_turn = 4;
 constexpr int characters_between_clock_readings = 4096;
@@ -19,20 +21,39 @@ static int milliseconds_now() {
     return static_cast<int>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// Milliseconds on the steady clock
+static int last_turn_end;
+static int next_reading_turn;
+
+void begin_turns() {
+    last_turn_end = milliseconds_now();
+    next_reading_turn = last_turn_end + shortest_reading;
+}
+
+// What the windows do in their turn is no part of the load, and waits for nothing but itself.
+static void take_turn(int start) {
+    with_value(turn_while_waiting, nullptr, [] { yield_during_load(loading_browser); });
+    if (loading_browser->context != loading_page) throw_value(page_left);
+    last_turn_end = milliseconds_now();
+    next_reading_turn =
+        last_turn_end + std::max(shortest_reading, reading_per_turn * (last_turn_end - start));
+}
+
+static void turn_while_reading() {
+    const int now = milliseconds_now();
+    if (loading_browser && now - next_reading_turn >= 0) take_turn(now);
+}
+
+void turn_while_network_waits() {
+    const int now = milliseconds_now();
+    if (loading_browser && now - last_turn_end >= shortest_reading) take_turn(now);
+}
+
 static void init(PageSource* self, Form* opened, Browser* browser) {
     self->HttpForm::init(opened, opened->source);
     self->browser = browser;
     self->page = browser->context;
     self->limit = std::max(page_size_limit.get(), 0);
-    self->next_turn = milliseconds_now() + shortest_reading;
-}
-
-static void give_the_windows_a_turn(PageSource* self) {
-    const int start = milliseconds_now();
-    if (start - self->next_turn < 0) return;
-    if (!yield_during_load(self->browser)) throw_value(page_left);
-    const int end = milliseconds_now();
-    self->next_turn = end + std::max(shortest_reading, reading_per_turn * (end - start));
 }
 
 // Past the limit there is only the end, and the page is cut if the source goes on.
@@ -56,7 +77,7 @@ static int peek_character(PageSource* self) {
 static int read_character(PageSource* self) {
     if (self->browser->context != self->page) throw_value(page_left);
     if (is_at_limit(self)) return end_of_input;
-    if (++self->characters_read % characters_between_clock_readings == 0) give_the_windows_a_turn(self);
+    if (++self->characters_read % characters_between_clock_readings == 0) turn_while_reading();
     return self->UpdatePosition(noting_a_short_reply(self, self->in->ReadCh()));
 }
 
@@ -66,7 +87,6 @@ void declare_page_source() {
         .field("page", &PageSource::page)
         .field("characters-read", &PageSource::characters_read)
         .field("limit", &PageSource::limit)
-        .field("next-turn", &PageSource::next_turn)
         .bit("cut?", BIT(is_cut))
         .init<init>()
         .override<read_character>("ReadCh")

@@ -1,8 +1,11 @@
 // {for i:int = 0 step 2 to n while ok do body ...}
 //
-// becomes a `loop` of the variables, one test for leaving, the body and the steps. `to` stops before its
+// becomes a `loop` of the variables, the steps, one test for leaving and the body. `to` stops before its
 // limit and `thru` after it. Either gives its variable a step of 1 if it has none yet, so `step` has to come
 // first.
+//
+// A `continue` starts the loop's body again, so the steps stand at its top, where they run in every round
+// but the first; a round that the body cuts short still steps.
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/toplevel/global_environment.h"
 #include "kernel/format.h"
@@ -24,12 +27,22 @@ public:
             if (element == "do"_sym) break;
             read_clause(element);
         }
-        List* loop = append2(remaining, steps.finish());
+        List* loop = remaining;
         if (exit_tests) {
             const Any test = exit_tests->rest ? cons("or"_sym, exit_tests) : exit_tests->first;
             loop = cons(list_of("if"_sym, test, list_of("break"_sym)), loop);
         }
+        if (List* statements = steps.finish()) loop = step_after_first_round(statements, loop);
         return cons("loop"_sym, variables.finish(loop));
+    }
+
+    // The flag is the loop's last variable, after those of the program.
+    static List* step_after_first_round(List* statements, List* rest) {
+        Symbol* stepping = ":for-stepping"_sym;
+        List* flag = list_of(infix_equal(), list_of(infix_colon(), stepping, "int"_sym), 0);
+        List* step =
+            list_of("if"_sym, stepping, cons("begin"_sym, statements), list_of("set"_sym, stepping, 1));
+        return cons(flag, cons(step, rest));
     }
 
 private:

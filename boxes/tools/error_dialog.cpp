@@ -204,10 +204,15 @@ void inspector_syntax_error_handler_body(Text* file, int line, Text* message) {
     inspector_showing_stack(0, 0);
 }
 
+// With the debugger off there is no dialog, but the message must not wait for the next one, which it would
+// then seem to explain.
 void show_unreported_error() {
-    const auto* box = try_cast<StandardOutputBox>(the_error_output());
-    if (window_thread && error_reporting.debugger_on && box && box->buf->len > 0)
+    auto* box = try_cast<StandardOutputBox>(the_error_output());
+    if (!window_thread || !box || box->buf->len == 0) return;
+    if (error_reporting.debugger_on)
         inspector_showing_stack(0, 0);
+    else if (console)
+        write_on_console(format_text("~a~%", take_text(box))->view());
 }
 
 void install_error_dialog() {

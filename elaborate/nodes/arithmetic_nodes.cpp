@@ -14,14 +14,23 @@ constexpr int operator_count = static_cast<int>(Shortcut::greater_or_equal) - fi
 
 static DynamicOperator dynamic_operators[operator_count];
 
-Any apply_dynamic_operator(Node* node, Any left, Any right) {
-    blame(node);
+static Any apply_dynamic_procedure(Node* node, Any left, Any right) {
     if (node->shortcut >= first_operator)
         return dynamic_operators[node->shortcut - first_operator](left, right);
 
     // An instance of a subclass.
     Symbol* name = runtime_invoke_method(class_of(node), "any-arith-name"_sym, node).as<Symbol*>();
     return call(vorn_env->get_binding(name)->value(), left, right);
+}
+
+// The dynamic procedures answer ints and floats for what the compiler typed as chars or words, so the value
+// takes the node's type again, as it has in compiled code: a word computed in floats is truncated to one.
+Any apply_dynamic_operator(Node* node, Any left, Any right) {
+    blame(node);
+    Any result = apply_dynamic_procedure(node, left, right);
+    if (node->type == type_of<char>() || node->type == type_of<Word>())
+        result = {node->type, result.is<float>() ? to_word(float_to_int(result.value)) : result.value};
+    return result;
 }
 
 template <class Family>

@@ -16,9 +16,26 @@ Symbol* get_node_name(Node* node) {
     return ""_sym;
 }
 
+// The method that introduced the slot of the class's part that starts at that bit; a class's primary bases
+// share its part, and each introduces slots of its own.
+static Symbol* slot_name(Type* type, int part_bit_offset, int slot) {
+    for (BaseClassEntry* part : chain(type->all_base_classes)) {
+        if (part->offset != part_bit_offset) continue;
+        for (Binding* member : chain(part->base_class->bindings))
+            if (member->method && member->binder == part->base_class && member->offset == slot)
+                return member->name;
+    }
+    return ""_sym;
+}
+
 Symbol* get_call_proc_name(Node* node) {
-    auto* call = try_cast<CallNode>(node);
-    return call ? get_node_name(call->proc) : ""_sym;
+    if (auto* call = try_cast<CallNode>(node)) return get_node_name(call->proc);
+    if (auto* call = try_cast<DispatchNode>(node))
+        return slot_name(call->obj->type, call->mt_bit_offset, call->method_index);
+    if (auto* call = try_cast<InvokeMethodNode>(node))
+        return slot_name(call->class_, call->mt_bit_offset, call->method_index);
+    if (auto* made = try_cast<NewInstanceNode>(node)) return made->itype->name;
+    return ""_sym;
 }
 
 static void init_call(CallNode* self, Node* proc) {

@@ -70,10 +70,16 @@ Binding* initializer_of(Type* type);
 
 Type* single_return_type(Node* call, ProcType* type);  // null for none or several
 
-// The variable that a node reads, or that a call takes its procedure from; otherwise the empty symbol.
+// The variable that a node reads; otherwise the empty symbol.
 Symbol* get_node_name(Node* node);
+// What a call's messages name: the variable that it takes its procedure from, the method, or for `new` the
+// class; otherwise the empty symbol.
 Symbol* get_call_proc_name(Node* call);
 
 Node* get_keyword_arg(Symbol* name, Array<Symbol*>* names, Nodes* values);  // null if it is not given
+
+// Refuses a keyword that the procedure neither declares nor takes in its rest, and one that it declares
+// given twice. Both engines check a call that gives keywords, and only such a call.
+void check_keyword_arguments(Node* call, ProcType* type, Arguments* given);
 
 }  // namespace vorn

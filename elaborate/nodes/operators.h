@@ -47,8 +47,8 @@ IN_LINE bool apply_to_floats(Shortcut operation, float a, float b, Any& result) 
         case divide: result = float_divide(a, b); return true;
         case less: result = float_less(a, b); return true;
         case greater: result = float_less(b, a); return true;
-        case less_or_equal: result = !float_less(b, a); return true;
-        case greater_or_equal: result = !float_less(a, b); return true;
+        case less_or_equal: result = float_less_or_equal(a, b); return true;
+        case greater_or_equal: result = float_less_or_equal(b, a); return true;
         default: return false;
     }
     // clang-format on

@@ -21,7 +21,7 @@ Type* generic_arith_result_type(Node* node, Type* left, Type* right, int complai
 
 Type* integer_arith_result_type(Node* node, Type* left, Type* right) {
     Type* type = generic_arith_result_type(node, left, right, true);
-    if (type == type_of<float>()) parse_error(node, "Integer op got float");
+    if (computation_type(type, left, right) == type_of<float>()) parse_error(node, "Integer op got float");
     return type;
 }
 

@@ -10,4 +10,11 @@ Type* generic_arith_result_type(Node* node, Type* left, Type* right,
 Type* integer_arith_result_type(Node* node, Type* left, Type* right);
 Type* if_result_type(Node* node, Type* first, Type* second);
 
+// The type in which an operation whose result has that type is computed. A word with a float is computed in
+// floats, the word taking part by the int it holds, and the result then truncated to a word.
+inline Type* computation_type(Type* result, Type* left, Type* right) {
+    const bool has_float = left == type_of<float>() || right == type_of<float>();
+    return result == type_of<Word>() && has_float ? type_of<float>() : result;
+}
+
 }  // namespace vorn

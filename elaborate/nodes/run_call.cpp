@@ -11,6 +11,21 @@ Node* get_keyword_arg(Symbol* name, Array<Symbol*>* names, Nodes* values) {
     return nullptr;
 }
 
+void check_keyword_arguments(Node* call, ProcType* type, Arguments* given) {
+    Array<Symbol*>* names = given->keyword_names;
+    for (int i = 0; i < length_of(names); ++i) {
+        Symbol* name = names->at(i);
+        if (!is_keyword_name(type->keyword_names, name)) {
+            if (!type->rest_args)
+                parse_error(call, "Unknown keyword ", name, " to procedure ", get_call_proc_name(call));
+            continue;
+        }
+        for (int earlier = 0; earlier < i; ++earlier)
+            if (names->at(earlier) == name)
+                parse_error(call, "Keyword ", name, " given twice to procedure ", get_call_proc_name(call));
+    }
+}
+
 namespace {
 
 // Evaluates a call's arguments into words. Each step answers false if an argument left an exit pending.
@@ -109,6 +124,9 @@ IN_LINE static Any apply_callee(const Call& call, const Word* words, int count) 
     if (!call.callee)
         runtime_error(call.node, call.has_receiver ? "Dispatch on void object" : "Call to void procedure");
 
+    if (length_of(call.arguments->keyword_names))
+        check_keyword_arguments(call.node, call.type, call.arguments);
+
     const ProcType* type = call.type;
     const int most_words = 2 * type->arg_types->length + 3 * length_of(type->keyword_names) + 1;
     auto* words = static_cast<Word*>(__builtin_alloca(most_words * sizeof(Word)));
@@ -121,7 +139,7 @@ IN_LINE static Any apply_callee(const Call& call, const Word* words, int count) 
         auto* rest = new (__builtin_alloca(sizeof(StackVector) + most_elements * sizeof(Any))) StackVector;
         if (!writer.put_rest(&rest->vector)) return {};
     } else if (extra > 0) {
-        parse_error(call.node, "Too many arguments to procedure");
+        parse_error(call.node, "Too many arguments to procedure ", get_call_proc_name(call.node));
     }
 
     blame(call.node);

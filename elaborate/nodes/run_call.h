@@ -1,9 +1,10 @@
 // How the interpreter calls a closure.
 //
 // In general it lays the arguments out as words, exactly as generated code does, and applies the closure.
-// When the callee is interpreted too and takes only positional arguments, they go straight into its frame
-// instead. Nothing can tell the difference: tracing a procedure changes its closure's code, which is looked
-// at on every call.
+// When the callee is interpreted too and the call gives it just the positional arguments that it takes, they
+// go straight into its frame instead. Nothing can tell the difference: tracing a procedure changes its
+// closure's code, which is looked at on every call. A call that gives keywords goes the general way, which
+// checks them.
 #pragma once
 
 #include "elaborate/nodes/activation.h"
@@ -27,7 +28,8 @@ IN_LINE bool can_enter_directly(const Call& call) {
     if (!call.callee || !is_entry_stub(call.callee->code)) return false;
     const ProcType* type = static_cast<InterpretedClosureEnv*>(call.callee->env)->node->sig;
     return !type->rest_args && length_of(type->keyword_names) == 0 && type->ret_types->length <= 1 &&
-           type->arg_types->length == length_of(call.arguments->args);
+           type->arg_types->length == length_of(call.arguments->args) &&
+           length_of(call.arguments->keyword_names) == 0;
 }
 
 IN_LINE Any enter_directly(const Call& call, EnvFrame* frame, CState* control) {

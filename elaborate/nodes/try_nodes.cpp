@@ -9,7 +9,7 @@ static void init_try(TryNode* self, Node* body, Array<BlockNode*>* catches, Node
     self->final = final;
 }
 
-// Generated code throws an object by its static type; this is the same object by its own class, or else void.
+// A pair may hold an instance by a static type; this is the same object by its own class, or else void.
 static Any thrown_object(Any thrown) {
     return is_class(thrown.type) ? box(thrown.value, thrown.type) : Any();
 }

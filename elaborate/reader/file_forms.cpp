@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "elaborate/reader/form_pool.h"
+#include "kernel/file_port.h"
 #include "kernel/hooks.h"
 #include "kernel/printer.h"
 #include "kernel/text.h"
@@ -39,8 +40,7 @@ static void init(FileForm* self, Text* name, int line, int column, Key<int> is_s
         self->buffer = new_array<char>(FileFormBufferSize, the_current_context()->default_area);
     self->len = self->ptr = 0;
     self->eof = false;
-    self->fileid = is_standard_input.value() ? standard_input_handle : host_open(name, "r"_text);
-    if (self->fileid == no_handle) fail("Open failed on ", name);
+    self->fileid = is_standard_input.value() ? standard_input_handle : open_or_fail(name, "r"_text);
 }
 
 static int close(FileForm* self) {

@@ -1,5 +1,9 @@
 #include "elaborate/reader/lexical.h"
 
+#include <climits>
+#include <cstdint>
+
+#include "elaborate/scopes/compile_errors.h"
 #include "kernel/printer.h"
 #include "runtime/runtime.h"
 #include "runtime/text_primitives.h"
@@ -69,19 +73,27 @@ static bool skip_digits(std::string_view& text) {
     return text.size() < length;
 }
 
-Any parse_integer(Form*, StringBuffer* atom, int start, int radix) {
+// A decimal number must be an int. The other radixes write the bits of a word, so #xFFFFFFFF is -1, but no
+// more than 32 of them. Rather than give a number that was not written, the literal is refused.
+Any parse_integer(Form* self, StringBuffer* atom, int start, int radix) {
     if (start < 0 || start > atom->len) return {};
     std::string_view digits = atom->view().substr(start);
     const bool negative = digits.starts_with('-');
     skip_one_of(digits, "+-");
     if (digits.empty()) return {};
 
-    int value = 0;
+    const bool is_decimal = radix == 10;
+    const std::uint64_t largest = is_decimal ? std::uint64_t{INT_MAX} + negative : UINT32_MAX;
+    std::uint64_t magnitude = 0;
     for (char character : digits) {
         const int weight = digit(character, radix);
         if (weight < 0) return {};
-        value = value * radix + weight;
+        magnitude = std::min(magnitude * radix + weight, largest + 1);
     }
+    if (magnitude > largest)
+        parse_error(self, make_text(atom->view()),
+                    is_decimal ? " does not fit in an int" : " has more than 32 bits");
+    const int value = static_cast<int>(static_cast<std::uint32_t>(magnitude));
     return negative ? -value : value;
 }
 

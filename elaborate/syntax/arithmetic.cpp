@@ -28,7 +28,7 @@ static Node* compile_operation(Type* node_class, Node* left, Node* right) {
     node->left = left;
     node->right = right;
     node->type = is_relation ? type_of<int>() : type;
-    if constexpr (is_relation) node->op_type = type;
+    if constexpr (is_relation) node->op_type = computation_type(type, left->type, right->type);
     return node;
 }
 

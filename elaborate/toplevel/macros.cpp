@@ -79,15 +79,18 @@ static Any expand_until(List* arguments) {
 }
 
 // {dotimes {counter limit} body ...}
+//
+// A `continue` starts the loop's body again, so the counter steps at the top of each round, from one below
+// zero; a round that the body cuts short still counts.
 static Any expand_dotimes(List* arguments) {
     List* header = car(arguments).as<List*>();
     Symbol* counter = car(header).as<Symbol*>();
     Symbol* limit = gensym();
-    List* test = list_of("if"_sym, list_of(">="_sym, counter, limit), break_form());
     List* step = list_of("set"_sym, counter, list_of("+"_sym, counter, 1));
+    List* test = list_of("if"_sym, list_of(">="_sym, counter, limit), break_form());
     return list_of("let"_sym, initialized_param(limit, "int"_sym, cadr(header)),
-                   initialized_param(counter, "int"_sym, 0),
-                   make_list({"loop"_sym, test}, append2(cdr(arguments), list_of(step))), limit);
+                   initialized_param(counter, "int"_sym, -1),
+                   make_list({"loop"_sym, step, test}, cdr(arguments)), limit);
 }
 
 // The others

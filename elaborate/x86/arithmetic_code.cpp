@@ -1,5 +1,6 @@
 // Code for arithmetic, comparisons and the identity tests.
 #include "elaborate/nodes/arithmetic_nodes.h"
+#include "elaborate/nodes/result_types.h"
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/x86/linearize.h"
 #include "runtime/runtime.h"
@@ -11,10 +12,16 @@ struct OperandPair {
     Operand* right;
 };
 
+// A word joins a float computation by the int it holds: as a cast, it would give its bits.
+static Operand* operand_as(ProcState* ps, Node* node, Type* type) {
+    if (type != type_of<float>() || node->type != type_of<Word>()) return value_as(ps, node, type);
+    return convert(node, ps, value_as(ps, node, type_of<int>()), nullptr, type_of<int>(), type);
+}
+
 template <class Binary>
 static OperandPair operands_as(Type* type, Binary* node, ProcState* ps) {
-    HeldValue left = hold(ps, node->left, type);
-    Operand* right = value_as(ps, node->right, type);
+    HeldValue left(ps, operand_as(ps, node->left, type), type);
+    Operand* right = operand_as(ps, node->right, type);
     return {left.get(), right};
 }
 
@@ -38,11 +45,15 @@ static Operand* linearize_integer(Arithmetic* self, ProcState* ps, int cont) {
 }
 
 static Operand* linearize_generic(GenericArithNode* self, ProcState* ps, int cont) {
-    if (cont == no_cont || self->type != type_of<float>()) return linearize_integer(self, ps, cont);
-    Operand* result = ps->new_temp(self->type);
-    const auto [left, right] = operands_as(self->type, self, ps);
+    Type* computed = computation_type(self->type, self->left->type, self->right->type);
+    if (cont == no_cont || computed != type_of<float>()) return linearize_integer(self, ps, cont);
+    Operand* result = ps->new_temp(computed);
+    const auto [left, right] = operands_as(computed, self, ps);
     ps->add<FpuInst>(self->fp_opcode(), left, right, result);
-    return result;
+    if (self->type == computed) return result;
+    Operand* truncated = ps->new_temp(self->type);
+    ps->add<FpConvertInst>(ftoi_opcode, result, truncated);
+    return truncated;
 }
 
 static int test_relation(RelationalNode* self, ProcState* ps, LabelInst* if_false) {
@@ -54,12 +65,15 @@ static int test_relation(RelationalNode* self, ProcState* ps, LabelInst* if_fals
     return true;
 }
 
-// The type in which identical operands have the same bits.
+// The type in which identical operands have the same bits. Every part of an instance is an `object`, so two
+// references as `object` may hold different parts of one instance; as `any` they hold the whole of it.
 template <class Identity>
 static Type* common_type(Identity* node) {
     Type* left = node->left->type;
     Type* right = node->right->type;
     if (is_any(left) || is_any(right)) return type_of<Any>();
+    const bool is_part = left == type_of<Object*>() || right == type_of<Object*>();
+    if (is_part && is_class(left) && is_class(right)) return type_of<Any>();
     if (left == right || !right || subclass_of(right, left) >= 0) return left;
     if (!left || subclass_of(left, right) >= 0) return right;
     parse_error(node, "eq? type mismatch");

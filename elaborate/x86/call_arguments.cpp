@@ -85,16 +85,12 @@ static Operand* place_for_results(ProcState* ps, Types* results) {
     return results->length == 1 ? hidden_ret_address : ps->stack_alloc(type_vector_words(results));
 }
 
-// Answers how many were given.
-static int add_declared_keywords(OutgoingWords& words, ProcType* type, Arguments* given) {
-    int supplied = 0;
+static void add_declared_keywords(OutgoingWords& words, ProcType* type, Arguments* given) {
     for (int i = 0; i < length_of(type->keyword_names); ++i) {
         Node* value = get_keyword_arg(type->keyword_names->at(i), given->keyword_names, given->keyword_args);
         words.add_argument(value, type->keyword_types->at(i));
         words.add_word(value ? one_operand : zero_operand);
-        if (value) ++supplied;
     }
-    return supplied;
 }
 
 static void add_rest(ProcState* ps, OutgoingWords& words, ProcType* type, Arguments* given) {
@@ -115,17 +111,18 @@ int linearize_call(ProcState* ps, Node* call, Operand* callee, int env_index, Pr
     Types* parameters = type->arg_types;
     const int extra = length_of(given->args) - parameters->length;
     if (extra < 0) parse_error(call, "Too few arguments to procedure ", get_call_proc_name(call));
+    if (length_of(given->keyword_names)) check_keyword_arguments(call, type, given);
 
     OutgoingWords words(ps);
     if (needs_hidden_result(type->ret_types)) words.add_word(place_for_results(ps, type->ret_types));
     if (receiver) words.add_word(convert(call, ps, receiver, nullptr, receiver_type, parameters->at(0)));
     for (int i = receiver ? 1 : 0; i < parameters->length; ++i)
         words.add_argument(given->args->at(i), parameters->at(i));
-    const int declared_keywords = add_declared_keywords(words, type, given);
+    add_declared_keywords(words, type, given);
     if (type->rest_args)
         add_rest(ps, words, type, given);
-    else if (extra > 0 || declared_keywords != length_of(given->keyword_args))
-        parse_error(call, "Too many arguments to procedure");
+    else if (extra > 0)
+        parse_error(call, "Too many arguments to procedure ", get_call_proc_name(call));
 
     const int env_word = words.move_into_place();
     generate_fixed_load(ps, callee, env_index * word_bits, ps->argout(env_word, type_of<Word>()),

@@ -68,14 +68,16 @@ static void emit_conditional(ConditionalInst* self, ProcState* ps) {
     emit_branch(ps, self->branch_op, self->label);
 }
 
-static DoubleHelper comparison_for(int branch_op) {
+// The comparison that must hold for the code to fall through. Asking for it rather than for the branch's own
+// condition sends a NaN, which satisfies no comparison but "not equal", to the label.
+static DoubleHelper fall_through_test_for(int branch_op) {
     switch (branch_op) {
-        case fp_eq_opcode: return DoubleHelper::equal;
-        case fp_ne_opcode: return DoubleHelper::not_equal;
-        case fp_gt_opcode: return DoubleHelper::greater;
-        case fp_ge_opcode: return DoubleHelper::greater_or_equal;
-        case fp_lt_opcode: return DoubleHelper::less;
-        default: return DoubleHelper::less_or_equal;
+        case fp_eq_opcode: return DoubleHelper::not_equal;
+        case fp_ne_opcode: return DoubleHelper::equal;
+        case fp_gt_opcode: return DoubleHelper::less_or_equal;
+        case fp_ge_opcode: return DoubleHelper::less;
+        case fp_lt_opcode: return DoubleHelper::greater_or_equal;
+        default: return DoubleHelper::greater;
     }
 }
 
@@ -85,10 +87,10 @@ static void emit_fp_conditional(FpConditionalInst* self, ProcState* ps) {
     reserve_stack(ps, 2 * sizeof(double));
     pop_double(ps, 0);
     pop_double(ps, sizeof(double));
-    movl_imm_reg(ps, double_helper_address(comparison_for(self->branch_op)), reg_eax);
+    movl_imm_reg(ps, double_helper_address(fall_through_test_for(self->branch_op)), reg_eax);
     call_reg(ps, reg_eax);
     emit_bytes(ps, {0x85, 0xC0});  // TEST EAX, EAX
-    emit_branch(ps, ne_opcode, self->label);
+    emit_branch(ps, eq_opcode, self->label);
 }
 
 static void emit_alu(AluInst* self, ProcState* ps) {

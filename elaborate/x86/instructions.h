@@ -45,6 +45,8 @@ struct ConditionalInst : Inst {
     INIT(int branch_op, Operand* s1, Operand* s2, LabelInst* label);
 };
 
+// Jumps if `s1 branch_op s2` holds, and for a NaN on every condition but equality: the branch of a comparison
+// is taken when the comparison fails, and a NaN fails all but "not equal".
 struct FpConditionalInst : Inst {
     int branch_op;
     Operand* s1;

@@ -78,8 +78,10 @@ static Operand* linearize_try(TryNode* self, ProcState* ps, int) {
     return nullptr;
 }
 
+// The value comes by the class that the expression has, and goes as the object's own, whole: the clauses
+// match it as the interpreter's do. A null instance becomes void.
 static void throw_if_object(Any value, Node* position) {
-    if (!value.value && is_class(value.type)) value = {};
+    if (is_class(value.type)) value = cast_to_any(value.value, value.type);
     if (!value.is<Object*>()) runtime_error(position, "Throwing non-object value ", value);
     this_thread.running_node = position;  // for the report, should nothing catch it
     throw_value(value);
@@ -93,7 +95,6 @@ static Node* lasting_position(Node* node) {
     return position;
 }
 
-// An instance is thrown as the class that the expression has, and is caught as that.
 static Operand* linearize_throw(ThrowNode* self, ProcState* ps, int) {
     Type* type = self->value->type;
     if (!is_class(type) && !is_any(type)) parse_error(self, "Throwing non-object value");

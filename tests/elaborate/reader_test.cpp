@@ -49,11 +49,11 @@ void expect_code(std::initializer_list<Case> cases) {
 
 TEST(Reader, TellsNumbersFromNames) {
     expect_code({
-        {"12 -7 +5 4294967297", "int:12 int:-7 int:5 int:1"},
+        {"12 -7 +5 2147483647 -2147483648", "int:12 int:-7 int:5 int:2147483647 int:-2147483648"},
         {"1.5 12. .5 -.5 1e5 2.5E-3", "float:1.5 float:12 float:0.5 float:-0.5 float:100000 float:0.0025"},
         {"1e - 1.x 1-2 e1 E2 e-1 .e1 ...", "1e - 1.x 1-2 e1 E2 e-1 .e1 ..."},
         {"a . b", "a float:0 b"},
-        {"#x1F #b101 #o-17 #xyz #t", "int:31 int:5 int:-15 #xyz #t"},
+        {"#x1F #b101 #o-17 #xFFFFFFFF #xyz #t", "int:31 int:5 int:-15 int:-1 #xyz #t"},
         {"{>= a} {!= a} {= a} (a foo} a\\ b \xff", "[>= a] [!= a] [= a] (a foo} a\\ b \xff"},
     });
 }
@@ -175,7 +175,8 @@ TEST(FileForms, ReadAcrossBlocksAndKnowTheirType) {
 
     EXPECT_EQ(get_filename_content_type("pic.Gif"_text), "image/gif"_sym);
     EXPECT_EQ(get_filename_content_type("dir.vorn/file"_text), "text/html"_sym);
-    EXPECT_EQ(error_of([] { AllocFileForm("/missing"_text, 1, 0); }), "Error: Open failed on /missing");
+    EXPECT_EQ(error_of([] { AllocFileForm("/missing"_text, 1, 0); }),
+              "Error: Open failed on /missing: No such file or directory");
 }
 
 }  // namespace

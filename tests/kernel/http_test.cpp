@@ -72,6 +72,12 @@ std::string fetch(File* file) {
     return printed(port->ContentType()) + " " + printed(port->ContentLength()) + " " + body;
 }
 
+std::string repeated(const std::string& piece, int times) {
+    std::string whole;
+    while (times-- > 0) whole += piece;
+    return whole;
+}
+
 auto open_descriptors() { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); }
 
 TEST_F(Http, UnderstandsOrRejectsEachResponseAndLeavesNoSocketOpen) {
@@ -95,6 +101,11 @@ TEST_F(Http, UnderstandsOrRejectsEachResponseAndLeavesNoSocketOpen) {
         {"", bad},
         {"HTTP/1.0 200 O", bad},
         {"HTTP/1.0 200 OK\r\nServer: x\r\n", bad},
+        // A head that goes on and on, in one line or in many, is no answer; one that merely is long is.
+        {"HTTP/1.0 200 OK\r\nX-Long: " + std::string(300'000, 'z') + "\r\n\r\n", bad},
+        {"HTTP/1.0 200 " + std::string(300'000, 'K') + "\r\n\r\n", bad},
+        {"HTTP/1.0 200 OK\r\n" + repeated("X: y\r\n", 60'000) + "\r\n", bad},
+        {"HTTP/1.0 200 OK\r\nX-Long: " + std::string(60'000, 'z') + "\r\n\r\nbody", "<void> 0 body"},
     };
     const auto descriptors = open_descriptors();
     for (const auto& [response, expected] : cases) {

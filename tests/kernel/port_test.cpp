@@ -58,7 +58,7 @@ TEST_F(FilePorts, ReadAndSeekFromTheNextUnreadCharacter) {
     EXPECT_EQ(build_text([&](StringBuffer* copy) { EXPECT_EQ(in->CopyOut(copy->output, 9), 2); })->view(),
               "gh");
     in->Close();
-    EXPECT_EQ(error_of([] { make<FileInputPort>("/"_text); }), "Error: Open failed on /");
+    EXPECT_EQ(error_of([] { make<FileInputPort>("/"_text); }), "Error: Open failed on /: Is a directory");
 }
 
 TEST_F(FilePorts, AClosedPortLeavesTheDescriptorsNextOwnerAlone) {
@@ -70,7 +70,8 @@ TEST_F(FilePorts, AClosedPortLeavesTheDescriptorsNextOwnerAlone) {
     ASSERT_EQ(open->handle, handle);
 
     EXPECT_EQ(closed->Close(), -1);
-    EXPECT_EQ(error_of([&] { closed->WriteText("stray"_text); }), "Runtime Error: host_write");
+    EXPECT_EQ(error_of([&] { closed->WriteText("stray"_text); }),
+              "Runtime Error: Write failed on descriptor -1: Bad file descriptor");
     open->WriteText("mine"_text);
     EXPECT_EQ(open->Close(), 0);
     EXPECT_EQ(folder.read("second"), "mine");
@@ -127,7 +128,7 @@ TEST_F(NetworkPorts, TwoThreadsEcho) {
     const int number = port_number_of(service);
     host_close_socket(service);
     EXPECT_EQ(error_of([&] { connect_to_host("127.0.0.1"_text, number, "timeout"_key = 50); }),
-              "Error: Network connect failed on 127.0.0.1");
+              "Error: Network connect failed on 127.0.0.1: Connection refused");
 }
 
 TEST_F(ShellCommands, GiveTheirOutputAndStatus) {

@@ -32,7 +32,9 @@ TEST(HostFiles, KeepEveryByteThroughWriteAppendSeekAndRead) {
     EXPECT_EQ(host_seek(reader, -1, seek_from_end), 255);
     EXPECT_EQ(freadc(reader), '\xff');
     EXPECT_EQ(freadc(reader), '\0');
-    EXPECT_EQ(error_of([&] { host_write(reader, bytes, 0, 1); }), "Runtime Error: host_write");
+    EXPECT_EQ(error_of([&] { host_write(reader, bytes, 0, 1); }),
+              "Runtime Error: Write failed on " + std::string(folder.filename("data")->view()) +
+                  ": Bad file descriptor");
     host_close(reader);
 }
 
@@ -84,8 +86,10 @@ TEST(HostFiles, FindTheStartUpFileOnlyWhereItExists) {
 
 TEST(HostSockets, KeepEveryByteAndLimitEveryWait) {
     const int service = host_server_get_service(0);
-    EXPECT_EQ(host_get_socket("127.0.0.1"_text, port_number_of(service), 0), no_handle)
+    Text* reason = nullptr;
+    EXPECT_EQ(connect_socket("127.0.0.1"_text, port_number_of(service), 0, reason), no_handle)
         << "not listening yet";
+    EXPECT_EQ(reason->view(), "Connection refused");
     listen(service, 1);
     EXPECT_EQ(host_get_socket(make_text({"127.0.0.1\0x", 11}), port_number_of(service), 0), no_handle);
     const int client = host_get_socket("localhost"_text, port_number_of(service), 0);
@@ -102,10 +106,12 @@ TEST(HostSockets, KeepEveryByteAndLimitEveryWait) {
 
     host_close_socket(client);
     EXPECT_EQ(host_recv(server, received, 0, 8, 10'000), 0);
-    EXPECT_EQ(error_of([&] {
-                  for (;;) host_send(server, received, 0, 300);
-              }),
-              "Runtime Error: host_send");
+    const std::string refused = error_of([&] {
+        for (;;) host_send(server, received, 0, 300);
+    });
+    EXPECT_TRUE(refused.starts_with("Runtime Error: Network send failed to 127.0.0.1:")) << refused;
+    EXPECT_TRUE(refused.ends_with(": Broken pipe") || refused.ends_with(": Connection reset by peer"))
+        << refused;
     host_close_socket(server);
     host_close_socket(service);
 }

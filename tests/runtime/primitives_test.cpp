@@ -45,19 +45,19 @@ TEST(TextPrimitives, FloatsAreReadAndSpelledInDecimal) {
     for (const auto& [number, characters] : spelled) EXPECT_EQ(spell_float(number, room), characters);
 }
 
-TEST(FloatMath, NotANumberIsEqualToAndLessThanEverything) {
+TEST(FloatMath, NotANumberIsUnorderedAndUnequalToEverything) {
     const std::pair<DoubleHelper, const char*> answers[] = {
         // for 1, 2, 3 and NaN against 2
         {DoubleHelper::greater, "0010"}, {DoubleHelper::greater_or_equal, "0110"},
-        {DoubleHelper::less, "1001"},    {DoubleHelper::less_or_equal, "1101"},
-        {DoubleHelper::equal, "0101"},   {DoubleHelper::not_equal, "1010"}};
+        {DoubleHelper::less, "1000"},    {DoubleHelper::less_or_equal, "1100"},
+        {DoubleHelper::equal, "0100"},   {DoubleHelper::not_equal, "1011"}};
     for (const auto& [helper, expected] : answers) {
         const auto compare = from_word<int (*)(double, double)>(double_helper_address(helper));
         std::string found;
         for (double number : {1.0, 2.0, 3.0, double{NAN}}) found += std::to_string(compare(number, 2));
         EXPECT_EQ(found, expected);
     }
-    EXPECT_TRUE(float_equal(NAN, 2) && float_less(NAN, 2));
+    EXPECT_FALSE(float_equal(NAN, NAN) || float_less(NAN, 2) || float_less_or_equal(2, NAN));
 }
 
 TEST(SlotValues, NarrowFieldsAreExtendedByTheirTypeAndSpareTheirNeighbours) {

@@ -1,7 +1,7 @@
 """Makes random well-typed Vorn programs, which must print the same whether they are compiled or interpreted.
 
 The programs end, and keep clear of the places where the two are allowed to differ: no value is computed only to
-be dropped, divisors are positive, and floats stay finite.
+be dropped, divisors are positive, and floats stay finite but for the NaN that comparisons meet.
 """
 
 import random
@@ -15,12 +15,14 @@ PRELUDE = """
   {define {measure n:int}:int {set self.count {+ self.count 1}} {return {+ n self.count}}}}
 {define-class Square {Padding Shape}
   {define {measure n:int}:int {return {* 3 {super.measure n}}}}}
+{define-variable nan:float = {/ 0.0 0.0}}
 {define {bounded x:float}:float {return {if {and {< x 10000.0} {> x -10000.0}} x 0.75}}}
 {define {total ...}:int
   {let sum:int {dotimes {i {length ...}} {set sum {+ {* sum 3} {cast int {aref ... i}}}}} {return sum}}}
 """
 
 NUMBERS = ("int", "float", "any")  # an `any` always holds a number
+NARROW = ("char", "word")  # made from ints by a cast, and only as operands
 ARRAYS = {"{array int}": "int", "{array float}": "float", "{array any}": "any", "{array int16}": "int",
           "{array int8}": "int", "{array bit}": "int"}
 FIELDS = {"count": "int", "weight": "float", "tag": "any", "flag": "int", "small": "int", "half": "int"}
@@ -120,7 +122,7 @@ class Generator:
         general = [self.leaf, self.leaf, self.conditional, self.assignment, self.element, self.field, self.call,
                    self.valued_block]
         own = {"int": [self.arithmetic] * 4 + [self.test, self.truncation, self.method_call, self.closure_call,
-                                               self.rest_call],
+                                               self.rest_call, self.narrow_result],
                "float": [self.float_arithmetic] * 3,
                "any": [self.dynamic_arithmetic, self.boxed]}
         return self.pick(general + own[type])(scope.deeper(), type)
@@ -134,6 +136,17 @@ class Generator:
         if operator in "/%":
             right = self.pick((self.random.randint(1, 300), form("+", form("bit-and", right, 255), 1)))
         return form(operator, left, right)
+
+    def narrow_operand(self, scope, type=None):
+        return form("cast", type or self.pick(NARROW), self.number(scope, "int"))
+
+    def narrow_arithmetic(self, scope, type=None):
+        """A char or a word with an int, or with a float, which a word takes part with by its value."""
+        if self.random.random() < 0.5:
+            operator, right = self.pick("+ - * bit-and bit-or bit-xor".split()), self.number(scope, "int")
+        else:
+            operator, right = self.pick("+-*"), self.number(scope, "float")
+        return form(operator, self.narrow_operand(scope, type), right)
 
     def float_arithmetic(self, scope, _):
         left, right = self.number(scope, "float"), self.number(scope, self.pick(("int", "float")))
@@ -149,11 +162,21 @@ class Generator:
     def boxed(self, scope, _):
         return form("cast", "any", self.number(scope, self.pick(("int", "float"))))
 
+    def narrow_result(self, scope, _):
+        return form("cast", "int", self.narrow_arithmetic(scope))
+
     def truncation(self, scope, _):
         return form("cast", "int", form("bounded", self.number(scope, self.pick(("float", "any")))))
 
     def test(self, scope, _=None):
-        kind = self.random.randrange(7)
+        kind = self.random.randrange(9)
+        if kind == 7:
+            operands = [self.number(scope, self.pick(NUMBERS)), self.pick(("nan", form("cast", "any", "nan")))]
+            self.random.shuffle(operands)
+            return form(self.pick(("=", "!=", "<", ">", "<=", ">=")), *operands)
+        if kind == 8:
+            return form(self.pick(("=", "!=", "<", ">", "<=", ">=")), self.narrow_operand(scope),
+                        self.number(scope, self.pick(("int", "float"))))
         if kind == 0:
             return form(self.pick(("and", "or")), self.test(scope.deeper()), self.number(scope, "int"))
         if kind == 1:
@@ -233,6 +256,8 @@ class Generator:
         return self.pick(simple + compound if scope.depth > 0 else simple)(scope)
 
     def show(self, scope):
+        if self.random.random() < 0.15:
+            return form("output", self.narrow_arithmetic(scope.deeper(), "word"), '" "')  # in hex
         return form("output", self.number(scope, self.pick(NUMBERS)))
 
     def store(self, scope):
@@ -273,6 +298,8 @@ class Generator:
 
     def throw(self, scope):
         signal = form("new", self.pick(("Signal", "Alarm")), self.number(scope, "int"))
+        if self.random.random() < 0.3:  # caught by its own class, though the expression is of its base
+            signal = form("cast", "Signal", signal)
         return form("if", self.test(scope), form("throw", signal))
 
     def guarded(self, scope):

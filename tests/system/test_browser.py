@@ -4,8 +4,11 @@ import http.server
 import re
 import shutil
 import signal
+import socket
+import struct
 import subprocess
 import threading
+import time
 from pathlib import Path
 
 import harness
@@ -376,7 +379,6 @@ class EndlessPage(BrowserTest):
         self.press_button("Back")
         self.window.wait_for_colour(GREEN)
 
-
     def test_a_reply_shorter_than_it_announced_is_cut(self):
         page = b"A word<br>\n" * 200
 
@@ -392,6 +394,117 @@ class EndlessPage(BrowserTest):
         self.window.drag((SCROLL_BAR_X, 125), (SCROLL_BAR_X, 660))
         wait_until(lambda: self.page_ink_right() > 450, "the line that says where the page is cut")
         self.assertEqual(self.other_windows(), [])
+
+
+class HostileServer(BrowserTest):
+    """A server that sends slowly, endlessly or wrongly holds up nothing, and each failure says why, once."""
+
+    SOON = 5  # seconds: "at once", on a busy machine
+
+    def serve_hostile(self):
+        self.asked, self.hung_up = threading.Event(), threading.Event()
+        test = self
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def trickle(self, data, gap):
+                for byte in data:
+                    self.wfile.write(bytes([byte]))
+                    time.sleep(gap)
+
+            def do_GET(self):
+                test.asked.set()
+                try:
+                    if self.path == "/slow.html":  # every gap shorter than the reader's slice
+                        self.trickle(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + b"x " * 3000, 0.05)
+                    elif self.path == "/slow-head.html":  # every gap longer
+                        self.trickle(b"HTTP/1.0 200 OK\r\nX-Slow: " + b"y" * 100, 0.5)
+                    elif self.path == "/endless-header.html":
+                        self.wfile.write(b"HTTP/1.0 200 OK\r\nX-Long: ")
+                        while True:
+                            self.wfile.write(b"z" * 65536)
+                    elif self.path == "/reset.html":
+                        self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>Some of it")
+                        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                        self.connection.close()
+                except OSError:
+                    test.hung_up.set()
+
+            def log_message(self, *_):
+                pass
+
+        return self.serve(handler=Server).replace("http://", "/http/")
+
+    def start_browser(self):
+        self.server = self.serve_hostile()
+        self.write("second.vorn", "{spot 0 0 255}")
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"))
+        self.window.wait_for_colour(GREEN)
+
+    def soon(self, action, what):
+        start = time.monotonic()
+        action()
+        self.assertLess(time.monotonic() - start, self.SOON, what)
+
+    def test_the_windows_answer_while_a_server_trickles(self):
+        self.start_browser()
+        for page in ("/slow.html", "/slow-head.html"):
+            with self.subTest(page):
+                self.asked.clear()
+                self.hung_up.clear()
+                self.enter_location(self.server + page)
+                wait_until(self.asked.is_set, "the request")
+                self.soon(lambda: self.open_menu("File", 0), "the menu opens")
+                self.window.move_pointer(600, 500)
+                self.xdotool("mouseup", 1)
+                self.soon(lambda: self.wait_for_others(0), "the menu closes")
+
+                self.soon(lambda: (self.enter_location("second.vorn"), self.window.wait_for_colour(BLUE)),
+                          "the location field opens another page")
+                self.soon(lambda: (self.press_button("Back"), self.press_button("Back"),
+                                   self.window.wait_for_colour(GREEN)), "Back goes back")
+                self.soon(lambda: wait_until(self.hung_up.is_set, "the browser to hang up"), "the reading ends")
+
+    def test_each_failure_gives_its_own_reason_once(self):
+        # With the debugger off, what no dialog shows goes to the console, a line to each failure.
+        self.start_browser()
+        refusing = socket.socket()  # bound, but not listening
+        refusing.bind(("127.0.0.1", 0))
+        self.addCleanup(refusing.close)
+        cases = (
+            (self.server + "/endless-header.html", "Error: Bad HTTP response url=" + self.server + "/endless-header.html"),
+            (self.server + "/reset.html",
+             "Runtime Error: Network receive failed from 127.0.0.1:%s: Connection reset by peer" % self.server.split(":")[-1]),
+            (f"/http/127.0.0.1:{refusing.getsockname()[1]}/x.html",
+             "Error: Network connect failed on 127.0.0.1: Connection refused"),
+            ("missing.vorn", f"Error: Open failed on {self.home}/missing.vorn: No such file or directory"),
+        )
+        for name, message in cases:
+            with self.subTest(name):
+                self.enter_location(name)
+                self.vorn.wait_for_line("^" + re.escape(message) + "$")
+                self.window.wait_for_colour((0, 0, 0), FailingPages.NOTICE)
+                self.press_button("Back")
+                self.window.wait_for_colour(GREEN)
+                self.assertEqual(self.vorn.output.count(message), 1)
+
+    def test_a_reason_that_no_dialog_showed_is_not_shown_later(self):
+        self.start_browser()
+        self.write("debugger-on.vorn", "{debugger-on}{spot 0 0 255}")
+
+        def dialogue_size():
+            self.enter_location("missing.vorn")
+            (dialogue,) = self.wait_for_others(1)
+            size = dialogue.geometry()[2:]
+            self.press_dialogue_button(0)
+            return size
+
+        self.enter_location(self.server + "/endless-header.html")
+        self.window.wait_for_colour((0, 0, 0), FailingPages.NOTICE)
+        self.enter_location("debugger-on.vorn")
+        self.window.wait_for_colour(BLUE)
+        self.assertEqual(dialogue_size(), dialogue_size())
+        self.assertEqual(self.vorn.output.count("Bad HTTP response"), 1)
+
 
 class Commands(BrowserTest):
     def test_options_and_releases_that_choose_nothing(self):

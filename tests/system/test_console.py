@@ -3,6 +3,7 @@
 import http.server
 import os
 import re
+import resource
 import subprocess
 from pathlib import Path
 
@@ -86,6 +87,26 @@ class CommandLine(harness.ConsoleTest):
                     self.assertIn(message, result.stdout)
                     self.assertEqual(result.returncode, 1)
 
+    def test_a_file_that_fails_says_which_and_why_once(self):
+        few_descriptors = lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (16, 16))  # noqa: E731
+        words = self.write("words.txt", "words")
+        cases = [
+            ('{let p:FileOutputPort = {new FileOutputPort "/dev/full"} {p.WriteText "words"} {p.Flush}}', None,
+             "Write failed on /dev/full: No space left on device"),
+            (f'{{while true {{new FileInputPort "{words}"}}}}', few_descriptors,
+             f"Open failed on {words}: Too many open files"),
+            (f'{{new FileInputPort "{self.home}"}}', None, f"Open failed on {self.home}: Is a directory"),
+        ]
+        for mode in MODES:
+            for body, limit, message in cases:
+                with self.subTest(message, mode=mode):
+                    result = subprocess.run(
+                        [*harness.vorn_command(), mode, "-main", self.write("program.vorn", f"{{define {{main w}} {body}}}")],
+                        env=self.sandbox.environment, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                        stderr=subprocess.STDOUT, preexec_fn=limit, encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
+                    self.assertEqual(result.stdout.count(message), 1, result.stdout)
+                    self.assertNotIn("errno", result.stdout)
+
     def test_threads_write_whole_lines_on_the_console(self):
         source = """{define-constant guard:int = {new-lock}}
 {define-variable finished:int}
@@ -109,7 +130,7 @@ class CommandLine(harness.ConsoleTest):
     def test_bad_command_lines(self):
         # Each message ends its line where a terminal shows standard output and standard error together.
         for words, message in [(["a", "b"], "Too many arguments"),
-                               (["-main", "absent"], f"Open failed on {self.home}/absent"),
+                               (["-main", "absent"], f"Open failed on {self.home}/absent: No such file or directory"),
                                (["-main"], "Usage: vorn [-i] -main FILE [ARGUMENT ...]"),
                                (["//nowhere/page.html"], 'Nothing is called "nowhere" in /nowhere/page.html'),
                                (["//nowhere"], "Open failed on /nowhere")]:
@@ -138,7 +159,7 @@ class CommandLine(harness.ConsoleTest):
             # A file that cannot be found or reached, for the reason given.
             ('{define {main words}}\n{require "//nowhere/x.vorn"}', 2, 'Nothing is called "" in //nowhere/x.vorn'),
             ('{define {main words}}\n\n{include "/usr"}', 3, "No file is called /usr"),
-            ('{define {main words}}\n{import "/http/127.0.0.1:1/x.vorn"}', 2, "Network connect failed on 127.0.0.1"),
+            ('{define {main words}}\n{import "/http/127.0.0.1:1/x.vorn"}', 2, "Network connect failed on 127.0.0.1: Connection refused"),
         ]
         for mode in MODES:
             for source, line, message in cases:

@@ -2,7 +2,9 @@
 
 import harness
 
-DECLARATIONS = "{define-class Empty {}} {define {none}:void} {define {one n:int}:int {return n}}\n"
+DECLARATIONS = ("{define-class Empty {}} {define {none}:void} {define {one n:int}:int {return n}}"
+                " {define {sized n:int = 1 ...}:int {return n}}"
+                " {define-class Sized {} {define {init n:int} void} {define {grow by:int = 1}:int {return by}}}\n")
 
 REFUSED = [
     ("{define {f}:int {+ 1 2}}", "No value returned from procedure"),
@@ -15,7 +17,12 @@ REFUSED = [
     ("{define {f} {return {loop {if 1 {break}} {break 2}}}}", "Block expecting return value"),
     ("{define {f} {loop {break 2}}}", "Block not expecting return value"),
     ("{define {f} {one}}", "Too few arguments to procedure one"),
-    ("{define {f} {one 1 extra = 2}}", "Too many arguments to procedure"),
+    ("{define {f} {one 1 2}}", "Too many arguments to procedure one"),
+    ("{define {f} {one 1 extra = 2}}", "Unknown keyword extra to procedure one"),
+    ("{define {f} {sized n = 1 n = 2}}", "Keyword n given twice to procedure sized"),
+    ("{define {f} {new Sized}}", "Too few arguments to procedure Sized"),
+    ("{define {f} {new Sized 1 m = 2}}", "Unknown keyword m to procedure Sized"),
+    ("{define {f s:Sized} {s.grow by = 1 by = 2}}", "Keyword by given twice to procedure grow"),
     ("{define {f} {one {new Empty}}}", "Bad cast from "),
     ("{define {f} {new Empty 1}}", "Arguments to new but no init method"),
     ('{define {f} {return {eq? 1 "x"}}}', "eq? type mismatch"),

@@ -3,6 +3,7 @@
 import itertools
 import re
 import socketserver
+import struct
 import unittest
 
 import harness
@@ -245,13 +246,25 @@ class Errors(ToolsTest):
         self.assertEqual(len(self.windows("Vorn Error")), 1)
 
     def test_a_picture_that_cannot_be_shown_says_why(self):
+        def one_colour(width, height, code_size):
+            size = struct.pack("<HH", width, height)
+            return b"GIF89a" + size + b"\x80\0\0\0\0\0\xff\xff\xff,\0\0\0\0" + size + bytes([0, code_size]) + b"\2\x4c\1\0;"
+
         self.write("empty.gif", b"GIF89a\1\0\1\0\0\0\0;")
         self.write("words.gif", b"Some words")
-        self.open_page('{anchor url = "empty.gif" Empty} {anchor url = "words.gif" Words}')
-        for link, reason in (("Empty", "no image data found in GIF file"), ("Words", "not a GIF file")):
+        self.write("coded.gif", one_colour(1, 1, 72))
+        self.write("large.gif", one_colour(2048, 2048, 2))
+        reasons = {
+            "Empty": "no image data found in GIF file",
+            "Words": "not a GIF file",
+            "Coded": "invalid LZW minimum code size 72",
+            "Large": "picture of 2048 x 2048 pixels is too large: one holds at most 4194302 pixels (about 4 Mpx)",
+        }
+        self.open_page(" ".join(f'{{anchor url = "{link.lower()}.gif" {link}}}' for link in reasons))
+        for link, reason in reasons.items():
             self.click(self.browser, link)
             dialog = self.wait_for_window("Vorn Error")
-            self.find(dialog, rf"Runtime Error: Could not read the GIF image \S*/{link.lower()}\.gif: {reason}")
+            self.find(dialog, rf"Runtime Error: Could not read the GIF image \S*/{link.lower()}\.gif: {re.escape(reason)}")
             self.click(dialog, "Close")
             self.wait_for_no_window("Vorn Error")
             self.click(self.browser, "Back")
