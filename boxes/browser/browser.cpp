@@ -109,6 +109,10 @@ static Text* amount_of_characters(int count) {
 }
 
 static Text* why_cut(PageSource* source) {
+    if (source->characters_read < source->limit)
+        return format_text(
+            "The page is cut short here, for the server sent ~d of the ~d characters that it announced.",
+            source->characters_read, source->ContentLength());
     return format_text("The page is cut short here, for it is longer than ~a.",
                        amount_of_characters(source->limit));
 }

@@ -379,6 +379,22 @@ class EndlessPage(BrowserTest):
         self.press_button("Back")
         self.window.wait_for_colour(GREEN)
 
+    def test_a_reply_shorter_than_it_announced_is_cut(self):
+        page = b"A word<br>\n" * 200
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: %d\r\n\r\n"
+                                 % (len(page) + 1000) + page)
+
+            def log_message(self, *_):
+                pass
+
+        self.browse(self.serve(handler=Server).replace("http://", "//http/") + "/short.html")
+        self.window.drag((SCROLL_BAR_X, 125), (SCROLL_BAR_X, 660))
+        wait_until(lambda: self.page_ink_right() > 450, "the line that says where the page is cut")
+        self.assertEqual(self.other_windows(), [])
+
 
 class HostileServer(BrowserTest):
     """A server that sends slowly, endlessly or wrongly holds up nothing, and each failure says why, once."""

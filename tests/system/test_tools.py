@@ -351,6 +351,20 @@ class Inspecting(ToolsTest):
         self.click(self.browser, "Double")
         self.vorn.wait_for_line(r"^0 Returned from double with values \{42\}")
 
+    def test_a_name_typed_in_a_dialog_is_placed_there(self):
+        self.open_page('{new Verbatim "Sample"}')
+
+        def answer_with_an_unbound_name(window, path, place):
+            question = self.choose(window, *path)
+            dialog = self.window_opened_by(lambda: self.answer(question, "nosuchname"))
+            self.find(dialog, rf"{place}:1\\012Syntax error: nosuchname is not bound(\\012)*")
+            self.click(dialog, "Close")
+            self.wait_for_no_window("Vorn Error")
+
+        answer_with_an_unbound_name(self.browser, ("Help", "Debug", "Trace"), "Trace")
+        self.click(self.browser, "Sample", button=3)
+        answer_with_an_unbound_name(self.wait_for_window("Inspector"), ("Eval",), "Evaluate")
+
     def check_tracing_across_a_reload(self, *options):
         self.open_page("""
 {define {greet n:int}:int {return {+ n 1}}}
