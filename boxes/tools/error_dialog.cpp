@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "boxes/core/font_graphic.h"
 #include "boxes/core/frame.h"
 #include "boxes/core/gui_manager.h"
+#include "boxes/core/scroll_box.h"
 #include "boxes/text/raster_box.h"
 #include "boxes/text/raster_text.h"
 #include "boxes/text/verbatim.h"
@@ -128,47 +130,81 @@ static View* make_dialog(Graphic* message) {
 }
 
 // A text breaks only at its spaces, so a word that could be wider than a line, such as a long name or
-// address, goes in pieces that a line holds even in the widest letters, and a line may break between them.
-static void append_line(RasterBox* paragraph, std::string_view line, int width) {
-    constexpr int widest_letter = 14;  // pixels, in the dialog's bold font
-    const std::size_t longest_piece = width / widest_letter;
+// address, goes in pieces that a line holds, and a line may break between them.
+static void append_line(RasterBox* paragraph, std::string_view line, int width, FFont* font) {
     std::size_t word_start = 0;
+    int word_width = 0;
     for (std::size_t at = 0; at < line.size(); ++at) {
         if (line[at] == ' ') {
             word_start = at + 1;
-        } else if (at - word_start == longest_piece) {
+            word_width = 0;
+            continue;
+        }
+        word_width += CharWidth(font, line[at]);
+        if (word_width > width && at > word_start) {
             paragraph->append_object(make<RasterText>(make_text(line.substr(0, at))));
             line.remove_prefix(at);
             at = word_start = 0;
+            word_width = CharWidth(font, line[0]);
         }
     }
     paragraph->append_object(make<RasterText>(make_text(line)));
 }
 
+static std::string_view characters(Verbatim* message) {
+    return message->text->txt->view(0, message->text->length);
+}
+
 // Its lines are broken where they are too long, and wherever they broke before.
-static Graphic* wrapped(Verbatim* message, int width) {
+static Graphic* wrapped(Verbatim* message, int width, FFont* font) {
     auto* paragraph = make<RasterBox>();
-    std::string_view rest = message->text->txt->view(0, message->text->length);
+    std::string_view rest = characters(message);
     for (std::size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1)) {
-        append_line(paragraph, rest.substr(0, end), width);
+        append_line(paragraph, rest.substr(0, end), width, font);
         paragraph->append_object(br("psep"_key = 0));
     }
-    append_line(paragraph, rest, width);
+    append_line(paragraph, rest, width, font);
     return make<Frame>(paragraph, "width"_key = width);
 }
 
-// The dialog stands over the browser's window, and a long message would make it wider than the screen. So
-// whatever does not fit over that window is wrapped.
+// A message too long for the dialog is read in a window onto it, so that the buttons stay in view. The
+// window's bar and border take some of the width, which the text gives up.
+static Graphic* scrolled(Verbatim* message, int width, int height, FFont* font) {
+    return make<Frame>(make<ScrollBox>(wrapped(message, width, font), "type"_key = "vertical"_sym),
+                       "height"_key = height);
+}
+
+// The dialog stands over the browser's window, centred and a third of the way down, and a long message
+// would reach beyond the screen. So whatever is wider than that window is wrapped, and whatever is taller
+// than two thirds of it, which is as tall as a dialog can be and still start inside it, scrolls; the
+// console then has the whole message.
 static View* fitting_dialog(Verbatim* message) {
-    constexpr int width_without_browser = 600;
+    constexpr int side_without_browser = 600;
     View* dialog = make_dialog(message);
     View* under = browser_view();
-    const int widest = under ? under->graphic_get_width() : width_without_browser;
-    if (dialog->graphic_get_width() <= widest) return dialog;
+    const int widest = under ? under->graphic_get_width() : side_without_browser;
+    const int tallest = (under ? under->graphic_get_height() : side_without_browser) * 2 / 3;
+    const auto excess_width = [&] { return dialog->graphic_get_width() - widest; };
+    const auto fits = [&] { return excess_width() <= 0 && dialog->graphic_get_height() <= tallest; };
+    if (fits()) return dialog;
 
-    const int around_message = dialog->graphic_get_width() - message->graphic_get_width();
+    const int around_width = dialog->graphic_get_width() - message->graphic_get_width();
+    const int around_height = dialog->graphic_get_height() - message->graphic_get_height();
+    FFont* font = get_font(message);
+    const int width = std::max(widest - around_width, side_without_browser / 2);
     dialog->discard();
-    return make_dialog(wrapped(message, std::max(widest - around_message, width_without_browser / 2)));
+    dialog = make_dialog(wrapped(message, width, font));
+    if (fits()) return dialog;
+
+    dialog->discard();
+    write_on_console(characters(message));
+    write_on_console("\n");
+    const int height = std::max(tallest - around_height, side_without_browser / 4);
+    dialog = make_dialog(scrolled(message, width, height, font));
+    const int excess = excess_width();
+    if (excess <= 0) return dialog;
+    dialog->discard();
+    return make_dialog(scrolled(message, width - excess, height, font));
 }
 
 static Symbol* run_dialog(Verbatim* message) {
