@@ -233,6 +233,19 @@ class Errors(ToolsTest):
         self.wait_for_no_window("Vorn Error")
         self.find(self.dialog_after("Divide"), "Debug")
 
+    def test_the_dialog_stays_above_its_browser(self):
+        self.open_page(FAULTY_PAGE)
+        dialog = self.dialog_after("Divide")
+        left, top, width, height = self.browser.geometry()
+        self.click_at(left + width // 2, top + height - 60)
+
+        def stacking(name):
+            return self.tool("xprop", "-root", name).split("#")[-1].replace(",", " ").split()
+
+        harness.wait_until(lambda: stacking("_NET_ACTIVE_WINDOW") == [hex(int(self.browser.id))], "the click")
+        order = [int(window, 16) for window in stacking("_NET_CLIENT_LIST_STACKING")]
+        self.assertGreater(order.index(int(dialog.id)), order.index(int(self.browser.id)))
+
     def test_errors_meanwhile_go_to_the_console(self):
         self.open_page("""
 {define {fail-later ignored}:void {error "second"}}
