@@ -1,6 +1,7 @@
 #include "boxes/tools/error_dialog.h"
 
 #include <algorithm>
+#include <string>
 
 #include "boxes/core/font_graphic.h"
 #include "boxes/core/frame.h"
@@ -11,11 +12,13 @@
 #include "boxes/text/verbatim.h"
 #include "boxes/tools/inspector.h"
 #include "boxes/tools/tool_windows.h"
+#include "boxes/widgets/action.h"
 #include "elaborate/nodes/node.h"
 #include "elaborate/toplevel/backtrace.h"
 #include "elaborate/x86/debug_info.h"
 #include "kernel/contexts.h"
 #include "kernel/format.h"
+#include "kernel/hooks.h"
 #include "kernel/string_buffer.h"
 
 namespace vorn {
@@ -34,13 +37,25 @@ PROCEDURE(inspector_showing_stack, void(int pc, int sp));
 PROCEDURE(inspector_syntax_error_handler, void(Text* file, int line, Text* message));
 
 static const ThreadState* window_thread;
-static OutputPort* console;  // the error output that the box has replaced
+static OutputPort* console;                        // the error output that the box has replaced
+constexpr std::size_t most_characters = 64 << 10;  // that an error's output keeps
+
+// What another thread has written as its errors: all since its last error was reported, and what that one
+// wrote. Only characters, which the collector need not see.
+static thread_local std::string thread_error_output;
+static thread_local std::string thread_last_error;
 
 static bool is_other_thread() { return window_thread && window_thread != &this_thread; }
 
 static void write_on_console(std::string_view characters) {
     write_characters(console, characters);
     console->Flush();
+}
+
+static void write_for_other_thread(std::string_view characters) {
+    write_on_console(characters);
+    if (thread_error_output.size() >= most_characters) thread_error_output.erase(0, most_characters / 2);
+    thread_error_output.append(characters);
 }
 
 // The box
@@ -56,9 +71,8 @@ static void forget_older_half(StringBuffer* buffer) {
 }
 
 static void write_character(StandardOutputBox* self, char character) {
-    constexpr int most_characters = 64 << 10;
-    if (is_other_thread() && self == the_error_output()) return write_on_console({&character, 1});
-    if (self->buf->len >= most_characters) forget_older_half(self->buf);
+    if (is_other_thread() && self == the_error_output()) return write_for_other_thread({&character, 1});
+    if (self->buf->len >= int(most_characters)) forget_older_half(self->buf);
     self->buf->append(character);
 }
 
@@ -85,7 +99,7 @@ static Text* qualified_name(ProcDebugInfo* info) {
 
 int inspector_add_stack_frame_body(int number, int pc, int sp) {
     if (is_other_thread()) {
-        if (number == 0) write_on_console("\n");
+        if (number == 0) write_for_other_thread("\n");
         return PrintNativeFrame(number, pc);
     }
     if (inspector->showing_error) return false;
@@ -220,19 +234,44 @@ static void debug() {
     try_finally([] { inspector->show(); }, [] { inspector->inspect_object(nullptr, nullptr); });
 }
 
+static void show_error(Verbatim* message) {
+    inspector->showing_error = true;
+    const auto report = [=] {
+        free_the_pointer();
+        if (run_dialog(message) == "debug"_sym) debug();
+    };
+    try_finally(report, [] { inspector->clear(); });
+}
+
+// Another thread's error is told on the console as it comes; the user hears of it if it ends the thread.
 void inspector_showing_stack_body(int, int) {
-    if (is_other_thread()) return;
+    if (is_other_thread()) {
+        thread_last_error = std::exchange(thread_error_output, {});
+        return;
+    }
     auto* box = try_cast<StandardOutputBox>(the_error_output());
     if (inspector->showing_error) {
         if (box && console) write_on_console(format_text("~a~%", take_text(box))->view());
         return;
     }
-    inspector->showing_error = true;
-    const auto report = [=] {
-        free_the_pointer();
-        if (run_dialog(box ? box->get_text() : make<Verbatim>("Error"_text)) == "debug"_sym) debug();
-    };
-    try_finally(report, [] { inspector->clear(); });
+    show_error(box ? box->get_text() : make<Verbatim>("Error"_text));
+}
+
+// Called as the thread ends. Its dialog is shown by the windows' thread, once the ending thread's frames are
+// gone, so it has no Debug. What the thread threw itself was not the error whose report it may have written
+// last, and has no message of its own.
+static void report_thread_termination(Any thrown) {
+    std::string report = std::exchange(thread_last_error, {});
+    thread_error_output.clear();
+    if (!is_other_thread() || !error_reporting.debugger_on) return;
+    if (thrown != unknown_exception) report.clear();
+    if (!report.empty() && report.back() != '\n') report += '\n';
+    Text* message = format_text("~aThread terminated with exception ~a", make_text(report), thrown);
+    // A timer that is due at once would run on this thread.
+    set_timer(closure([=](Any) {
+                  if (!inspector->showing_error) show_error(make<Verbatim>(message));
+              }),
+              1);
 }
 
 void inspector_syntax_error_handler_body(Text* file, int line, Text* message) {
@@ -251,6 +290,7 @@ void install_error_dialog() {
     error_reporting.print_frame = inspector_add_stack_frame;
     error_reporting.report_syntax = inspector_syntax_error_handler;
     window_thread = &this_thread;
+    kernel_hooks.report_thread_termination = report_thread_termination;
     if (!console) console = the_error_output();
     the_current_context()->error_output = make<StandardOutputBox>();
 }
