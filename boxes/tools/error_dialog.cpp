@@ -234,11 +234,24 @@ static void debug() {
     try_finally([] { inspector->show(); }, [] { inspector->inspect_object(nullptr, nullptr); });
 }
 
+// The error may have stopped the browser's window as it laid out or painted its page. That pass does not go
+// on, although it waits under the dialog, so the window is painted again meanwhile, in passes of its own; a
+// page that fails once more gives way to a notice.
+static void with_browser_painted(const auto& body) {
+    View* browser = browser_view();
+    if (!browser || !browser->no_repaint) return in_layout_of_its_own(closure(body));
+    browser->no_repaint = false;
+    HInvalRect(browser->root, 0, 0, browser->graphic_get_width(), browser->graphic_get_height());
+    try_finally([&] { in_layout_of_its_own(closure(body)); }, [=] { browser->no_repaint = true; });
+}
+
 static void show_error(Verbatim* message) {
     inspector->showing_error = true;
     const auto report = [=] {
         free_the_pointer();
-        if (run_dialog(message) == "debug"_sym) debug();
+        with_browser_painted([=] {
+            if (run_dialog(message) == "debug"_sym) debug();
+        });
     };
     try_finally(report, [] { inspector->clear(); });
 }

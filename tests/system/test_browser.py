@@ -312,6 +312,15 @@ Before {new Endless} after"""
             self.assertEqual(self.other_windows(), [])
             self.press_button("Back")
 
+    def test_the_window_is_painted_behind_the_dialog(self):
+        # This page fails before the window has ever been painted, and the dialog waits in the failed pass.
+        self.browse(self.write("spanning.vorn", self.SPANNING), start_up="{debugger-on}")
+        self.wait_for_others(1)
+        self.window.wait_for_colour(self.STATUS_BAR, (0, 680, 750, 20))
+        self.window.wait_for_colour((0, 0, 0), self.NOTICE)
+        self.press_dialogue_button(0)
+        self.window.wait_for_colour((0, 0, 0), self.NOTICE)
+
 
 class EndlessPage(BrowserTest):
     """A server that never ends its page costs the browser a bounded amount of memory, and no answers."""
