@@ -315,6 +315,15 @@ Before {new Endless} after"""
             self.assertEqual(self.other_windows(), [])
             self.press_button("Back")
 
+    def test_the_window_is_painted_behind_the_dialog(self):
+        # This page fails before the window has ever been painted, and the dialog waits in the failed pass.
+        self.browse(self.write("spanning.vorn", self.SPANNING), start_up="{debugger-on}")
+        self.wait_for_others(1)
+        self.window.wait_for_colour(self.STATUS_BAR, (0, 680, 750, 20))
+        self.window.wait_for_colour((0, 0, 0), self.NOTICE)
+        self.press_dialogue_button(0)
+        self.window.wait_for_colour((0, 0, 0), self.NOTICE)
+
 
 class EndlessPage(BrowserTest):
     """A server that never ends its page costs the browser a bounded amount of memory, and no answers."""
@@ -659,16 +668,25 @@ class Commands(BrowserTest):
     def test_a_long_error_fits_on_the_screen(self):
         self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{debugger-on}")
         self.window.wait_for_colour(GREEN)
+        left, top, width, height = self.window.geometry()
         # A word longer than a line, such as a long address, is broken too: it takes as many lines as words do.
+        # A message too long for the window scrolls above the buttons, and the console has all of it.
         heights = []
-        for name, message in (("words.vorn", "words of a long message " * 60), ("word.vorn", "x" * 1440)):
+        messages = (("words.vorn", "words of a long message " * 60), ("word.vorn", "x" * 1440),
+                    ("essay.vorn", " ".join(f"word{n}" for n in range(1500))),
+                    ("lines.vorn", "\n".join(f"line {n} of the message" for n in range(200))))
+        for name, message in messages:
             self.write(name, '{error "%s"}' % message)
             self.enter_location(name)
             (dialogue,) = self.wait_for_others(1)
-            self.assertLessEqual(dialogue.geometry()[2], 750)
-            heights.append(dialogue.geometry()[3])
+            x, y, dialogue_width, dialogue_height = dialogue.geometry()
+            self.assertTrue(left <= x and x + dialogue_width <= left + width, (x, dialogue_width))
+            self.assertTrue(top <= y and y + dialogue_height <= top + height, (y, dialogue_height))
+            heights.append(dialogue_height)
             self.press_dialogue_button(0)
         self.assertGreater(heights[1], heights[0] * 2 // 3)
+        self.vorn.wait_for_line("word1498 word1499$")
+        self.vorn.wait_for_line("^line 199 of the message$")
 
     def test_installed_program_finds_its_documents(self):
         executable = Path(harness.vorn_command()[-1])

@@ -234,6 +234,19 @@ class Errors(ToolsTest):
         self.wait_for_no_window("Vorn Error")
         self.find(self.dialog_after("Divide"), "Debug")
 
+    def test_the_dialog_stays_above_its_browser(self):
+        self.open_page(FAULTY_PAGE)
+        dialog = self.dialog_after("Divide")
+        left, top, width, height = self.browser.geometry()
+        self.click_at(left + width // 2, top + height - 60)
+
+        def stacking(name):
+            return self.tool("xprop", "-root", name).split("#")[-1].replace(",", " ").split()
+
+        harness.wait_until(lambda: stacking("_NET_ACTIVE_WINDOW") == [hex(int(self.browser.id))], "the click")
+        order = [int(window, 16) for window in stacking("_NET_CLIENT_LIST_STACKING")]
+        self.assertGreater(order.index(int(dialog.id)), order.index(int(self.browser.id)))
+
     def test_errors_meanwhile_go_to_the_console(self):
         self.open_page("""
 {define {fail-later ignored}:void {error "second"}}
@@ -281,6 +294,36 @@ class Errors(ToolsTest):
         self.vorn.wait_for_line("caught")
         self.assertFalse(self.windows("Vorn Error"))
         self.find(self.dialog_after("Dive"), "(?i)(?!.*thread).*stack overflow.*")
+
+    def check_a_thread_that_an_error_ends(self, *options):
+        # Of the three boxes that follow the value, the middle one fails and keeps its old value, and the others
+        # show the new one.
+        self.open_page("""
+{define-variable count:Dynamic = 10}
+{define {checked n:int}:int {when {> n 10} {error "more than ten: " n}} {return n}}
+{define {more ignored}:void {create-thread {count.set-value {+ {count.get-value} 1}}}}
+{new Button label = "More" action = more}
+{new DynamicBox count} {new DynamicBox {checked count}} {new DynamicBox {* count count}}
+""", *options)
+        self.click(self.browser, "More")
+        self.vorn.wait_for_line("^Thread terminated with exception")
+        dialog = self.wait_for_window("Vorn Error")
+        self.find(dialog, r"Runtime Error: more than ten: 11\\012Thread terminated with exception \{Exception .*\}")
+        self.assertNotIn("Debug", [text for text, _, _ in self.seen])
+
+        # Behind the dialog the page is painted, and shows the value that the thread set.
+        left, top, width, height = self.browser.geometry()
+        self.assertEqual(self.browser.screenshot((0, height - 90, width, 30)).count(BLACK), 0)
+        shown = [text for text, _, _ in self.texts_at(left + 10, top + height - 60) if text.isdigit()]
+        self.assertEqual(shown, ["11", "10", "121"])
+        self.click(dialog, "Close")
+        self.wait_for_no_window("Vorn Error")
+
+    def test_a_thread_that_an_error_ends_compiled(self):
+        self.check_a_thread_that_an_error_ends()
+
+    def test_a_thread_that_an_error_ends_interpreted(self):
+        self.check_a_thread_that_an_error_ends("-i")
 
 
 class Sources(ToolsTest):
