@@ -152,13 +152,13 @@ static void flush_console() {
 
 // As the process ends. A thread that holds the lock is writing, which takes far less than the wait here, and
 // what it leaves in a buffer must come out too; but the holder may be one that this thread has stopped, or
-// one that waits for a lock that this thread holds, so the wait has an end.
+// one that waits for a lock that this thread holds, so the wait has an end. The lock is kept until the
+// process is gone: a thread that finished its line now would write again what has just come out of it.
 static void finish_console() {
     constexpr int longest_write_milliseconds = 200;
     if (!console_lock.try_acquire_for(longest_write_milliseconds)) return;
     write_waiting_characters();
     write_pieces_in_progress();
-    console_lock.release();
 }
 
 void declare_file_port() {

@@ -65,8 +65,10 @@ using GcProc = int (*)(Type* type, Object* instance, Area* area);
 
 // The collection in progress.
 Area* collected;
-Word lowest, span;             // of the area's objects
-Word lowest_code, code_bytes;  // of its code, which lies far from them
+Word lowest, span;  // of the area's objects
+// Of its code, which lies far from them. This data is scanned like any other, and the lowest address of the
+// code would be the first piece's, which would then never be freed: the end is kept instead.
+Word code_end, code_bytes;
 Marking result;
 Treatment known_treatments[64];
 
@@ -87,7 +89,7 @@ inline bool lies_in_area(Word address) {
 }
 
 inline bool lies_in_code(Word address) {
-    if (address - lowest_code >= code_bytes) [[likely]]
+    if (code_end - 1 - address >= code_bytes) [[likely]]
         return false;
     const PageEntry page = page_entry(address);
     return page.is_code() && page.area() == collected;
@@ -346,7 +348,9 @@ void prune_weak_tables() {
     }
 }
 
-void begin_marking(Area* area) {
+// A frame of its own, below those that the scan of this thread's stack reaches: the start of the code that it
+// works out stays behind there, and in the frame of mark_live_objects it would keep the first piece.
+[[gnu::noinline]] void begin_marking(Area* area) {
     Word low = ~0U, high = 0;
     const auto include = [&](Word begin, Word end) {
         low = std::min(low, begin);
@@ -364,7 +368,7 @@ void begin_marking(Area* area) {
     lowest = low;
     span = high - low;
     const CodeRange code = code_span(area);
-    lowest_code = code.begin;
+    code_end = code.end;
     code_bytes = code.end > code.begin ? code.end - code.begin : 0;
     result = {};
     std::ranges::fill(known_treatments, Treatment{});

@@ -98,6 +98,23 @@ TEST_F(Collector, CodeLivesWhileAWordPointsIntoItAndKeepsWhatItHolds) {
     }
 }
 
+// Nothing of the collector's own keeps a piece, not even the first of the heap's code, at its lowest address.
+TEST_F(Collector, TheFirstPieceOfAHeapsCodeGoesLikeAnyOther) {
+    Word disguised_code = 0;
+    Watched text;
+    without_trace([&] {
+        ASSERT_FALSE(AreaRecord::of(this_thread.current_area)->code);
+        std::uint8_t* piece = allocate_code(nullptr, 40);
+        Text* held = lone_text();
+        std::memcpy(piece + 7, &held, sizeof held);
+        disguised_code = ~to_word(piece);
+        text = Watched(held);
+    });
+    collect();
+    EXPECT_FALSE(page_entry(~disguised_code).is_code());
+    EXPECT_FALSE(text.is_alive());
+}
+
 TEST_F(Collector, TheRoomOfFreedCodeIsTakenAgain) {
     Word kept[2];
     Word disguised_freed = 0;

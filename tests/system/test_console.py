@@ -131,6 +131,35 @@ class CommandLine(harness.ConsoleTest):
             with self.subTest(mode=mode):
                 self.assertEqual(sorted(self.run_program(source, mode=mode).stdout.splitlines()), lines)
 
+    def test_a_line_begun_as_the_program_ends_comes_out_once(self):
+        # The writers are mostly inside a print method, so the end of the program finds lines half made; one that
+        # a writer finishes just then must not come out a second time, whole.
+        source = """{define-class Slow {}
+  n:int
+  {define {init n:int} {set self.n n}}
+  {define {print port:OutputPort}:void
+    {let s:int = 0 {dotimes {i 20000} {set s {+ s i}}}}
+    {format port "slow ~a" self.n}}}
+{define-constant guard:int = {new-lock}}
+{define-variable started:int}
+{define {start-writer n:int}
+  {create-thread
+    {lock guard}
+    {set started {+ started 1}}
+    {unlock guard}
+    {let i:int = 0
+      {while 1
+        {set i {+ i 1}}
+        {output "output " n " " i " " {new Slow i}}}}}}
+{define {main arguments}
+  {dotimes {n 4} {start-writer n}}
+  {while {< started 4} {sleep 0}}
+  {dotimes {i 3000} {new {array int} 100}}}"""
+        for mode in MODES:
+            for _ in range(20):
+                begun = re.findall(r"output \d+ \d+ ", self.run_program(source, mode=mode).stdout)
+                self.assertEqual(len(begun), len(set(begun)), f"{mode}: {begun}")
+
     def test_bad_command_lines(self):
         # Each message ends its line where a terminal shows standard output and standard error together.
         for words, message in [(["a", "b"], "Too many arguments"),
