@@ -368,6 +368,28 @@ class EndlessPage(BrowserTest):
         self.window.wait_for_colour(GREEN)
         wait_until(self.hung_up.is_set, "the browser to stop reading")
 
+    def test_a_dialog_during_a_long_load_does_not_put_off_the_next_turn(self):
+        # A page that takes many seconds to read and costs nothing to keep: a comment of zeros, in a sparse file.
+        with (self.home / "long.html").open("wb") as page:
+            page.write(b"<p>start<!--")
+            page.truncate(2000 << 20)
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{set page-size-limit 2147483647}")
+        self.window.wait_for_colour(GREEN)
+        self.enter_location("long.html")
+        self.choose("File", 1)
+        self.wait_for_others(1)
+        time.sleep(2.5)  # the user thinks the answer over, in a turn that has cost the page nothing
+        self.press_dialogue_button(0)
+
+        start = time.monotonic()
+        self.open_menu("File", 0)
+        self.assertLess(time.monotonic() - start, HostileServer.SOON, "the menu opens")
+        self.window.move_pointer(600, 500)
+        self.xdotool("mouseup", 1)
+        self.wait_for_others(0)
+        self.press_button("Back")
+        self.window.wait_for_colour(GREEN)
+
     def test_a_page_cut_inside_a_form(self):
         # The cut leaves the form without its end, and the reader blames the page: the notice says why.
         self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{set page-size-limit 3000}")
