@@ -422,6 +422,9 @@ class HostileServer(BrowserTest):
                 try:
                     if self.path == "/slow.html":  # every gap shorter than the reader's slice
                         self.trickle(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + b"x " * 3000, 0.05)
+                    elif self.path == "/slow-body.html":
+                        self.wfile.write(b"HTTP/1.0 200 OK\r\n\r\n")
+                        self.trickle(b"x " * 3000, 0.05)
                     elif self.path == "/slow-head.html":  # every gap longer
                         self.trickle(b"HTTP/1.0 200 OK\r\nX-Slow: " + b"y" * 100, 0.5)
                     elif self.path == "/endless-header.html":
@@ -469,6 +472,22 @@ class HostileServer(BrowserTest):
                 self.soon(lambda: (self.press_button("Back"), self.press_button("Back"),
                                    self.window.wait_for_colour(GREEN)), "Back goes back")
                 self.soon(lambda: wait_until(self.hung_up.is_set, "the browser to hang up"), "the reading ends")
+
+    def test_a_page_left_while_its_own_code_waits_closes_the_connection(self):
+        self.start_browser()
+        self.write("reads.vorn", '{let in:InputPort = {read-open "%s/slow-body.html"}'
+                   ' {output "reading"} {until {< {in.ReadCh} 0}}}' % self.server)
+        descriptors = Path(f"/proc/{self.vorn.process.pid}/fd")
+        before = len(list(descriptors.iterdir()))
+        for _ in range(3):
+            self.asked.clear()
+            self.hung_up.clear()
+            self.enter_location("reads.vorn")
+            self.vorn.wait_for_line("^reading$")
+            self.press_button("Back")
+            self.window.wait_for_colour(GREEN)
+            wait_until(self.hung_up.is_set, "the browser to hang up", self.SOON)
+        wait_until(lambda: len(list(descriptors.iterdir())) <= before, "the descriptors to be given back")
 
     def test_each_failure_gives_its_own_reason_once(self):
         # With the debugger off, what no dialog shows goes to the console, a line to each failure.
