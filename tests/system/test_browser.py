@@ -568,6 +568,10 @@ class Commands(BrowserTest):
         self.answer_query(str(page))
         wait_until(lambda: page.stat().st_ino != original, "the file to be replaced")
         self.assertEqual(page.read_bytes(), source.encode(harness.ENCODING))
+        self.choose("File", 1)
+        self.answer_query(f"{self.home}/missing/page.vorn")
+        self.vorn.wait_for_line(
+            re.escape(f"Error: Open failed on {self.home}/missing/page.vorn: No such file or directory"))
 
         self.window.click(400, 300)
         self.choose("Edit", -1)
