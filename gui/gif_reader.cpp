@@ -12,7 +12,7 @@
 namespace vorn {
 
 // Decoding runs on any thread that asks for it, and the words of a reason hold no references.
-thread_local static char last_complaint[80];
+thread_local static char last_complaint[128];
 
 static std::nullptr_t complain(const char* message, const char* who = "GIF2FPixmap") {
     std::fprintf(stderr, "%s:  %s", who, message);
@@ -130,9 +130,14 @@ private:
         read_color_table(flags);
         if (!has_colors) complain("No colormap in this GIF file.  Assuming EGA colors.");
         const int minimum_code_size = read_byte();
-        if (!LzwDecoder::accepts(minimum_code_size) || width == 0 || height == 0)
-            return complain("no image data found in GIF file");
-        if (!is_possible_image_size(width, height)) return complain("not enough memory to read gif file");
+        if (!LzwDecoder::accepts(minimum_code_size)) {
+            char message[64];
+            std::snprintf(message, sizeof message, "invalid LZW minimum code size %d", minimum_code_size);
+            return complain(message);
+        }
+        if (width == 0 || height == 0) return complain("no image data found in GIF file");
+        if (!is_possible_image_size(width, height))
+            return complain(why_image_size_is_impossible(width, height));
 
         pixmap = make<FPixmap>("width"_key = width, "height"_key = height);
         interlaced = flags & is_interlaced;

@@ -1,6 +1,7 @@
 #include "gui/pixmap.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "gui/color.h"
@@ -14,7 +15,16 @@ static int saturated(std::int64_t value) {
 }
 
 bool is_possible_image_size(int width, int height) {
-    return width > 0 && height > 0 && std::int64_t{width} * height < max_object_bytes / word_bytes - 1;
+    return width > 0 && height > 0 && std::int64_t{width} * height <= most_pixels;
+}
+
+const char* why_image_size_is_impossible(int width, int height) {
+    thread_local static char reason[128];
+    constexpr int mebi = 1 << 20;
+    std::snprintf(reason, sizeof reason,
+                  "picture of %d x %d pixels is too large: one holds at most %d pixels (about %d Mpx)", width,
+                  height, most_pixels, (most_pixels + mebi / 2) / mebi);
+    return reason;
 }
 
 static void init(FPixmap* self, Key<int> width, Key<int> height) {

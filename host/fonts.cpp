@@ -5,6 +5,7 @@
 
 #include "host/host_window.h"
 #include "host/primitives.h"
+#include "platform/encoding.h"
 
 namespace vorn {
 
@@ -96,6 +97,12 @@ int HTextWidth(int font, Text* text, int start, int count) {
 }
 
 int HCharWidth(int font, char character) { return text_width(font, {&character, 1}); }
+
+int character_of_code_point(int code_point) {
+    if (code_point < 0) return -1;
+    const auto character = platform::from_code_point(static_cast<char32_t>(code_point));
+    return character ? *character : -1;
+}
 
 void declare_host_fonts() {
     define_constant("HFont", type_of<int>());

@@ -72,7 +72,11 @@ static std::optional<CHExcept> create_window(RootFrame* frame, int kind, RootFra
                                : kind == FMenuWindow   ? Kind::popup
                                                        : child;
     HostWindowList().push_back(std::make_unique<CHostWindow>(frame, platform_kind, parent));
-    HostWindowList().back()->window.set_title("Vorn Window");
+    platform::Window& window = HostWindowList().back()->window;
+    window.set_title("Vorn Window");
+    // A top-level window made for another, such as a dialog or a tool about it, is owned by it.
+    if (CHostWindow* owner = kind == FStandardWindow ? CHostWindow::of(parent_frame) : nullptr)
+        window.keep_above(owner->window);
     return std::nullopt;
 }
 

@@ -51,6 +51,9 @@ int HFontLetting(int font);
 int HTextWidth(int font, Text* text, int start, int count);
 int HCharWidth(int font, char character);
 
+// The character of the texts' code page that stands for a Unicode code point, or -1 where it has none.
+int character_of_code_point(int code_point);
+
 // Drawing. The y of a text is its baseline.
 void HSetColor(RootFrame* frame, int color);
 void HSetFont(RootFrame* frame, int font);

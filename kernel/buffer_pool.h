@@ -18,7 +18,11 @@ constinit inline Lock buffer_pool_lock;
 // B has `len`, `buf` and `next`. `refuse` reports a size that is too large.
 template <class B, Array<B*>* Context::*free_lists, int smallest_capacity, void (*refuse)(int size)>
 class BufferPool {
+    static constexpr int size_classes = 6;
+
 public:
+    static constexpr int largest_capacity = smallest_capacity << 2 * (size_classes - 1);
+
     static void reset() {
         the_current_context()->*free_lists = new_array<B*>(size_classes, the_default_area());
     }
@@ -59,8 +63,6 @@ public:
     }
 
 private:
-    static constexpr int size_classes = 6;
-
     static int capacity_of(int size_class) { return smallest_capacity << 2 * size_class; }
     static B*& free_list(int size_class) { return (the_current_context()->*free_lists)->at(size_class); }
 };

@@ -14,26 +14,80 @@ constexpr int console_width = 80;
 constexpr int room_for_dots = 5;
 
 bool is_console_port(OutputPort* port) {
-    return is_a<PrimitiveOutputPort>(port) || is_a<StandardOutputPort>(port);
+    const Type* type = class_of(port);
+    return type == type_of<PrimitiveOutputPort*>() || type == type_of<StandardOutputPort*>();
 }
 
 static void init_output(PrimitiveOutputPort* self, int handle) { self->handle = handle; }
 
-// These write with one call and raise nothing, so the lock is held without a catch frame. A stack overflow is
-// reported through them, with little stack left.
+// A write that raises nothing, so it holds the lock without a catch frame: a stack overflow is reported
+// through these, with little stack left.
+class WritingOnConsole {
+public:
+    WritingOnConsole() : holds(!is_only_thread()) {
+        if (holds) console_lock.acquire();
+    }
+    WritingOnConsole(const WritingOnConsole&) = delete;
+    ~WritingOnConsole() {
+        if (holds) console_lock.release();
+    }
+
+private:
+    const bool holds;
+};
+
 static void write_character(PrimitiveOutputPort* self, char character) {
-    const Holding holding(console_lock);
+    const WritingOnConsole writing;
     fwritec(self->handle, character);
 }
 
 static void flush(PrimitiveOutputPort* self) { host_flush(self->handle); }
 
 // Errors are reported on debug_output, so reporting that it cannot be written to would never end.
-static void write_text(PrimitiveOutputPort* self, Text* text) {
-    const std::string_view characters = text->view();
-    if (self != debug_output) return with_console([&] { host_write(self->handle, text, 0, text->length); });
-    const Holding holding(console_lock);
+static void write_slice(PrimitiveOutputPort* self, Text* text, int start, int count) {
+    const std::string_view characters = text->view(start, count);
+    if (self != debug_output) return with_console([&] { host_write(self->handle, text, start, count); });
+    const WritingOnConsole writing;
     write_bytes(self->handle, characters);
+}
+
+static void write_text(PrimitiveOutputPort* self, Text* text) { write_slice(self, text, 0, text->length); }
+
+// Pieces
+
+// Oldest first. Changed under the console lock.
+static PieceInProgress* pieces_in_progress;
+
+static int handle_of(OutputPort* port) {
+    if (is_a<PrimitiveOutputPort>(port)) return static_cast<PrimitiveOutputPort*>(port)->handle;
+    return static_cast<StandardOutputPort*>(port)->handle;
+}
+
+static PieceInProgress** link_to(PieceInProgress* piece) {
+    PieceInProgress** link = &pieces_in_progress;
+    while (*link != piece) link = &(*link)->next;
+    return link;
+}
+
+void begin_piece(PieceInProgress* piece) {
+    const Holding holding(console_lock);
+    *link_to(nullptr) = piece;
+}
+
+// The piece leaves the list in the same hold as it is written, so that the end of the process writes it once.
+// Its port is a console port, whose methods take the lock again.
+void finish_piece(PieceInProgress* piece) {
+    with_lock(console_lock, [&] {
+        *link_to(piece) = piece->next;
+        piece->port->WriteSlice(piece->buffer->buf, 0, piece->buffer->len);
+    });
+    release_string_buffer(piece->buffer);
+}
+
+// Their threads go on writing into them meanwhile, and may move a piece into a larger array.
+void write_pieces_in_progress() {
+    for (const PieceInProgress* piece = pieces_in_progress; piece; piece = piece->next)
+        write_bytes(handle_of(piece->port), piece->buffer->buf->view().substr(0, piece->buffer->len));
 }
 
 static void init_input(PrimitiveInputPort* self, int handle) {
@@ -87,6 +141,7 @@ void declare_console_ports() {
         .init<init_output>()
         .override<write_character>("WriteCh", BA_PUBLIC)
         .override<write_text>("WriteText", BA_PUBLIC)
+        .override<write_slice>("WriteSlice", BA_PUBLIC)
         .override<flush>("Flush", BA_PUBLIC);
 
     Class<"primitive-input-port", PrimitiveInputPort, InputPort>()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kernel/port.h"
+#include "kernel/string_buffer.h"
 #include "runtime/thread.h"
 
 namespace vorn {
@@ -35,13 +36,14 @@ struct TruncatedOutputPort : OutputPort {
 extern PrimitiveOutputPort* debug_output;           // on standard output
 extern TruncatedOutputPort* truncated_output_port;  // debug_output, 80 columns wide
 
-// Every thread writes on the same terminal, so each write of a console port holds this lock, and so do
-// `output` and `format` for a whole line there. The holder may take it again, as it does when an error is
-// reported in the middle of a line. While it is held the thread may allocate, and so collect; the collector
-// only tries it.
+// Every thread writes on the same terminal, so each write of a console port holds this lock. It covers the
+// write alone and never code of the program's, so a thread that holds it waits for nobody, and `output` and
+// `format` build a line before they take it. The holder may take it again, as it does when a write fails and
+// the failure is reported.
 extern Lock console_lock;
 
-// The ports of this file, and the buffered ones on standard output and standard error.
+// The ports of this file, and the buffered ones on standard output and standard error; not a port of the
+// program's own class, whose methods are its own to run.
 bool is_console_port(OutputPort* port);
 
 // While there is one thread there is nobody to wait for.
@@ -51,11 +53,29 @@ auto with_console(const Body& body) {
     return with_lock(console_lock, body);
 }
 
-// The body writes on the port, and no other thread writes on the console meanwhile.
+// What a thread has begun to write for a console port. It is listed until it is written, so that it reaches
+// the console even if the process ends first.
+struct PieceInProgress {
+    OutputPort* port;
+    StringBuffer* buffer;
+    PieceInProgress* next;
+};
+
+void begin_piece(PieceInProgress* piece);
+// Writes the piece with one call of its port, and gives its buffer back to the pool.
+void finish_piece(PieceInProgress* piece);
+// As the process ends, under the console lock.
+void write_pieces_in_progress();
+
+// The body writes to the port it is given, and what it writes reaches the console in one piece, though it
+// may run a program's `print` method that waits for another thread: while there are other threads the body
+// writes to a buffer, which goes to the port once the body ends, however it ends.
 template <class Body>
-auto writing_whole(OutputPort* port, const Body& body) {
-    if (!is_console_port(port)) return body();
-    return with_console(body);
+void writing_whole(OutputPort* port, const Body& body) {
+    if (is_only_thread() || !is_console_port(port)) return body(port);
+    PieceInProgress piece{port, get_string_buffer(), nullptr};
+    begin_piece(&piece);
+    try_finally([&] { body(piece.buffer->output); }, [&] { finish_piece(&piece); });
 }
 
 }  // namespace vorn

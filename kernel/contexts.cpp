@@ -11,12 +11,11 @@ Context* retired_contexts;
 
 static constinit Lock area_list_lock;
 
-// A limit below one chunk is passed by the heap's first chunk: the collector would run at every chunk, and
-// doubling a limit of zero or less never makes room.
+// A small limit only makes the first collection come early, and that collection doubles it. Doubling a limit
+// of zero or less never makes room.
 Area* alloc_context_heap(Any size) {
     const int bytes = size.as<int>();
-    if (bytes < chunk_capacity)
-        fail("A heap needs a limit of at least ", chunk_capacity, " bytes, not ", bytes);
+    if (bytes <= 0) fail("A heap needs a limit of more than 0 bytes, not ", bytes);
     Area* area = AllocArea();
     area->is_gcable = true;
     area->max_size = bytes;
@@ -49,13 +48,15 @@ static bool lies_in(Area* area, Any value) {
     return area_contains_pointer(area, value.value) || area_contains_pointer(area, to_word(value.type));
 }
 
-// The copy is made in the area that is current again, outside the temporary one.
+// What is kept goes to the area that is current again, outside the temporary one.
 Any give_back_after_throw(Area* temporary, Any thrown) {
     if (lies_in(temporary, thrown)) {
         auto* object = from_word<Object*>(thrown.value);
         const bool is_whole_instance = is_class(thrown.type) && class_of(object) == thrown.type;
-        if (!is_whole_instance || refers_into(temporary, object)) return thrown;
-        thrown = copy_instance(nullptr, thrown.type, object);
+        if (is_whole_instance && !refers_into(temporary, object))
+            thrown = copy_instance(nullptr, thrown.type, object);
+        else
+            merge_area(this_thread.current_area, temporary);
     }
     return_area(temporary);
     return thrown;

@@ -13,7 +13,7 @@ namespace vorn {
 // Contexts that can be used again, linked through `next`.
 extern Context* retired_contexts;
 
-// The only kind of area that is collected. It is on no list, and its limit holds at least one chunk.
+// The only kind of area that is collected. It is on no list, and its limit is more than 0 bytes.
 Area* alloc_context_heap(Any size);
 
 Area* get_area();
@@ -23,8 +23,8 @@ void return_area(Area* area);
 inline Area* previous_area() { return this_thread.previous_area; }
 
 // Gives back a temporary area that a throw leaves, and answers what to throw on. An object made in the area
-// that holds nothing else of it is copied out; anything else that lies in the area keeps the area, which is
-// then left to the context.
+// that holds nothing else of it is copied out; anything else that lies in the area takes all of the area's
+// memory along to the area outside.
 Any give_back_after_throw(Area* temporary, Any thrown);
 
 // Like in_area, but the body can ask for previous_area(), and a null area stands for a temporary one, which

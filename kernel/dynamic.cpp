@@ -128,10 +128,22 @@ static void refresh_final_cell(Dynamic* self) {
               });
 }
 
+// A dependant whose computation fails does not keep the change from the others, such as the other boxes
+// that show the value; the first failure goes on once they have all followed.
+static void propagate_to_dependants(Dynamic* self) {
+    Any failure;
+    for (Any parent : each(self->parents)) {
+        Any thrown;
+        if (!run_protected([=] { parent.as<Dynamic*>()->propagate(true); }, thrown) && failure.is_void())
+            failure = thrown;
+    }
+    if (!failure.is_void()) throw_value(failure);
+}
+
 static void propagate(Dynamic* self, int invalidate) {
     if (self->parents) {
         if (invalidate) self->valid = false;
-        for (Any parent : each(self->parents)) parent.as<Dynamic*>()->propagate(true);
+        propagate_to_dependants(self);
     } else if (!self->thunk.is_void()) {
         if (invalidate)
             refresh_final_cell(self);

@@ -7,7 +7,7 @@
 namespace vorn {
 
 Any format_error_message(Vector* parts) {
-    Outputone("Runtime Error: "_text);
+    if (!writing_reasons_alone) Outputone("Runtime Error: "_text);
     for (Any part : *parts) Outputone(part);
     return {};
 }
@@ -19,17 +19,19 @@ static Any raise_error(Rest parts) {
 
 void system_message(Text* message) { Outputone(message); }
 
-bool try_quietly(Proc<void()>* attempt, Text** message) {
+bool try_quietly(Proc<void()>* attempt, Text** reason) {
     auto* unread = make<StringBuffer>(min_string_buffer_size);
     Any thrown;
     const bool completed = with_value(the_current_context()->error_output, unread->output, [&] {
         return with_value(this_thread.in_error_handler, true, [&] {
-            return with_value(error_reporting.debugger_on, false,
-                              [&] { return run_protected(*attempt, thrown); });
+            return with_value(error_reporting.debugger_on, false, [&] {
+                return with_value(writing_reasons_alone, true,
+                                  [&] { return run_protected(*attempt, thrown); });
+            });
         });
     });
     if (!completed && thrown != Any(unknown_exception)) throw_value(thrown);
-    if (!completed && message) *message = unread->text();
+    if (!completed && reason) *reason = unread->text();
     return completed;
 }
 

@@ -9,8 +9,8 @@ Any format_error_message(Vector* parts);  // "Runtime Error: " and the parts
 void system_message(Text* message);
 
 // For an attempt whose failure is nobody's concern: no message, no error handler, no debugger. Answers
-// whether it came to its end, and after an error sets the message, if asked, to what the error would have
-// written. A throw that is not an error goes on.
-bool try_quietly(Proc<void()>* attempt, Text** message = nullptr);
+// whether it came to its end, and after an error sets the reason, if asked, to what the error would have
+// written after the words that say which kind of error it is. A throw that is not an error goes on.
+bool try_quietly(Proc<void()>* attempt, Text** reason = nullptr);
 
 }  // namespace vorn

@@ -136,13 +136,28 @@ static void flush_to_console(StandardOutputPort* self) {
     with_console([&] { FileOutput::flush(self); });
 }
 
-// This runs on the way out of an error or of the process, so it must not raise in its turn. Nor may it wait:
-// the collector calls it, and a thread that holds the lock may be waiting for the collector. That thread
-// sends its own line anyway.
-static void flush_console() {
-    if (!console_lock.try_acquire()) return;
+static void write_waiting_characters() {
     for (StandardOutputPort* port : {standard_output_port, error_output_port})
         write_bytes(port->handle, port->out_buffer->view().substr(0, std::exchange(port->out_ptr, 0)));
+}
+
+// This runs on the way out of an error, so it must not raise in its turn. Nor may it wait: the collector
+// calls it, and a thread that holds the lock may be reporting that a write failed, and so waiting for the
+// collector. That thread sends its own line anyway.
+static void flush_console() {
+    if (!console_lock.try_acquire()) return;
+    write_waiting_characters();
+    console_lock.release();
+}
+
+// As the process ends. A thread that holds the lock is writing, which takes far less than the wait here, and
+// what it leaves in a buffer must come out too; but the holder may be one that this thread has stopped, or
+// one that waits for a lock that this thread holds, so the wait has an end.
+static void finish_console() {
+    constexpr int longest_write_milliseconds = 200;
+    if (!console_lock.try_acquire_for(longest_write_milliseconds)) return;
+    write_waiting_characters();
+    write_pieces_in_progress();
     console_lock.release();
 }
 
@@ -196,6 +211,7 @@ void declare_file_port() {
     define_constant("standard-output-port", standard_output_port);
     define_constant("error-output-port", error_output_port);
     hooks.flush_console = flush_console;
+    hooks.finish_console = finish_console;
 }
 
 }  // namespace vorn

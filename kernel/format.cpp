@@ -50,7 +50,7 @@ static void format_to(OutputPort* port, std::string_view control, std::span<cons
 Text* format_arguments(OutputPort* port, std::string_view control, std::span<const Any> arguments) {
     if (!port)
         return build_text([&](StringBuffer* buffer) { format_to(buffer->output, control, arguments); });
-    writing_whole(port, [&] { format_to(port, control, arguments); });
+    writing_whole(port, [&](OutputPort* whole) { format_to(whole, control, arguments); });
     return nullptr;
 }
 

@@ -19,6 +19,9 @@ struct KernelHooks {
     // the compiler, which knows the names of a program's own procedures
     Text* (*proc_or_method_name)(Word closure) = nullptr;
 
+    // the error dialog, which shows the user why a thread has ended; the console has been told already
+    void (*report_thread_termination)(Any thrown) = [](Any) {};
+
     // the GUI root
     void (*free_fonts)(FFont* loaded) = [](FFont*) {};  // of a context that is being destroyed
 };

@@ -197,9 +197,9 @@ static void print_rest(OutputPort* port, Rest values) {
 }
 
 static void output_line(Rest values) {
-    with_console([&] {
-        print_rest(debug_output, values);
-        debug_output->WriteCh('\n');
+    writing_whole(debug_output, [&](OutputPort* line) {
+        print_rest(line, values);
+        line->WriteCh('\n');
     });
 }
 

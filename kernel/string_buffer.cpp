@@ -9,6 +9,7 @@ namespace vorn {
 static void refuse_size(int size) { fail("cannot allocate string buffer of size ", size); }
 
 using Pool = BufferPool<StringBuffer, &Context::string_buffers, min_string_buffer_size, refuse_size>;
+static_assert(Pool::largest_capacity == largest_string_buffer_size);
 
 void init_string_buffers() { Pool::reset(); }
 

@@ -38,6 +38,7 @@ struct StringBuffer : InputPort {
 };
 
 constexpr int min_string_buffer_size = 256;
+constexpr int largest_string_buffer_size = 256 << 10;  // a request for more is refused
 
 StringBuffer* get_string_buffer();
 StringBuffer* get_string_buffer_of_size(int size);

@@ -1,5 +1,6 @@
 #include "kernel/threads.h"
 
+#include "kernel/hooks.h"
 #include "kernel/printer.h"
 #include "runtime/runtime.h"
 
@@ -11,7 +12,9 @@ static void init(RunnableThunk* self, Any thunk) { self->thunk = thunk.as<Proc<A
 static void run(RunnableThunk* self) { (*self->thunk)(); }
 
 static void report_termination(Any thrown) {
-    if (thrown.is<Exception*>() && thrown != ThreadDone) output("Thread terminated with exception ", thrown);
+    if (!thrown.is<Exception*>() || thrown == ThreadDone) return;
+    output("Thread terminated with exception ", thrown);
+    kernel_hooks.report_thread_termination(thrown);
 }
 
 static void StartThreadCallback(Runnable* runnable, Word record) {

@@ -50,8 +50,11 @@ public:
     void set_title(std::string_view title);
     void show();
     void hide();
-    void raise();  // a top-level window also takes the keyboard focus
+    void raise();  // a top-level window also takes the keyboard focus, and the windows that it owns come too
     void lower();
+
+    // A standard window that belongs to another, such as a dialog about it, stays above it.
+    void keep_above(const Window& owner);
 
     // The position is that of the outer corner, on the screen or in a child's parent; the size is the client
     // area's. Negative sizes count as 0.

@@ -35,7 +35,9 @@ Object* checked_downcast(const void* instance, Type* source, Type* target) {
     return part;
 }
 
+// A procedure prints as its address, and its type says better what it is.
 void cast_error(Any value, Type* target) {
+    if (type_as<ProcType>(value.type)) fail("Bad cast from ", value.type, " to ", target);
     fail("Attempt to cast ", value, " to type ", target && target->name ? Any(target->name) : Any(target));
 }
 

@@ -77,6 +77,7 @@ static void add_segment(Area* area) {
     segment->next = area->segment;
     segment->chunks_used = 0;
     segment->block = block;
+    segment->came_merged = false;
     area->segment = segment;
 }
 
@@ -232,6 +233,99 @@ static void release_segment(Segment* segment) {
     for (const auto& page : segment->pages) page_entry(to_word(&page)) = {};
     poison(segment->pages, segment->chunks_used * page_bytes);
     std::free(segment->block);
+}
+
+// Merging
+
+template <class Block>
+static Block* last_of(Block* first) {
+    while (first->next) first = first->next;
+    return first;
+}
+
+// Chunks that a segment has not handed out, and that no area will once it has been merged. They count against
+// the limit all the same, so that a heap which is given many a small area is collected as soon as it would be
+// if it had made their memory itself.
+static int unused_bytes(const Segment* segment) {
+    return (Segment::chunk_count - segment->chunks_used) * chunk_capacity;
+}
+
+// Under the allocator's lock. The chunks go behind the one that `into` is filling, and the segments behind
+// the one that it takes its chunks from.
+static void give_memory(Area* into, Area* from) {
+    for (Chunk* chunk = from->current_chunk; chunk; chunk = chunk->next) chunk->area = into;
+    last_of(from->current_chunk.target)->next = into->current_chunk->next;
+    into->current_chunk->next = from->current_chunk;
+
+    if (from->chunk_freelist) {
+        last_of(from->chunk_freelist.target)->next = into->chunk_freelist;
+        into->chunk_freelist = from->chunk_freelist;
+    }
+    for (BigObject* object = from->big_objects; object; object = object->next) object->area = into;
+    if (from->big_objects) {
+        last_of(from->big_objects.target)->next = into->big_objects;
+        into->big_objects = from->big_objects;
+    }
+    for (Segment* segment = from->segment; segment; segment = segment->next) {
+        if (!segment->came_merged) into->current_size += unused_bytes(segment);
+        segment->came_merged = true;
+    }
+    last_of(from->segment.target)->next = into->segment->next;
+    into->segment->next = from->segment;
+    move_code(from, into);
+    into->current_size += from->current_size;
+
+    from->segment = nullptr;
+    from->chunk_freelist = nullptr;
+    from->current_chunk = nullptr;
+    from->big_objects = nullptr;
+    from->pointer = from->limit = 0;
+    from->current_size = 0;
+}
+
+void merge_area(Area* into, Area* from) {
+    probe_stack();
+    if (!AreaRecord::of(from)->is_live || !AreaRecord::of(into)->is_live || from == into || !from->segment)
+        return;
+    {
+        const Holding holding_area(*into->lock);
+        const Holding holding(allocator_lock);
+        give_memory(into, from);
+    }
+    if (into->is_gcable) make_room(into, 0);
+}
+
+// A chunk on the free list has no owner; here, none marks one whose segment is about to go.
+void release_emptied_segments(Area* area) {
+    const auto is_emptied = [](const Segment* segment) {
+        if (!segment->came_merged) return false;
+        for (int chunk = 0; chunk < segment->chunks_used; ++chunk)
+            if (page_entry(to_word(segment->pages[chunk])).holds_objects()) return false;
+        return true;
+    };
+    bool has_emptied = false;
+    for (Segment* segment = area->segment->next; segment; segment = segment->next) {
+        if (!is_emptied(segment)) continue;
+        for (int chunk = 0; chunk < segment->chunks_used; ++chunk)
+            reinterpret_cast<Chunk*>(segment->pages[chunk])->area = nullptr;
+        has_emptied = true;
+    }
+    if (!has_emptied) return;
+
+    for (Chunk** link = &area->chunk_freelist.target; Chunk* chunk = *link;)
+        if (chunk->area)
+            link = &chunk->next;
+        else
+            *link = chunk->next;
+    for (Segment** link = &area->segment->next; Segment* segment = *link;) {
+        if (is_emptied(segment)) {
+            *link = segment->next;
+            area->current_size -= unused_bytes(segment);
+            release_segment(segment);
+        } else {
+            link = &segment->next;
+        }
+    }
 }
 
 template <class Block>

@@ -58,6 +58,11 @@ Area* AllocArea();
 void FreeArea(Area* area);
 int area_contains_pointer(Area* area, Word address);
 
+// Gives all that `from` holds to `into`, where it lives and dies with the objects of `into`, and leaves
+// `from` empty. Nothing moves: chunks, big objects, code and the segments around the chunks change hands. A
+// collected `into` is collected now if that puts it over its limit.
+void merge_area(Area* into, Area* from);
+
 // Whether a word of the object, its header included, points into the area. The answer is yes for a reference
 // that is not to the start of an object of some area.
 bool refers_into(Area* area, const Object* object);

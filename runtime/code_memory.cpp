@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "runtime/errors.h"
 #include "runtime/heap.h"
@@ -199,6 +200,17 @@ void release_code(Area* area) {
         blocks = block->next;
         release_block(block);
     }
+}
+
+void move_code(Area* from, Area* into) {
+    CodeBlock*& moved = AreaRecord::of(from)->code;
+    if (!moved) return;
+    CodeBlock* last = moved;
+    for (CodeBlock* block = moved; block; block = block->next) {
+        block->area = into;
+        last = block;
+    }
+    last->next = std::exchange(AreaRecord::of(into)->code, std::exchange(moved, nullptr));
 }
 
 void visit_code(const Area* area, void (*visit)(Word begin, Word end)) {

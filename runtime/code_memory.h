@@ -30,6 +30,7 @@ std::optional<CodeRange> mark_code_piece(CodeBlock* block, Word address);
 // Frees the pieces that were not marked, and gives back the blocks that hold none.
 void sweep_code(Area* area);
 void release_code(Area* area);
+void move_code(Area* from, Area* into);
 
 // Each block up to the end of its last piece, free room included.
 void visit_code(const Area* area, void (*visit)(Word begin, Word end));

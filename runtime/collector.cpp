@@ -16,7 +16,7 @@
 namespace vorn {
 
 // One collection at a time. It is held while the hooks run, which may allocate anywhere, so it comes before
-// all other locks but the console's.
+// all other locks.
 static constinit Lock collector_lock;
 static constinit thread_local bool is_collecting;
 static bool is_under_stress;
@@ -98,6 +98,7 @@ static Outcome reclaim(Area* area, int request, bool may_expand) {
     const Holding holding_allocator(allocator_lock);
     const Marking marking = mark_live_objects(area);
     sweep_chunks(area);
+    release_emptied_segments(area);
     sweep_big_objects(area);
     sweep_code(area);
     ++collections_made;

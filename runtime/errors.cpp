@@ -29,7 +29,7 @@ void output_without_ports(Any value) {
 }
 
 void raise_with_message(const char* prefix, std::initializer_list<Any> parts) {
-    hooks.output_one(make_text(prefix));
+    if (!writing_reasons_alone) hooks.output_one(make_text(prefix));
     for (Any part : parts) hooks.output_one(part);
     vorn_error();
 }
@@ -61,6 +61,8 @@ void unwind_after_error() {
 
 // The message may still wait in a console port's buffer, and whatever follows must not overtake it.
 void vorn_error() {
+    const Word frame = to_word(__builtin_frame_address(0));
+    hooks.place_error(get_next_pc(frame), get_next_sp(frame));
     call_error_handler();
     if (!this_thread.catch_frames) hooks.output_one('\n');  // the process ends, but the line first
     hooks.flush_console();
@@ -86,7 +88,7 @@ void vorn_syntax_error(Text* file, int line, Text* line_text) {
 void HExit(int status) {
     error_reporting.debugger_on = false;
     this_thread.in_error_handler = true;
-    for (auto* step : {hooks.flush_console, hooks.release_host}) try_catch(step, [](Any) {});
+    for (auto* step : {hooks.finish_console, hooks.release_host}) try_catch(step, [](Any) {});
     std::fflush(nullptr);
     write_collection_count();
     _exit(status);

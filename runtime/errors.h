@@ -24,6 +24,10 @@ extern Exception* unknown_exception;
 
 [[noreturn, gnu::cold]] void raise_with_message(const char* prefix, std::initializer_list<Any> parts);
 
+// While set, an error writes its reason alone, without the words in front that say which kind of error it
+// is: for a caller that takes the reason, to raise it again as an error of another kind.
+inline thread_local bool writing_reasons_alone = false;
+
 // The language's `error`: "Runtime Error: " and the parts.
 template <class... Parts>
 [[noreturn, gnu::cold, gnu::noinline]] void error(const Parts&... parts) {

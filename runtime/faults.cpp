@@ -16,6 +16,7 @@ namespace vorn {
 constexpr Word overflow_margin = 32 << 10;
 
 [[noreturn]] static void break_on_error(Word pc, Word frame, Text* message) {
+    hooks.place_error(pc, frame);
     in_area(area_for_reports(), [&] {
         call_error_handler();
         if (!error_reporting.debugger_on) return;
@@ -36,7 +37,8 @@ void division_by_zero() {
     report_fault(get_next_pc(frame), get_next_sp(frame), SIGFPE);
 }
 
-[[noreturn]] static void report_overflow() {
+[[noreturn]] static void report_overflow(Word pc, Word frame) {
+    hooks.place_error(pc, frame);
     if (error_reporting.debugger_on) hooks.output_one("Stack overflow\n"_text);
     unwind_after_error();
 }
@@ -71,7 +73,8 @@ void division_by_zero() {
         if (this_thread.catch_frames) unwind_after_error();
         _exit(1);
     }
-    if (sp < this_thread.stack_limit + overflow_margin) report_overflow();
+    if (sp < this_thread.stack_limit + overflow_margin)
+        report_overflow(registers[REG_EIP], registers[REG_EBP]);
     call_report_on_return(registers, signal);
     prepare_signal_return(static_cast<ucontext_t*>(context));
 }

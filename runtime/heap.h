@@ -3,8 +3,9 @@
 // Chunks are carved from segments, and segments and big objects from malloc's blocks. A table with an entry
 // for each page of the address space leads from any word to the chunk or big object that it points into.
 //
-// The locks are taken in this order: the console's (kernel/console_ports.h), the collector's, an area's, the
-// allocator's, the list of threads'. So the collector and its hooks never wait for the console.
+// The locks are taken in this order: the collector's, an area's, the allocator's, the list of threads'. The
+// console's (kernel/console_ports.h) is held only to write, and its holder takes another lock only to report
+// a write that failed; so the collector itself never waits for it.
 #pragma once
 
 #include "runtime/area.h"
@@ -19,7 +20,8 @@ struct Segment {
     std::uint8_t pages[chunk_count][page_bytes];
     Segment* next;
     int chunks_used;
-    void* block;  // from malloc
+    void* block;       // from malloc
+    bool came_merged;  // from another area, so given back to the host once none of its chunks is in use
 };
 
 struct BigObject : HeapBlock<BigObject> {
@@ -87,6 +89,8 @@ bool gc_needed(Area* area, int bytes);
 // For the sweep, which has unlinked the block.
 void release_chunk(Chunk* chunk);
 void release_big_object(BigObject* object);
+// After the sweep: a segment that came merged and holds no chunk in use any more.
+void release_emptied_segments(Area* area);
 
 // Zero-fills a dead object in a chunk that stays.
 void erase_object(Word header, Word end);

@@ -13,9 +13,12 @@ struct Hooks {
     void (*output_one)(Any value) = output_without_ports;  // prints on the context's error output
     Word (*user_cast)(Type* source, Word value, Type* target) = nullptr;
     void (*flush_console)() = [] {};
+    void (*finish_console)() = [] {};  // as the process ends: also what threads have begun to write
 
     // elaborate
     void (*report_error)() = [] {};  // says where an uncaught error happened
+    // Notes where an error strikes, before it unwinds: the pc is in the procedure whose frame is given.
+    void (*place_error)(Word pc, Word frame) = [](Word, Word) {};
     void (*crawl_stack_frame)(Word pc, Word frame) = [](Word, Word) {};
     void (*inspect_traced_frame)(Word pc, Word frame) = [](Word, Word) {};  // which a trace has just shown
     int (*print_native_frame)(int index, int pc) = [](int, int) { return 0; };

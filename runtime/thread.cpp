@@ -223,6 +223,15 @@ void HSleep(int seconds) {
     while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) continue;
 }
 
+bool Lock::try_acquire_for(int milliseconds) {
+    timespec until;
+    clock_gettime(CLOCK_REALTIME, &until);
+    const long nanoseconds = until.tv_nsec + milliseconds % 1000 * 1000000L;
+    until.tv_sec += milliseconds / 1000 + nanoseconds / 1000000000L;
+    until.tv_nsec = nanoseconds % 1000000000L;
+    return pthread_mutex_timedlock(&mutex, &until) == 0;
+}
+
 int new_lock() { return to_word(new Lock); }
 void lock(int handle) { from_word<Lock*>(handle)->acquire(); }
 void unlock(int handle) { from_word<Lock*>(handle)->release(); }

@@ -45,6 +45,7 @@ class Lock {
 public:
     void acquire() { pthread_mutex_lock(&mutex); }
     bool try_acquire() { return pthread_mutex_trylock(&mutex) == 0; }
+    bool try_acquire_for(int milliseconds);
     void release() { pthread_mutex_unlock(&mutex); }
 
 private:

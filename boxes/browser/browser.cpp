@@ -109,6 +109,10 @@ static Text* amount_of_characters(int count) {
 }
 
 static Text* why_cut(PageSource* source) {
+    if (source->characters_read < source->limit)
+        return format_text(
+            "The page is cut short here, for the server sent ~d of the ~d characters that it announced.",
+            source->characters_read, source->ContentLength());
     return format_text("The page is cut short here, for it is longer than ~a.",
                        amount_of_characters(source->limit));
 }
@@ -290,17 +294,15 @@ static void lay_out_descendants(Browser* self) {
 // A drawing can fail on a passing state of the page, which therefore gets another try, quietly: should it
 // fail again, the user has heard the story already, and the page gives way. The notice is drawn once it has
 // been laid out, at the repaint that its arrival asks for.
-static Graphic* failed_to_draw;  // the page, while its last drawing failed
-
 static void repaint(Browser* self, FRect* damage, GraphicContext* gc) {
     Graphic* page = self->k;
     const auto paint = [=] { self->repaint.of<Frame>(damage, gc); };
-    if (failed_to_draw == page) {
-        failed_to_draw = nullptr;
+    if (self->failed_to_draw == page) {
+        self->failed_to_draw = nullptr;
         if (!try_quietly(closure(paint))) give_up_page(self, page);
         return;
     }
-    containing_page_failure(paint, [=] { failed_to_draw = page; });
+    containing_page_failure(paint, [=] { self->failed_to_draw = page; });
 }
 
 void declare_browser() {
@@ -321,6 +323,7 @@ void declare_browser() {
         .field("k", &Browser::k)
         .field("cdoc", &Browser::cdoc)
         .field("default-document-type", &Browser::default_document_type)
+        .field("failed-to-draw", &Browser::failed_to_draw)
         .bit("loading?", BIT(loading))
         .init<init>()
         .method<&Browser::set_location_field, do_nothing>("set-location-field")

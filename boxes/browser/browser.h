@@ -37,6 +37,7 @@ struct Browser : Frame {
     Graphic* k;                       // the frame's one child
     Document* cdoc;
     Type* default_document_type;
+    Graphic* failed_to_draw;  // the page, while its last drawing failed
     bool loading : 1;
     int : 0;
     Base<EventHandler> events;

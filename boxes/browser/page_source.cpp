@@ -71,16 +71,22 @@ static bool is_at_limit(PageSource* self) {
     return true;
 }
 
+// A reply that ends before the length that it announced is cut short as well.
+static int noting_a_short_reply(PageSource* self, int character) {
+    if (character == end_of_input && !self->is_cut && is_cut_short(self)) self->is_cut = true;
+    return character;
+}
+
 static int peek_character(PageSource* self) {
     if (self->browser->context != self->page) throw_value(page_left);
-    return is_at_limit(self) ? end_of_input : self->in->PeekCh();
+    return is_at_limit(self) ? end_of_input : noting_a_short_reply(self, self->in->PeekCh());
 }
 
 static int read_character(PageSource* self) {
     if (self->browser->context != self->page) throw_value(page_left);
     if (is_at_limit(self)) return end_of_input;
     if (++self->characters_read % characters_between_clock_readings == 0) turn_while_reading();
-    return self->UpdatePosition(self->in->ReadCh());
+    return self->UpdatePosition(noting_a_short_reply(self, self->in->ReadCh()));
 }
 
 void declare_page_source() {

@@ -148,4 +148,7 @@ PROCEDURE(source_to_graphic, Any(Source* source));
 // A value given to be shown as a child: a graphic itself, or anything that casts to one.
 Graphic* child_from(Any value);
 
+// For the passes of layout that the body starts while another pass waits, as under a dialog about its error.
+void in_layout_of_its_own(Proc<void()>* body);
+
 }  // namespace vorn

@@ -136,8 +136,9 @@ void update_window_info(Graphic* self) {
 // every level above each graphic. The children depend only on this window position and on the origin, and
 // whatever changes the origin places them itself: where the position stays, they are where they were. While
 // the parent is still being laid out, it will be placed again when it finishes, so the children wait for that
-// and are placed once.
-static bool placing_a_finished_layout = false;
+// and are placed once. The state belongs to one pass: another thread's, or one that starts while this one
+// waits under it, has its own.
+static thread_local bool placing_a_finished_layout = false;
 
 void move_in_window(Graphic* self, int x_window, int y_window) {
     const bool moved = self->x_window != x_window || self->y_window != y_window;
@@ -162,3 +163,11 @@ void update_children_window_info(Graphic* self) {
 }
 
 }  // namespace vorn::graphic_layout
+
+namespace vorn {
+
+void in_layout_of_its_own(Proc<void()>* body) {
+    with_value(graphic_layout::placing_a_finished_layout, false, [=] { (*body)(); });
+}
+
+}  // namespace vorn

@@ -2,6 +2,7 @@
 #include "gui/color.h"
 #include "kernel/printer.h"
 #include "kernel/string_buffer.h"
+#include "kernel/symbols.h"
 
 namespace vorn {
 
@@ -12,35 +13,48 @@ static bool read_if_next(InputPort* port, char wanted) {
 }
 
 // A ">" ends the value even between quotes, so that a missing quote costs one tag and not the page.
-void read_in_string_body(InputPort* port, StringBuffer* value, char quote) {
+static void read_quoted(InputPort* port, auto& value, char quote) {
     while (port->PeekCh() != '>' && port->PeekCh() != end_of_input && !read_if_next(port, quote))
-        value->append(static_cast<char>(port->ReadCh()));
+        value.append(static_cast<char>(port->ReadCh()));
 }
 
-void read_in_attribute_value_body(InputPort* port, StringBuffer* value) {
+static void read_value(InputPort* port, auto& value) {
     skip_whitespace(port);
     while (port->PeekCh() > ' ' && port->PeekCh() != '>') {
         const auto next = static_cast<char>(port->ReadCh());
         if (next == '"' || next == '\'')
-            read_in_string(port, value, next);
+            read_quoted(port, value, next);
         else
-            value->append(next);
+            value.append(next);
     }
 }
 
-// Reads a value, and lends it to `parse` as a port of its own.
-static auto parse_value(InputPort* port, const auto& parse) {
-    return with_string_buffer([&](StringBuffer* value) {
-        read_in_attribute_value(port, value);
-        return parse(value);
-    });
+void read_in_string_body(InputPort* port, StringBuffer* value, char quote) {
+    read_quoted(port, *value, quote);
 }
 
-void gobble_equal_sign_body(InputPort* port) {
-    if (port->PeekCh() == '"') return;
-    skip_whitespace(port);
-    if (!read_if_next(port, '=')) BadHTML("no = in attribute");
+void read_in_attribute_value_body(InputPort* port, StringBuffer* value) { read_value(port, *value); }
+
+// Reads a value, and lends its first characters to `parse` as a port of their own.
+static auto parse_value(InputPort* port, const auto& parse) {
+    TextRun value;
+    read_value(port, value);
+    return try_finally([&] { return parse(value.head); }, [&] { value.release(); });
 }
+
+bool read_equal_sign(InputPort* port) {
+    if (port->PeekCh() == '"') return true;
+    skip_whitespace(port);
+    return read_if_next(port, '=');
+}
+
+bool has_value_next(InputPort* port) {
+    if (port->PeekCh() == '"') return true;
+    skip_whitespace(port);
+    return port->PeekCh() == '=';
+}
+
+void gobble_equal_sign_body(InputPort* port) { read_equal_sign(port); }
 
 void read_unknown_string_value_body(InputPort* port) {
     skip_whitespace(port);
@@ -48,17 +62,17 @@ void read_unknown_string_value_body(InputPort* port) {
 }
 
 Text* internal_read_string_value_body(InputPort* port) {
-    return parse_value(port, [](StringBuffer* value) { return value->text(); });
+    TextRun value;
+    read_value(port, value);
+    return value.take_text();
 }
 
 Text* read_string_value_body(InputPort* port) {
-    gobble_equal_sign(port);
-    return internal_read_string_value(port);
+    return read_equal_sign(port) ? internal_read_string_value(port) : nullptr;
 }
 
 Symbol* read_symbol_value_body(InputPort* port) {
-    gobble_equal_sign(port);
-    return parse_value(port, [](StringBuffer* value) { return value->convert_to_symbol(); });
+    return read_equal_sign(port) ? to_symbol(internal_read_string_value(port)->view()) : nullptr;
 }
 
 int read_integer_body(InputPort* digits, int radix) {
@@ -82,12 +96,11 @@ static Values<int, int> read_signed_integer(StringBuffer* value) {
 int really_read_integer_value_body(InputPort* port) { return parse_value(port, read_signed_integer).first; }
 
 int read_integer_value_body(InputPort* port) {
-    gobble_equal_sign(port);
-    return really_read_integer_value(port);
+    return read_equal_sign(port) ? really_read_integer_value(port) : 0;
 }
 
 Values<int, int> read_font_value_body(InputPort* port) {
-    gobble_equal_sign(port);
+    if (!read_equal_sign(port)) return {0, false};
     return parse_value(port, [](StringBuffer* value) {
         skip_whitespace(value);
         return read_signed_integer(value);
@@ -95,7 +108,7 @@ Values<int, int> read_font_value_body(InputPort* port) {
 }
 
 FColor* read_color_value_body(InputPort* port) {
-    gobble_equal_sign(port);
+    if (!read_equal_sign(port)) return nullptr;
     return parse_value(port, [](StringBuffer* value) {
         const bool is_hex = read_if_next(value, '#');
         if (!is_hex && (value->PeekCh() < '0' || value->PeekCh() > '9')) return HParseColor(value->text());

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "boxes/html/gif_data.h"
+#include "gui/lzw.h"
 #include "runtime/text_primitives.h"
 
 namespace vorn {
@@ -63,7 +64,8 @@ static void clear_table(GifData* gif) {
 }
 
 static void start_image(GifData* gif, int minimum_code_size) {
-    check_index(minimum_code_size, max_lwz_bits + 1);
+    if (!LzwDecoder::accepts(minimum_code_size))
+        gif->Error("Invalid LZW minimum code size"_text, minimum_code_size);
     gif->set_code_size = minimum_code_size;
     gif->clear_code = 1 << minimum_code_size;
     gif->end_code = gif->clear_code + 1;

@@ -6,6 +6,7 @@
 #include "kernel/file_port.h"
 #include "kernel/format.h"
 #include "kernel/printer.h"
+#include "kernel/string_buffer.h"
 
 namespace vorn {
 
@@ -57,10 +58,13 @@ static void Message(GifData* self, Text* message, Vector* details) {
     format(debug_output, "~%");
 }
 
+// The error says all that the line of a message would, so the line is not written as well.
 static void Error(GifData* self, Text* message, Rest details) {
-    format(debug_output, "~%Error");
-    self->Message(message, details.vector);
-    error(message);
+    error(build_text([&](StringBuffer* line) {
+        format(line->output, "Cannot read GIF file ~a at byte position ~d: ~a", self->Name, self->InCount,
+               message);
+        for (Any detail : details) format(line->output, " ~a", detail);
+    }));
 }
 
 static void Warning(GifData* self, Text* message, Rest details) {
@@ -79,8 +83,11 @@ static void Info(GifData* self, Key<OutputPort*> given) {
 }
 
 static void pix_alloc(GifData* self) {
-    if (!is_possible_image_size(self->width, self->height))
+    if (!is_possible_image_size(self->width, self->height)) {
+        if (self->width > 0 && self->height > 0)
+            self->Error(make_text(why_image_size_is_impossible(self->width, self->height)));
         self->Error("Bad file format"_text, self->width, self->height);
+    }
     self->pix = in_area(self->callers_area, [=] {
         return make<FPixmap>("width"_key = self->width, "height"_key = self->height);
     });
@@ -92,8 +99,11 @@ static void pix_done(GifData* self, int, int, int, int) {
     self->pix->Invalidate();
 }
 
+// A row wider than the logical screen goes on in the next row of the pixmap.
 static void pix_set(GifData* self, int x, int y, FColor* color) {
     if (!self->pix) self->Error("Setting pixel of unallocated pix"_text);
+    if (x < 0 || y < 0 || std::int64_t{y} * self->pix->width + x >= length_of(self->pix->pixels))
+        self->Error("Image larger than the logical screen at pixel"_text, x, y);
     self->pix->PutPixel(x, y, color);
 }
 

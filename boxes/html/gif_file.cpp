@@ -69,6 +69,8 @@ static bool read_pixels(GifData* gif, int width, int height, ColorMap* colors, b
         for (int x = 0; x < width; ++x) {
             const int index = LWZReadByte(gif, false, gif->set_code_size);
             if (index < 0) return false;
+            if (index != gif->transparent && index >= colors->length)
+                gif->Error("Colour index beyond the colour table"_text, index);
             gif->pix_set(x, y, index == gif->transparent ? gif->TransparentColor : colors->at(index));
         }
     }

@@ -13,7 +13,8 @@
 
 namespace vorn {
 
-// Reading and laying out both recurse once for each level.
+// Reading and laying out both recurse once for each level. Past this depth, which old pages reach with tags
+// that they never close, an element's tags are passed over and its content joins the enclosing one.
 constexpr int deepest_nesting = 250;
 
 static HtmlTag* find_tag(Symbol* name) { return html_tag_table->get(name).try_as<HtmlTag*>(); }
@@ -26,7 +27,10 @@ Any parse_element(InputPort* port, HtmlState* state, Symbol* tag) {
         ignore_attributes(port);
         return para_sep_token;
     }
-    if (nesting == deepest_nesting) BadHTML("nested too deeply");
+    if (nesting == deepest_nesting) {
+        ignore_attributes(port);
+        return Any();
+    }
     return with_value(nesting, nesting + 1, [=] { return (*entry->proc)(port, state); });
 }
 
@@ -68,22 +72,21 @@ void parse_body_body(InputPort* port, HtmlState* state, Symbol* first_tag, Docum
             if (browser && !yield_during_load(browser)) return;
             next_yield *= 10;
         }
-        if (Text* text = read_until_markup(port)) document->add_elaborated_form(make<RasterText>(text));
+        read_running_text(port, [=](Text* text) { document->add_elaborated_form(make<RasterText>(text)); });
         if (port->PeekCh() == end_of_input) return;
         if (!read_end_tag_if_next(port)) add_top_level_element(port, state, read_tag(port), document);
     }
 }
 
+// A colour written without "=" is none, and leaves the document's own.
 static void read_body_attributes(InputPort* port) {
     read_attributes(port, [=](Symbol* name) {
-        if (name == "bgcolor"_sym)
-            set_document_properties("background"_key = read_color_value(port));
-        else if (name == "text"_sym)
-            set_document_properties("color"_key = read_color_value(port));
-        else if (name == "link"_sym)
-            set_document_properties("link-color"_key = read_color_value(port));
-        else
-            return false;
+        if (!is_one_of(name, "bgcolor"_sym, "text"_sym, "link"_sym)) return false;
+        FColor* color = read_color_value(port);
+        if (!color) return true;
+        if (name == "bgcolor"_sym) set_document_properties("background"_key = color);
+        if (name == "text"_sym) set_document_properties("color"_key = color);
+        if (name == "link"_sym) set_document_properties("link-color"_key = color);
         return true;
     });
 }
@@ -102,8 +105,9 @@ static void skip_head(InputPort* port) {
 // Answers the first tag that belongs to the page proper.
 static Symbol* read_prologue(InputPort* port, Document* document) {
     while (true) {
-        if (Text* text = read_until_markup(port); text && !all_whitespace(text))
-            document->add_elaborated_form(make<RasterText>(text));
+        read_running_text(port, [=](Text* text) {
+            if (!all_whitespace(text)) document->add_elaborated_form(make<RasterText>(text));
+        });
         Symbol* tag = read_tag(port);
         if (tag == "body"_sym) {
             read_body_attributes(port);

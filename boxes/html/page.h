@@ -46,7 +46,7 @@ Any parse_element(InputPort* port, HtmlState* state, Symbol* tag);
 // Reads up to and including the next end tag, and hands over each text and each element on the way.
 void read_content(InputPort* port, HtmlState* state, Symbol* tag, const auto& take) {
     while (true) {
-        if (Text* text = read_until_markup(port)) take(text);
+        read_running_text(port, take);
         if (port->PeekCh() == end_of_input) return;
         if (port->PeekCh() == '/') break;
         if (const Any element = parse_element(port, state, read_tag(port)); !element.is_void()) take(element);

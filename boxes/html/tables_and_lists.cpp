@@ -37,7 +37,7 @@ Graphic* dump_table_data_body(Buffer* pieces) {
 static void read_divided(InputPort* port, HtmlState* state, Symbol* element, Buffer* pieces,
                          const auto& divide) {
     while (true) {
-        if (Text* text = read_until_markup(port)) pieces->put(text);
+        read_running_text(port, [=](Text* text) { pieces->put(text); });
         if (port->PeekCh() == end_of_input) return;
         if (Symbol* ended = read_end_tag_if_next(port)) {
             if (ended == element) return;
@@ -51,9 +51,7 @@ static bool read_has_border(InputPort* port) {
     bool has_border = false;
     read_attributes(port, [&](Symbol* name) {
         if (name != "border"_sym) return false;
-        skip_whitespace(port);
-        const bool has_value = port->PeekCh() == '=' || port->PeekCh() == '"';
-        has_border = !has_value || read_integer_value(port) != 0;
+        has_border = !has_value_next(port) || read_integer_value(port) != 0;
         return true;
     });
     return has_border;
@@ -116,9 +114,10 @@ struct ListReader {
     bool divide(Symbol* tag) {
         const bool is_dropped_break = tag == "p"_sym && element != "dl"_sym;
         if (!is_dropped_break && !is_one_of(tag, "li"_sym, "dt"_sym, "dd"_sym)) return false;
-        if (tag == "dd"_sym && !after_term) BadHTML("consecutive DD");
         if (!is_dropped_break) place_pending_item();
-        if (tag == "dt"_sym && after_term) list->append_object(Any(""_text).as<Graphic*>());
+        // A term or a definition that is not there has an empty place, so that the two keep alternating.
+        if (is_one_of(tag, "dt"_sym, "dd"_sym) && after_term == (tag == "dt"_sym))
+            list->append_object(Any(""_text).as<Graphic*>());
         if (is_one_of(tag, "dt"_sym, "dd"_sym)) after_term = tag == "dt"_sym;
         ignore_attributes(port);
         return true;

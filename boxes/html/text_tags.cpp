@@ -68,8 +68,10 @@ static Any read_font_size(InputPort* port) {
 static Graphic* parse_font(InputPort* port, HtmlState* state) {
     auto* content = make<RasterBox>();
     read_attributes(port, [=](Symbol* name) {
-        if (name == "color"_sym) content->set_property("color"_key = read_color_value(port));
-        if (name == "size"_sym) content->set_property("font-size"_key = read_font_size(port));
+        if (name == "color"_sym)
+            if (FColor* color = read_color_value(port)) content->set_property("color"_key = color);
+        if (name == "size"_sym && has_value_next(port))
+            content->set_property("font-size"_key = read_font_size(port));
         return is_one_of(name, "color"_sym, "size"_sym);
     });
     parse_tag_body(port, state, content, "font"_sym);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/primitives.h"
 #include "kernel/printer.h"
 #include "kernel/string_buffer.h"
 
@@ -44,12 +45,54 @@ void skip_comment_body(InputPort* port) {
         dashes = next == '-' ? dashes + 1 : 0;
 }
 
+TextRun::TextRun() : head(get_string_buffer()) {}
+
+void TextRun::append(char character) {
+    constexpr int largest_text = max_object_bytes - 2 * word_bytes;
+    if (!whole && head->len < largest_string_buffer_size) return head->append(character);
+    if (!whole) {
+        whole = new_array<char>(2 * head->len);
+        whole_length = static_cast<int>(head->view().copy(whole->data(), head->len));
+    }
+    if (whole_length == largest_text) return;
+    if (whole_length == whole->length) whole = resized(whole, std::min(2 * whole_length, largest_text));
+    whole->at(whole_length++) = character;
+}
+
+void TextRun::append(std::string_view characters) {
+    for (const char character : characters) append(character);
+}
+
+int TextRun::length() const { return whole ? whole_length : head->len; }
+
+Text* TextRun::take_text() {
+    Text* text = whole ? resized(whole, whole_length) : head->text();
+    release();
+    return text;
+}
+
+void TextRun::release() { release_string_buffer(head); }
+
+// A reference beyond Unicode only has to stay beyond it.
+static int read_code_point(InputPort* port, int radix) {
+    constexpr int beyond_unicode = 0x110000;
+    int code = 0;
+    for (int value; (value = digit(static_cast<char>(port->ReadCh()), radix)) >= 0;)
+        code = std::min(code * radix + value, beyond_unicode);
+    return code;
+}
+
+// Control characters would only disturb the layout, so they stay blanks.
+static bool is_shown(int code_point) { return code_point >= ' ' && (code_point < 0x7F || code_point > 0x9F); }
+
 char read_numeric_entity_body(InputPort* port) {
     constexpr int middle_dot = 183;
-    int code = 0;
-    for (int next = port->ReadCh(); next >= '0' && next <= '9'; next = port->ReadCh())
-        code = code * 10 + next - '0';
+    const bool is_hex = port->PeekCh() == 'x' || port->PeekCh() == 'X';
+    if (is_hex) port->ReadCh();
+    const int code = read_code_point(port, is_hex ? 16 : 10);
     if (code == middle_dot) return '.';
+    if (const int character = character_of_code_point(code); character >= 0 && is_shown(code))
+        return static_cast<char>(character);
     output("Numeric entity ", code);
     return ' ';
 }
@@ -63,11 +106,15 @@ static char character_named(std::string_view name) {
     return ' ';
 }
 
+// No name is as long as the smallest buffer: an "&" before so many letters was none, and what follows them is
+// read as text.
 void read_symbolic_entity_body(InputPort* port, StringBuffer* text) {
     with_string_buffer([=](StringBuffer* name) {
         int next = port->ReadCh();
-        for (; next != ';' && next != ' ' && next != end_of_input; next = port->ReadCh())
+        for (; next != ';' && next != ' ' && next != end_of_input; next = port->ReadCh()) {
             name->append(lower_case(next));
+            if (name->len == min_string_buffer_size) break;
+        }
         if (next == ';') return text->append(character_named(name->view()));
         text->append('&');
         text->append(name->view());
@@ -81,9 +128,14 @@ static void read_entity(InputPort* port, StringBuffer* text) {
     text->append(read_numeric_entity(port));
 }
 
-Text* read_until_markup_body(InputPort* port) {
-    return with_string_buffer([=](StringBuffer* text) {
-        for (int next = port->ReadCh(); next != end_of_input; next = port->ReadCh()) {
+// Room is left for the longest that an entity can add.
+constexpr int longest_piece = largest_string_buffer_size - 2 * min_string_buffer_size;
+
+Text* read_piece_of_text(InputPort* port, bool& goes_on) {
+    return with_string_buffer([&](StringBuffer* text) {
+        while (!(goes_on = text->len >= longest_piece)) {
+            const int next = port->ReadCh();
+            if (next == end_of_input) break;
             if (next == '&' && port->PeekCh() != ' ')
                 read_entity(port, text);
             else if (next != '<')
@@ -95,6 +147,14 @@ Text* read_until_markup_body(InputPort* port) {
         }
         return text->len > 0 ? text->text() : nullptr;
     });
+}
+
+Text* read_until_markup_body(InputPort* port) {
+    TextRun run;
+    read_running_text(port, [&](Text* piece) { run.append(piece->view()); });
+    if (run.length() > 0) return run.take_text();
+    run.release();
+    return nullptr;
 }
 
 static Symbol* read_lower_case_symbol(InputPort* port, bool (*belongs)(int character)) {

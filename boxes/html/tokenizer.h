@@ -20,6 +20,17 @@ PROCEDURE(skip_until, void(char last, InputPort* port));
 
 // Up to and including the next "<" that does not begin a comment; null if there is no text before it.
 PROCEDURE(read_until_markup, Text*(InputPort* port));
+
+// The same run in pieces that each fit in a buffer, for a run can be as long as the page: a piece, or null if
+// there is no text, and whether the run goes on after it.
+Text* read_piece_of_text(InputPort* port, bool& goes_on);
+
+template <class Take>
+void read_running_text(InputPort* port, const Take& take) {
+    for (bool goes_on = true; goes_on;)
+        if (Text* piece = read_piece_of_text(port, goes_on)) take(piece);
+}
+
 PROCEDURE(read_numeric_entity, char(InputPort* port));
 PROCEDURE(read_symbolic_entity, void(InputPort* port, StringBuffer* text));
 PROCEDURE(skip_comment, void(InputPort* port));
@@ -53,6 +64,32 @@ PROCEDURE(read_symbol_value, Symbol*(InputPort* port));
 PROCEDURE(read_integer_value, int(InputPort* port));
 PROCEDURE(read_font_value, Values<int, int>(InputPort* port));  // the size, and whether it is relative
 PROCEDURE(read_color_value, FColor*(InputPort* port));
+
+// An attribute value, or a whole run of text, which can be longer than the pooled buffers allow: once the
+// buffer is full the value goes on in a text of its own, which doubles as it fills, up to the largest text.
+// The buffer keeps the first characters, which is all that a number or a colour needs.
+class TextRun {
+public:
+    StringBuffer* head;
+
+    TextRun();
+    void append(char character);  // past the largest text, characters are dropped
+    void append(std::string_view characters);
+    int length() const;
+    Text* take_text();  // gives the buffer back
+    void release();
+
+private:
+    Text* whole = nullptr;  // every character, once the buffer is full
+    int whole_length = 0;
+};
+
+// Reads the "=" between an attribute's name and its value, and answers whether it was there. Without it the
+// attribute has no value: the typed readers below then consume nothing and answer null, or 0 for numbers.
+bool read_equal_sign(InputPort* port);
+
+// Answers whether a value follows, as read_equal_sign does, but leaves the "=" to be read.
+bool has_value_next(InputPort* port);
 
 // Reads the rest of a tag. `take` gets each attribute's name, and answers whether it has read the value.
 template <class Take>

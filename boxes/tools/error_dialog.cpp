@@ -1,19 +1,24 @@
 #include "boxes/tools/error_dialog.h"
 
 #include <algorithm>
+#include <string>
 
+#include "boxes/core/font_graphic.h"
 #include "boxes/core/frame.h"
 #include "boxes/core/gui_manager.h"
+#include "boxes/core/scroll_box.h"
 #include "boxes/text/raster_box.h"
 #include "boxes/text/raster_text.h"
 #include "boxes/text/verbatim.h"
 #include "boxes/tools/inspector.h"
 #include "boxes/tools/tool_windows.h"
+#include "boxes/widgets/action.h"
 #include "elaborate/nodes/node.h"
 #include "elaborate/toplevel/backtrace.h"
 #include "elaborate/x86/debug_info.h"
 #include "kernel/contexts.h"
 #include "kernel/format.h"
+#include "kernel/hooks.h"
 #include "kernel/string_buffer.h"
 
 namespace vorn {
@@ -32,13 +37,25 @@ PROCEDURE(inspector_showing_stack, void(int pc, int sp));
 PROCEDURE(inspector_syntax_error_handler, void(Text* file, int line, Text* message));
 
 static const ThreadState* window_thread;
-static OutputPort* console;  // the error output that the box has replaced
+static OutputPort* console;                        // the error output that the box has replaced
+constexpr std::size_t most_characters = 64 << 10;  // that an error's output keeps
+
+// What another thread has written as its errors: all since its last error was reported, and what that one
+// wrote. Only characters, which the collector need not see.
+static thread_local std::string thread_error_output;
+static thread_local std::string thread_last_error;
 
 static bool is_other_thread() { return window_thread && window_thread != &this_thread; }
 
 static void write_on_console(std::string_view characters) {
     write_characters(console, characters);
     console->Flush();
+}
+
+static void write_for_other_thread(std::string_view characters) {
+    write_on_console(characters);
+    if (thread_error_output.size() >= most_characters) thread_error_output.erase(0, most_characters / 2);
+    thread_error_output.append(characters);
 }
 
 // The box
@@ -54,9 +71,8 @@ static void forget_older_half(StringBuffer* buffer) {
 }
 
 static void write_character(StandardOutputBox* self, char character) {
-    constexpr int most_characters = 64 << 10;
-    if (is_other_thread() && self == the_error_output()) return write_on_console({&character, 1});
-    if (self->buf->len >= most_characters) forget_older_half(self->buf);
+    if (is_other_thread() && self == the_error_output()) return write_for_other_thread({&character, 1});
+    if (self->buf->len >= int(most_characters)) forget_older_half(self->buf);
     self->buf->append(character);
 }
 
@@ -83,7 +99,7 @@ static Text* qualified_name(ProcDebugInfo* info) {
 
 int inspector_add_stack_frame_body(int number, int pc, int sp) {
     if (is_other_thread()) {
-        if (number == 0) write_on_console("\n");
+        if (number == 0) write_for_other_thread("\n");
         return PrintNativeFrame(number, pc);
     }
     if (inspector->showing_error) return false;
@@ -128,47 +144,81 @@ static View* make_dialog(Graphic* message) {
 }
 
 // A text breaks only at its spaces, so a word that could be wider than a line, such as a long name or
-// address, goes in pieces that a line holds even in the widest letters, and a line may break between them.
-static void append_line(RasterBox* paragraph, std::string_view line, int width) {
-    constexpr int widest_letter = 14;  // pixels, in the dialog's bold font
-    const std::size_t longest_piece = width / widest_letter;
+// address, goes in pieces that a line holds, and a line may break between them.
+static void append_line(RasterBox* paragraph, std::string_view line, int width, FFont* font) {
     std::size_t word_start = 0;
+    int word_width = 0;
     for (std::size_t at = 0; at < line.size(); ++at) {
         if (line[at] == ' ') {
             word_start = at + 1;
-        } else if (at - word_start == longest_piece) {
+            word_width = 0;
+            continue;
+        }
+        word_width += CharWidth(font, line[at]);
+        if (word_width > width && at > word_start) {
             paragraph->append_object(make<RasterText>(make_text(line.substr(0, at))));
             line.remove_prefix(at);
             at = word_start = 0;
+            word_width = CharWidth(font, line[0]);
         }
     }
     paragraph->append_object(make<RasterText>(make_text(line)));
 }
 
+static std::string_view characters(Verbatim* message) {
+    return message->text->txt->view(0, message->text->length);
+}
+
 // Its lines are broken where they are too long, and wherever they broke before.
-static Graphic* wrapped(Verbatim* message, int width) {
+static Graphic* wrapped(Verbatim* message, int width, FFont* font) {
     auto* paragraph = make<RasterBox>();
-    std::string_view rest = message->text->txt->view(0, message->text->length);
+    std::string_view rest = characters(message);
     for (std::size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1)) {
-        append_line(paragraph, rest.substr(0, end), width);
+        append_line(paragraph, rest.substr(0, end), width, font);
         paragraph->append_object(br("psep"_key = 0));
     }
-    append_line(paragraph, rest, width);
+    append_line(paragraph, rest, width, font);
     return make<Frame>(paragraph, "width"_key = width);
 }
 
-// The dialog stands over the browser's window, and a long message would make it wider than the screen. So
-// whatever does not fit over that window is wrapped.
+// A message too long for the dialog is read in a window onto it, so that the buttons stay in view. The
+// window's bar and border take some of the width, which the text gives up.
+static Graphic* scrolled(Verbatim* message, int width, int height, FFont* font) {
+    return make<Frame>(make<ScrollBox>(wrapped(message, width, font), "type"_key = "vertical"_sym),
+                       "height"_key = height);
+}
+
+// The dialog stands over the browser's window, centred and a third of the way down, and a long message
+// would reach beyond the screen. So whatever is wider than that window is wrapped, and whatever is taller
+// than two thirds of it, which is as tall as a dialog can be and still start inside it, scrolls; the
+// console then has the whole message.
 static View* fitting_dialog(Verbatim* message) {
-    constexpr int width_without_browser = 600;
+    constexpr int side_without_browser = 600;
     View* dialog = make_dialog(message);
     View* under = browser_view();
-    const int widest = under ? under->graphic_get_width() : width_without_browser;
-    if (dialog->graphic_get_width() <= widest) return dialog;
+    const int widest = under ? under->graphic_get_width() : side_without_browser;
+    const int tallest = (under ? under->graphic_get_height() : side_without_browser) * 2 / 3;
+    const auto excess_width = [&] { return dialog->graphic_get_width() - widest; };
+    const auto fits = [&] { return excess_width() <= 0 && dialog->graphic_get_height() <= tallest; };
+    if (fits()) return dialog;
 
-    const int around_message = dialog->graphic_get_width() - message->graphic_get_width();
+    const int around_width = dialog->graphic_get_width() - message->graphic_get_width();
+    const int around_height = dialog->graphic_get_height() - message->graphic_get_height();
+    FFont* font = get_font(message);
+    const int width = std::max(widest - around_width, side_without_browser / 2);
     dialog->discard();
-    return make_dialog(wrapped(message, std::max(widest - around_message, width_without_browser / 2)));
+    dialog = make_dialog(wrapped(message, width, font));
+    if (fits()) return dialog;
+
+    dialog->discard();
+    write_on_console(characters(message));
+    write_on_console("\n");
+    const int height = std::max(tallest - around_height, side_without_browser / 4);
+    dialog = make_dialog(scrolled(message, width, height, font));
+    const int excess = excess_width();
+    if (excess <= 0) return dialog;
+    dialog->discard();
+    return make_dialog(scrolled(message, width - excess, height, font));
 }
 
 static Symbol* run_dialog(Verbatim* message) {
@@ -184,19 +234,57 @@ static void debug() {
     try_finally([] { inspector->show(); }, [] { inspector->inspect_object(nullptr, nullptr); });
 }
 
+// The error may have stopped the browser's window as it laid out or painted its page. That pass does not go
+// on, although it waits under the dialog, so the window is painted again meanwhile, in passes of its own; a
+// page that fails once more gives way to a notice.
+static void with_browser_painted(const auto& body) {
+    View* browser = browser_view();
+    if (!browser || !browser->no_repaint) return in_layout_of_its_own(closure(body));
+    browser->no_repaint = false;
+    HInvalRect(browser->root, 0, 0, browser->graphic_get_width(), browser->graphic_get_height());
+    try_finally([&] { in_layout_of_its_own(closure(body)); }, [=] { browser->no_repaint = true; });
+}
+
+static void show_error(Verbatim* message) {
+    inspector->showing_error = true;
+    const auto report = [=] {
+        free_the_pointer();
+        with_browser_painted([=] {
+            if (run_dialog(message) == "debug"_sym) debug();
+        });
+    };
+    try_finally(report, [] { inspector->clear(); });
+}
+
+// Another thread's error is told on the console as it comes; the user hears of it if it ends the thread.
 void inspector_showing_stack_body(int, int) {
-    if (is_other_thread()) return;
+    if (is_other_thread()) {
+        thread_last_error = std::exchange(thread_error_output, {});
+        return;
+    }
     auto* box = try_cast<StandardOutputBox>(the_error_output());
     if (inspector->showing_error) {
         if (box && console) write_on_console(format_text("~a~%", take_text(box))->view());
         return;
     }
-    inspector->showing_error = true;
-    const auto report = [=] {
-        free_the_pointer();
-        if (run_dialog(box ? box->get_text() : make<Verbatim>("Error"_text)) == "debug"_sym) debug();
-    };
-    try_finally(report, [] { inspector->clear(); });
+    show_error(box ? box->get_text() : make<Verbatim>("Error"_text));
+}
+
+// Called as the thread ends. Its dialog is shown by the windows' thread, once the ending thread's frames are
+// gone, so it has no Debug. What the thread threw itself was not the error whose report it may have written
+// last, and has no message of its own.
+static void report_thread_termination(Any thrown) {
+    std::string report = std::exchange(thread_last_error, {});
+    thread_error_output.clear();
+    if (!is_other_thread() || !error_reporting.debugger_on) return;
+    if (thrown != unknown_exception) report.clear();
+    if (!report.empty() && report.back() != '\n') report += '\n';
+    Text* message = format_text("~aThread terminated with exception ~a", make_text(report), thrown);
+    // A timer that is due at once would run on this thread.
+    set_timer(closure([=](Any) {
+                  if (!inspector->showing_error) show_error(make<Verbatim>(message));
+              }),
+              1);
 }
 
 void inspector_syntax_error_handler_body(Text* file, int line, Text* message) {
@@ -220,6 +308,7 @@ void install_error_dialog() {
     error_reporting.print_frame = inspector_add_stack_frame;
     error_reporting.report_syntax = inspector_syntax_error_handler;
     window_thread = &this_thread;
+    kernel_hooks.report_thread_termination = report_thread_termination;
     if (!console) console = the_error_output();
     the_current_context()->error_output = make<StandardOutputBox>();
 }

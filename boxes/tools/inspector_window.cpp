@@ -40,8 +40,10 @@ void show_graphic_body(Graphic* graphic) {
 static void evaluate() {
     Text* expression = popup_text_query("Evaluate: "_text, "parent-view"_key = inspector_view);
     if (expression)
-        ignoring_exceptions(
-            [=] { inspector->inspect_object(elaborate_text(expression), nullptr, "new?"_key = false); });
+        ignoring_exceptions([=] {
+            inspector->inspect_object(elaborate_typed(expression, "Evaluate"_text), nullptr,
+                                      "new?"_key = false);
+        });
 }
 
 static void show_current() {

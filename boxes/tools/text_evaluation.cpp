@@ -20,6 +20,16 @@ Any elaborate_text_body(Text* text, Key<Env*, "env"> env) {
     return elaborate(parse_from_text(text), env.value_or(the_environment()));
 }
 
+Form* typed_in(Text* text, Text* dialog) {
+    return make<TextReaderForm>(text, "source"_key = dialog, "line"_key = 1);
+}
+
+Any elaborate_typed(Text* text, Text* dialog) {
+    Form* typed = typed_in(text, dialog);
+    const Any datum = pop(typed);
+    return elaborate_at(datum, the_environment(), datum.try_as<Form*>() ?: typed);
+}
+
 DottedName as_dotted_name(Any datum) {
     List* parts = datum.try_as<List*>();
     if (list_length(parts) != 3 || parts->first != infix_dot()) return {};

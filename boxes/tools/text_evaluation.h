@@ -6,10 +6,16 @@
 namespace vorn {
 
 struct Env;
+struct Form;
 
 PROCEDURE(parse_from_text, Any(Text* text));
 PROCEDURE(parse_s_expr, Any(Text* text));  // a form comes back as a list
 PROCEDURE(elaborate_text, Any(Text* text, Key<Env*, "env">));
+
+// What the user typed into the dialog of that name, which names it as the place of its errors: line 1 of the
+// dialog, for a name as for a form.
+Form* typed_in(Text* text, Text* dialog);
+Any elaborate_typed(Text* text, Text* dialog);
 
 // The two sides of `left.right`. For any other datum both are void, and it tests false.
 struct DottedName {

@@ -191,11 +191,12 @@ void instrument_body(Text* text, int stops) {
     const Any datum = text_to_sexpr(text);
     Symbol* name = listed_name(datum);
     if (!name) return;
+    Form* typed = typed_in(text, stops ? "Break at"_text : "Trace"_text);
     if (const DottedName method = as_dotted_name(datum))
-        instrument_method(elaborate(method.left, the_environment()).as<Type*>(), method.right.as<Symbol*>(),
-                          name, stops);
+        instrument_method(elaborate_at(method.left, the_environment(), typed).as<Type*>(),
+                          method.right.as<Symbol*>(), name, stops);
     else
-        instrument_proc(elaborate(name, the_environment()), name, stops);
+        instrument_proc(elaborate_at(name, the_environment(), typed), name, stops);
 }
 
 void uninstrument_body(Text* text) {

@@ -50,6 +50,7 @@ IN_LINE void clear_variables(EnvFrame* frame) {
 
 IN_LINE void push_frame(EnvFrame* frame) {
     frame->dynamic_link = interpreter_frame_chain();
+    frame->entered_from = this_thread.running_node;
     this_thread.interpreter_frames = frame;
 }
 

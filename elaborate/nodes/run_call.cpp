@@ -38,7 +38,7 @@ struct ArgumentWriter {
     IN_LINE bool put(Node* argument, Type* type) {
         Any value;
         if (!evaluate(argument, frame, control, value)) return false;
-        blame(call.node);
+        blame(argument);  // a value of the wrong type is the fault of the argument that gave it
         next = put_words(next, value, type);
         return true;
     }

@@ -40,12 +40,16 @@ IN_LINE Any enter_directly(const Call& call, EnvFrame* frame, CState* control) {
     int position = 0;
     for (Variable* parameter : variables_of(procedure->penv)) {
         Any value = call.receiver;
-        if (position > 0 || !call.has_receiver)
-            if (!evaluate<1>(call.arguments->args->data()[position], frame, control, value)) return {};
-        blame(call.node);
+        Node* argument = call.node;
+        if (position > 0 || !call.has_receiver) {
+            argument = call.arguments->args->data()[position];
+            if (!evaluate<1>(argument, frame, control, value)) return {};
+        }
+        blame(argument);  // a value of the wrong type is the fault of the argument that gave it
         bind(parameter, callee_frame, converted(value, parameter->type));
         ++position;
     }
+    blame(call.node);
     // No exit leaves a procedure, so the caller's control record will do.
     push_frame(callee_frame);
     return finish_call(procedure, callee_frame, control);

@@ -24,9 +24,13 @@ Symbol* get_filename_content_type(Text* name) {
 
 namespace file_form {
 
-// Every node compiled from the file keeps this text, so it must outlive the area in which the file is read.
+// Every node compiled from the file keeps this text, so it must outlive the area in which the file is read. A
+// relative name is relative to the process's folder, and the external name says which that is.
 static Text* source_name(Text* filename) {
-    return concatenate({"/local/", filename->view()}, the_current_context()->default_area);
+    const std::string_view name = filename->view();
+    if (name.starts_with('/')) return concatenate({"/local/", name}, the_current_context()->default_area);
+    return concatenate({"/local/", current_directory()->view(), "/", name},
+                       the_current_context()->default_area);
 }
 
 static void init(FileForm* self, Text* name, int line, int column, Key<int> is_standard_input) {
@@ -109,10 +113,15 @@ namespace http_form {
 static void init(HttpForm* self, InputPort* in, Text* name) {
     self->Form::init(name ? make_text(name->view(), the_current_context()->default_area) : nullptr, 1, 0);
     self->in = in;
+    self->received = 0;
 }
 
 static int close(HttpForm* self) { return self->in->Close(); }
-static int read_character(HttpForm* self) { return self->UpdatePosition(self->in->ReadCh()); }
+static int read_character(HttpForm* self) {
+    const int character = self->in->ReadCh();
+    if (character != end_of_input) ++self->received;
+    return self->UpdatePosition(character);
+}
 static int peek_character(HttpForm* self) { return self->in->PeekCh(); }
 static int content_length(HttpForm* self) { return self->in->ContentLength(); }
 static Symbol* content_type(HttpForm* self) { return self->in->ContentType(); }
@@ -121,6 +130,7 @@ static void do_recycle(HttpForm* self) { self->Close(); }
 static void declare() {
     Class<"HttpForm", HttpForm, Form>()
         .field("in", &HttpForm::in)
+        .field("received", &HttpForm::received)
         .init<init>()
         .override<close>("Close")
         .override<read_character>("ReadCh")
@@ -131,6 +141,13 @@ static void declare() {
 }
 
 }  // namespace http_form
+
+bool is_cut_short(Form* form) {
+    auto* reply = try_cast<HttpForm>(form);
+    if (!reply) return false;
+    if (auto* opened = try_cast<Form>(reply->in)) return is_cut_short(opened);
+    return reply->in->PeekCh() == end_of_input && reply->received < reply->in->ContentLength();
+}
 
 void declare_file_forms() {
     define<get_filename_content_type>("get-filename-content-type");

@@ -21,9 +21,14 @@ struct FileForm : Form {
 
 struct HttpForm : Form {
     InputPort* in;
+    int received;  // characters, to be held to the length that the server announced
 
     INIT(InputPort* in, Text* name);
 };
+
+// Whether the form is at the end of a reply whose body was shorter than the length that its header announced,
+// and has so lost its end on the way. A page's source answers for the reply that it reads.
+bool is_cut_short(Form* form);
 
 FileForm* AllocFileForm(Text* name, int line, int column);
 

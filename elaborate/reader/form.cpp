@@ -5,6 +5,7 @@
 #include "elaborate/reader/file_forms.h"
 #include "elaborate/reader/lexical.h"
 #include "elaborate/scopes/compile_errors.h"
+#include "kernel/printer.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -76,22 +77,26 @@ static int copy_character(Form* self, Form* from) {
     return character;
 }
 
-static void copy_rest_of_string(Form* to, Form* from) {
-    for (int next = to->CopyCh(from); next != '"' && next != end_of_input; next = to->CopyCh(from))
+// A file or a page may end inside a group: its text was cut by an editor, or was never closed. The group, or
+// a string in it, then ends with the input, and a warning names the line where it starts. Text in memory is
+// only ever part of such a source, whose reader has said so already. A reply whose body falls short of the
+// length that its server announced has lost its end on the way, and what is left of the form is not run.
+static bool reads_a_source(Form* from) { return is_a<FileForm>(from) || is_a<HttpForm>(from); }
+
+static void end_open_group(Form* group, Form* from, const char* what, int line) {
+    if (is_cut_short(from))
+        parse_error(group, "No } closes this form, for the reply ended before the length that it announced");
+    if (reads_a_source(from))
+        output("Warning: nothing closes the ", what, " that opens at ", from->source ?: ""_text, ':', line,
+               ", so it ends where the input ends");
+}
+
+static bool copy_rest_of_string(Form* to, Form* from) {
+    for (int next = to->CopyCh(from); next != end_of_input; next = to->CopyCh(from)) {
+        if (next == '"') return true;
         if (next == '\\') to->CopyCh(from);
-}
-
-// Text in memory may stop anywhere, cut by an editor or a program; a file that stops inside a form has lost
-// its end, and what is left of the form must not be run as if it were whole. A reader that stops before its
-// input does, as a page is cut short at the length that the browser reads, says so itself.
-static bool input_has_ended(Form* from) {
-    if (is_a<FileForm>(from)) return true;
-    auto* http = try_cast<HttpForm>(from);
-    return http && http->in->PeekCh() == end_of_input;
-}
-
-static void refuse_unclosed_group(Form* group, Form* from) {
-    if (input_has_ended(from)) parse_error(group, "No } closes this form");
+    }
+    return false;
 }
 
 // Line comments are dropped but their line ends kept, so that positions inside the group stay true. The group
@@ -100,7 +105,7 @@ static Form* copy_to_close_brace(Form* self, Form* from) {
     int depth = 0;
     for (int next = from->PeekCh();; next = from->PeekCh()) {
         if (next == end_of_input) {
-            refuse_unclosed_group(self, from);
+            end_open_group(self, from, "form", self->line);
             break;
         }
         if (next == '|') {
@@ -111,10 +116,14 @@ static Form* copy_to_close_brace(Form* self, Form* from) {
             from->ReadCh();
             break;
         }
+        const int line = from->line;
         self->CopyCh(from);
         if (next == '{' && ++depth > deepest_nesting) fail("Forms are nested too deeply");
         if (next == '\\') self->CopyCh(from);
-        if (next == '"') copy_rest_of_string(self, from);
+        if (next == '"' && !copy_rest_of_string(self, from)) {
+            end_open_group(self, from, "string", line);
+            break;
+        }
         if (next == '#' && from->PeekCh() == '|') {
             self->CopyCh(from);
             pass_block_comment([&] { return self->CopyCh(from); });

@@ -5,10 +5,11 @@
 // lets a document mix the two. Quote marks and the infix operators . : = also come back as forms, headed by a
 // symbol.
 //
-// Any input reads as something, but for a file that ends inside a brace group; complaints are the compiler's
-// business, and take their place from `source` and `line`, which name the line where the last datum read
-// ends. The end is the void value, and an exhausted form stays exhausted. Only the owner of a form may
-// Recycle it, and need not: the collector takes the rest.
+// Any input reads as something: a group or a string that the input ends inside ends there too, with a warning
+// when the input is a file or a page. Only a reply known to have lost its end is refused. Complaints are the
+// compiler's business, and take their place from `source` and `line`, which name the line where the last
+// datum read ends. The end is the void value, and an exhausted form stays exhausted. Only the owner of a form
+// may Recycle it, and need not: the collector takes the rest.
 #pragma once
 
 #include "kernel/port.h"

@@ -3,12 +3,13 @@
 #include <climits>
 #include <cstdint>
 
-#include "elaborate/scopes/compile_errors.h"
 #include "kernel/printer.h"
 #include "runtime/runtime.h"
 #include "runtime/text_primitives.h"
 
 namespace vorn {
+
+static constexpr int sharp_prefix_length = 2;  // the "#" and the character that says what follows
 
 static bool is_octal_digit(int character) { return character >= '0' && character <= '7'; }
 
@@ -73,28 +74,57 @@ static bool skip_digits(std::string_view& text) {
     return text.size() < length;
 }
 
+enum class Numeral { none, too_large, fits };
+
 // A decimal number must be an int. The other radixes write the bits of a word, so #xFFFFFFFF is -1, but no
-// more than 32 of them. Rather than give a number that was not written, the literal is refused.
-Any parse_integer(Form* self, StringBuffer* atom, int start, int radix) {
-    if (start < 0 || start > atom->len) return {};
-    std::string_view digits = atom->view().substr(start);
+// more than 32 of them.
+static Numeral read_numeral(std::string_view digits, int radix, int& value) {
     const bool negative = digits.starts_with('-');
     skip_one_of(digits, "+-");
-    if (digits.empty()) return {};
+    if (digits.empty()) return Numeral::none;
 
-    const bool is_decimal = radix == 10;
-    const std::uint64_t largest = is_decimal ? std::uint64_t{INT_MAX} + negative : UINT32_MAX;
+    const std::uint64_t largest = radix == 10 ? std::uint64_t{INT_MAX} + negative : UINT32_MAX;
     std::uint64_t magnitude = 0;
     for (char character : digits) {
         const int weight = digit(character, radix);
-        if (weight < 0) return {};
+        if (weight < 0) return Numeral::none;
         magnitude = std::min(magnitude * radix + weight, largest + 1);
     }
-    if (magnitude > largest)
-        parse_error(self, make_text(atom->view()),
-                    is_decimal ? " does not fit in an int" : " has more than 32 bits");
-    const int value = static_cast<int>(static_cast<std::uint32_t>(magnitude));
-    return negative ? -value : value;
+    if (magnitude > largest) return Numeral::too_large;
+    value = static_cast<int>(static_cast<std::uint32_t>(magnitude));
+    if (negative) value = -value;
+    return Numeral::fits;
+}
+
+// A numeral too large for its notation is no number: rather than give one that was not written, it reads as a
+// symbol, as any malformed number does, and the compiler refuses it with `numeral_overflow`.
+Any parse_integer(Form*, StringBuffer* atom, int start, int radix) {
+    if (start < 0 || start > atom->len) return {};
+    int value;
+    if (read_numeral(atom->view().substr(start), radix, value) != Numeral::fits) return {};
+    return value;
+}
+
+// What the letter after a "#" says a number is written in, or 0 when it says no number follows.
+static int radix_after_sharp(char letter) {
+    switch (letter) {
+        case 'x': return 16;
+        case 'o': return 8;
+        case 'b': return 2;
+        default: return 0;
+    }
+}
+
+const char* numeral_overflow(std::string_view name) {
+    int radix = 10;
+    if (name.starts_with('#')) {
+        radix = name.size() > 1 ? radix_after_sharp(name[1]) : 0;
+        if (!radix) return nullptr;
+        name.remove_prefix(sharp_prefix_length);
+    }
+    int ignored;
+    if (read_numeral(name, radix, ignored) != Numeral::too_large) return nullptr;
+    return radix == 10 ? " does not fit in an int" : " has more than 32 bits";
 }
 
 static bool is_whole_part(std::string_view text) {
@@ -146,8 +176,6 @@ char lower_case(Form*, char character) {
     return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
 }
 
-static constexpr int sharp_prefix_length = 2;  // the "#" and the character that says what follows
-
 int check_char_name(Form* self, StringBuffer* atom, Text* name) {
     if (atom->len - sharp_prefix_length != name->length) return false;
     for (int i = 0; i < name->length; ++i)
@@ -168,10 +196,10 @@ static Any sharp_literal(Form* form, StringBuffer* atom) {
     switch (atom->view()[1]) {
         case '\\': return body.size() == 1 ? Any(body[0]) : named_character(form, atom);
         case '^': return body.size() == 1 ? Any(static_cast<char>(body[0] - 'a' + 1)) : Any();
-        case 'x': return form->ParseInteger(atom, sharp_prefix_length, 16);
-        case 'o': return form->ParseInteger(atom, sharp_prefix_length, 8);
-        case 'b': return form->ParseInteger(atom, sharp_prefix_length, 2);
-        default: return {};
+        default: {
+            const int radix = radix_after_sharp(atom->view()[1]);
+            return radix ? form->ParseInteger(atom, sharp_prefix_length, radix) : Any();
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-// The character level of the reader: blanks, comments, atoms and literals. Private to this folder; the
-// functions that take `self` are bodies of the methods of Form.
+// The character level of the reader: blanks, comments, atoms and literals. Private to this folder but for
+// `numeral_overflow`; the functions that take `self` are bodies of the methods of Form.
 #pragma once
 
 #include "elaborate/reader/form.h"
@@ -46,5 +46,9 @@ Any parse_float(Form* self, StringBuffer* atom);
 Any parse_number(Form* self, StringBuffer* atom);
 Any parse_sharp_sign(Form* self);
 Any parse_atom(Form* self);
+
+// Why a symbol is not the number it is written as: " does not fit in an int" for a decimal one, " has more
+// than 32 bits" for one in another radix. Null for every other symbol.
+const char* numeral_overflow(std::string_view name);
 
 }  // namespace vorn

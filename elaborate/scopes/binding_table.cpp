@@ -24,11 +24,8 @@ Binding* lookup_binding(BindingTable* table, Symbol* name) {
 
 static void redefine(Binding* existing, Binding* binding) {
     const bool same_procedure_type = existing->type == binding->type && type_as<ProcType>(binding->type);
-    if (!same_procedure_type && !redefinitions_allowed) {
-        // A file's definition or import that clashes is the fault of its form, and is placed there.
-        if (file_front_end) parse_error(nullptr, "Incompatible redefinition of ", binding->name);
-        fail("Incompatible redefinition of ", binding->name);
-    }
+    if (!same_procedure_type && !redefinitions_allowed)
+        refuse_in_source("Incompatible redefinition of ", binding->name);
     existing->type = binding->type;
     existing->initial_value = binding->initial_value;
     if (same_procedure_type) output("Redefining ", binding->name);

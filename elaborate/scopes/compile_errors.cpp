@@ -3,6 +3,7 @@
 #include "elaborate/nodes/node.h"
 #include "elaborate/reader/data_forms.h"
 #include "elaborate/scopes/fe_state.h"
+#include "elaborate/toplevel/backtrace.h"
 #include "kernel/contexts.h"
 #include "kernel/format.h"
 #include "kernel/printer.h"
@@ -25,11 +26,13 @@ static Position position_of(Any source) {
     if (auto* pair = source.try_as<ListAsForm*>()) return {pair->source, pair->line};
     if (auto* state = source.try_as<FeState*>()) return position_of(state->form);
     if (auto* node = source.try_as<Node*>()) return {node->source, node->line};
-    if (Form* form = file_front_end ? file_front_end->form : nullptr) return {form->source, form->line};
+    if (Form* form = elaborating_front_end ? elaborating_front_end->form : nullptr)
+        return {form->source, form->line};
     return {""_text, 0};
 }
 
 void call_syntax_error(Text* file, int line, Text* prefix, Vector* parts) {
+    note_placed_error();
     Text* message = build_text([&](StringBuffer* buffer) {
         format(buffer->output, "~p: ", prefix);
         for (Any part : *parts) print(part, buffer->output);

@@ -11,16 +11,16 @@ namespace vorn {
 struct FeState;
 struct Node;
 
-// The front end of the source that this thread is elaborating (a file, a page, what is typed at the prompt),
-// or null. An error whose source has no position of its own, as when a scope or a class refuses a member, is
-// the fault of the form that this front end is compiling, and is placed there. The state lives on the stack
-// of whoever elaborates for as long as it is named here.
-inline thread_local FeState* file_front_end = nullptr;
+// The front-end state of the source that this thread is elaborating (a file, a page, what is typed at the
+// prompt), or null while no source is. An error whose source has no position of its own, as when a scope or
+// a class refuses a member, is the fault of the form that this state is compiling, and is placed there. The
+// state lives on the stack of whoever elaborates for as long as it is named here.
+inline thread_local FeState* elaborating_front_end = nullptr;
 
 // Runs the body with the state as the front end that such errors are placed by.
 template <class Body>
 auto placing_errors_by(FeState* state, const Body& body) {
-    return with_value(file_front_end, state, body);
+    return with_value(elaborating_front_end, state, body);
 }
 
 [[noreturn]] void call_syntax_error(Text* file, int line, Text* prefix, Vector* parts);
@@ -41,6 +41,14 @@ template <class... Parts>
 [[noreturn, gnu::cold, gnu::noinline]] void parse_error_source_line(Text* file, int line,
                                                                     const Parts&... parts) {
     raise_parse_error_at(file, line, {Any(parts)...});
+}
+
+// A refusal that is the fault of the form being elaborated, when a source is, and placed there as a syntax
+// error; a program that does the same as it runs meets it as an error of the library.
+template <class... Parts>
+[[noreturn, gnu::cold, gnu::noinline]] void refuse_in_source(const Parts&... parts) {
+    if (elaborating_front_end) raise_parse_error(nullptr, {Any(parts)...});
+    fail(parts...);
 }
 
 // For the compiler's own inconsistencies.

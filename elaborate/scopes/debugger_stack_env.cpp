@@ -1,5 +1,6 @@
 // The scope in which the debugger compiles an expression against a native frame.
 #include "elaborate/nodes/reference_nodes.h"
+#include "elaborate/scopes/compile_errors.h"
 #include "elaborate/scopes/debug_records.h"
 #include "elaborate/scopes/env.h"
 #include "runtime/runtime.h"
@@ -30,6 +31,14 @@ static Node* make_reference_node(DebuggerStackEnv* self, Symbol* name, int depth
     return self->next->make_reference_node(name, depth + 1, state);
 }
 
+// Compiled code may have copied a variable into a word of its own before it stopped, and would not see a
+// change made in its frame.
+static Node* make_assign_node(DebuggerStackEnv* self, Symbol* name, Node* value, int depth) {
+    if (self->get_var(name))
+        parse_error(nullptr, name, " is in a compiled frame, which can be read but not set");
+    return self->next->make_assign_node(name, value, depth + 1);
+}
+
 void declare_debugger_stack_env() {
     Class<"DebuggerStackEnv", DebuggerStackEnv, Env>()
         .field("locals", &DebuggerStackEnv::locals)
@@ -37,6 +46,7 @@ void declare_debugger_stack_env() {
         .override<find_binding>("get-binding")
         .override<get_compile_time_value>("get-compile-time-value")
         .override<make_reference_node>("make-reference-node")
+        .override<make_assign_node>("make-assign-node")
         .method<&DebuggerStackEnv::add_var, add_var>("add-var")
         .method<&DebuggerStackEnv::get_var, get_var>("get-var");
 }

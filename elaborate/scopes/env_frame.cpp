@@ -42,6 +42,7 @@ void declare_env_frames() {
         .field("supplied-keywords", &EnvFrame::supplied_keywords)
         .field("lenv", &EnvFrame::lenv)
         .field("dynamic-link", &EnvFrame::dynamic_link)
+        .field("entered-from", &EnvFrame::entered_from)
         .method<&EnvFrame::get_next, get_next>("get-next")
         .method<&EnvFrame::get_slot, get_slot>("get-slot")
         .method<&EnvFrame::set_slot, set_slot>("set-slot")

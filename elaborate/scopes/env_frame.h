@@ -19,6 +19,7 @@ struct EnvFrame : Object {
     List* supplied_keywords;
     ClosedEnv* lenv;
     EnvFrame* dynamic_link;
+    Object* entered_from;  // the node that the frame further out was running when this one was pushed
 
     METHOD(get_next, EnvFrame*());
     METHOD(get_slot, Any(int index));

@@ -1,5 +1,6 @@
 #include "elaborate/syntax/compile.h"
 
+#include "elaborate/reader/lexical.h"
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/syntax/calls.h"
 #include "elaborate/syntax/class_def.h"
@@ -50,9 +51,15 @@ FormCompiler* get_form_compiler(Env* env, Symbol* name) {
     return try_cast<FormCompiler>(env->get_binding(name));
 }
 
+// The reader gives a number too large to be one as a symbol, which is then refused for what it is.
+[[noreturn]] static void refuse_unbound(FeState* state, Symbol* name) {
+    const char* overflow = numeral_overflow(name->view());
+    parse_error(state, name, overflow ? overflow : " is not bound");
+}
+
 Node* get_reference(Symbol* name, Env* env, FeState* state) {
     Node* reference = env->make_reference_node(name, 0, state);
-    if (!reference) parse_error(state, name, " is not bound");
+    if (!reference) refuse_unbound(state, name);
     return reference;
 }
 
@@ -89,7 +96,7 @@ Any get_value(Symbol* name, Env* env, FeState* state, int type_wanted) {
 
     if (!defers_definitions(state)) {
         if (binding) parse_error(state, "definition of ", name, " is not complete");
-        parse_error(state, name, " is not bound");
+        refuse_unbound(state, name);
     }
     if (!type_wanted || state->second_pass) parse_error(state, name, " is not defined");
 

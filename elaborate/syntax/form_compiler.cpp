@@ -2,6 +2,7 @@
 
 #include "elaborate/syntax/form_lists.h"
 #include "elaborate/syntax/support.h"
+#include "elaborate/toplevel/backtrace.h"
 #include "kernel/contexts.h"
 #include "kernel/format.h"
 
@@ -20,6 +21,7 @@ static Any expanding(FormCompiler* self, Position use, const Body& body) {
     Proc<Any()>* outer = context->error_handler;
     Proc<Any()>* say_where = closure([=]() -> Any {
         format(the_error_output(), " in the expansion of ~a at ~a:~d", self->name, use.source, use.line);
+        note_placed_error();
         return outer ? (*outer)() : Any();
     });
     return with_value(context->error_handler, say_where, body);

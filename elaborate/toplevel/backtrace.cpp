@@ -4,6 +4,7 @@
 #include "elaborate/scopes/env.h"
 #include "elaborate/scopes/env_frame.h"
 #include "elaborate/x86/debug_info.h"
+#include "kernel/contexts.h"
 #include "kernel/printer.h"
 #include "runtime/hooks.h"
 #include "runtime/native_frames.h"
@@ -29,8 +30,10 @@ static void show_name(Symbol* class_name, Symbol* name) {
     show(name);
 }
 
-static void show_interpreted_call(int number, EnvFrame* frame) {
+// The activation is at the node that it is running, when that is known, as compiled code is at its pc.
+static void show_interpreted_call(int number, EnvFrame* frame, const Node* at) {
     const ClosureNode* procedure = frame->lenv->cnode;
+    if (!at || !at->source) at = procedure;
     show('#', number, "  ");
     show_name(procedure->class_name, procedure->method_name);
     show(" (");
@@ -38,24 +41,30 @@ static void show_interpreted_call(int number, EnvFrame* frame) {
         show(variable->name, '=', frame->lenv->lookup_value(variable->name, frame));
         if (variable->next) show(',');
     }
-    output(") at ", procedure->source, ':', procedure->line);
+    output(") at ", at->source, ':', at->line);
 }
 
 // A block's frame is passed over: it belongs to the procedure, or the top level, further out.
 static bool is_named_in_trace(const EnvFrame* frame) { return !frame->lenv || frame->lenv->cnode; }
 
 // The frame is one that the trace names, or null for blocks at the top level.
-static void show_trace_line(int number, EnvFrame* frame) {
+static void show_trace_line(int number, EnvFrame* frame, const Node* at) {
     if (frame && frame->lenv)
-        show_interpreted_call(number, frame);
+        show_interpreted_call(number, frame, at);
     else
         show('#', number, "  top-level");
 }
 
+// Each activation further out is at the node from which the next one in was entered.
 void backtrace_body(Key<EnvFrame*, "frame"> innermost, Key<int, "i"> first_number) {
     int number = first_number.value();
-    for (EnvFrame* frame = innermost.value_or(interpreter_frame_chain()); frame; frame = frame->dynamic_link)
-        if (is_named_in_trace(frame)) show_trace_line(number++, frame);
+    const Node* at = innermost.supplied ? nullptr : running_node();
+    for (EnvFrame* frame = innermost.value_or(interpreter_frame_chain()); frame;
+         frame = frame->dynamic_link) {
+        if (!is_named_in_trace(frame)) continue;
+        show_trace_line(number++, frame, at);
+        at = static_cast<Node*>(frame->entered_from);
+    }
 }
 
 // The frame that names the activation whose innermost frame this is, or null for blocks at the top level.
@@ -65,14 +74,16 @@ static EnvFrame* activation_named_by(EnvFrame* innermost) {
     return frame;
 }
 
-static InterpretedStackFrame* interpreted_stack_frame(int number, EnvFrame* innermost) {
+static InterpretedStackFrame* interpreted_stack_frame(int number, EnvFrame* innermost, Object* running) {
     if (!innermost) return nullptr;
     auto* copy = allocate<InterpretedStackFrame>();
     copy->frame = innermost->frame;
     copy->supplied_keywords = innermost->supplied_keywords;
     copy->lenv = innermost->lenv;
     copy->dynamic_link = innermost->dynamic_link;
+    copy->entered_from = innermost->entered_from;
     copy->number = number;
+    copy->running = running;
     return copy;
 }
 
@@ -108,13 +119,51 @@ int PrintNativeFrame(int number, int pc) {
     return !is_library_procedure(info, "top-level-run"_sym);
 }
 
+// An error's trace follows its message, which has no line end of its own; where both are on the console, the
+// trace starts a line.
+static int print_traced_frame(int number, int pc) {
+    if (number == 0 && the_error_output() == debug_output) show('\n');
+    return PrintNativeFrame(number, pc);
+}
+
 void print_stack_frame(EnvFrame* frame) {
     if (const auto* native = try_cast<DebuggerStackFrame>(frame))
         PrintNativeFrame(native->number, native->pc);
     else if (auto* interpreted = try_cast<InterpretedStackFrame>(frame))
-        show_trace_line(interpreted->number, activation_named_by(interpreted));
+        show_trace_line(interpreted->number, activation_named_by(interpreted),
+                        static_cast<Node*>(interpreted->running));
     else
         show("Interpreter Stack Frame");
+}
+
+static bool is_program_code(ProcDebugInfo* info) { return is_a<DynloadProcDebugInfo>(info) && info->fname; }
+
+// The innermost procedure of the program on the stack; library procedures are passed over.
+static void place_error(Word pc, Word frame) {
+    for (;;) {
+        if (ProcDebugInfo* info = pc_to_debug_info(pc)) {
+            if (belongs_to_interpreter(info)) break;
+            if (is_program_code(info)) {
+                error_place = {ErrorPlace::in_compiled_code, pc};
+                return;
+            }
+        }
+        if (!frame) break;
+        pc = get_next_pc(frame);
+        frame = get_next_sp(frame);
+    }
+    error_place = {ErrorPlace::in_interpreter, 0};
+}
+
+void note_placed_error() { error_place = {ErrorPlace::said, 0}; }
+
+void report_error_place() {
+    if (error_place.kind == ErrorPlace::in_interpreter) return report_source_info(running_node());
+    ProcDebugInfo* info =
+        error_place.kind == ErrorPlace::in_compiled_code ? pc_to_debug_info(error_place.pc) : nullptr;
+    if (!info || !is_program_code(info)) return;
+    const int line = info->relative_pc_to_line(error_place.pc - info->address);
+    output(" at ", info->fname, ':', line < 0 ? Any("??") : Any(line));
 }
 
 DebuggerStackFrame* next_stack_frame(DebuggerStackFrame* frame) {
@@ -124,9 +173,10 @@ DebuggerStackFrame* next_stack_frame(DebuggerStackFrame* frame) {
 
 EnvFrame* frame_to_inspect(DebuggerStackFrame* frame) {
     ProcDebugInfo* info = pc_to_debug_info(frame->pc);
-    EnvFrame* interpreted = info && belongs_to_interpreter(info)
-                                ? interpreted_stack_frame(frame->number, interpreter_frame_chain())
-                                : nullptr;
+    EnvFrame* interpreted =
+        info && belongs_to_interpreter(info)
+            ? interpreted_stack_frame(frame->number, interpreter_frame_chain(), running_node())
+            : nullptr;
     return interpreted ? interpreted : frame;
 }
 
@@ -137,7 +187,8 @@ EnvFrame* deeper_frame(EnvFrame* frame) {
     }
     auto* interpreted = try_cast<InterpretedStackFrame>(frame);
     EnvFrame* named = interpreted ? activation_named_by(interpreted) : nullptr;
-    return named ? interpreted_stack_frame(interpreted->number + 1, named->dynamic_link) : nullptr;
+    return named ? interpreted_stack_frame(interpreted->number + 1, named->dynamic_link, named->entered_from)
+                 : nullptr;
 }
 
 Env* get_debugger_stack_env(DebuggerStackFrame* frame) {
@@ -155,8 +206,9 @@ Env* get_debugger_compile_env(Any value) {
 }
 
 void declare_backtrace() {
-    Class<"InterpretedStackFrame", InterpretedStackFrame, EnvFrame>().field("number",
-                                                                            &InterpretedStackFrame::number);
+    Class<"InterpretedStackFrame", InterpretedStackFrame, EnvFrame>()
+        .field("number", &InterpretedStackFrame::number)
+        .field("running", &InterpretedStackFrame::running);
     define<debugger_out>("debugger-out");
     define<report_error>("report-error");
     define<running_node>("get-running-node");
@@ -172,7 +224,8 @@ void declare_backtrace() {
     define<PrintNativeFrame>("PrintNativeFrame");
 
     hooks.report_error = report_error;
-    hooks.print_native_frame = PrintNativeFrame;
+    hooks.place_error = place_error;
+    hooks.print_native_frame = print_traced_frame;
 }
 
 }  // namespace vorn

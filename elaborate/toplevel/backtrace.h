@@ -14,6 +14,7 @@ struct Env;
 // well as the parameters; it is numbered as the trace numbers it.
 struct InterpretedStackFrame : EnvFrame {
     int number;
+    Object* running;  // the node that the activation is at
 };
 
 PROCEDURE(backtrace, void(Key<EnvFrame*, "frame">, Key<int, "i">));
@@ -33,6 +34,20 @@ EnvFrame* deeper_frame(EnvFrame* frame);
 // Whether it is the library's procedure of that name, rather than a program's own.
 bool is_library_procedure(ProcDebugInfo* info, Symbol* name);
 bool belongs_to_interpreter(ProcDebugInfo* info);
+
+// Where the last error on this thread struck, said once it has unwound: " at ", the file and the line, or
+// nothing when the error was a syntax error, which names its own place. Compiled code of the program gives
+// the line of its pc, the interpreter that of its running node.
+void report_error_place();
+// A syntax error has said where it is.
+void note_placed_error();
+
+// Compiled code is named by a word of it, which a thread-local may hold, as it may not hold a reference.
+struct ErrorPlace {
+    enum Kind { said, in_compiled_code, in_interpreter } kind = in_interpreter;
+    Word pc = 0;
+};
+inline thread_local ErrorPlace error_place;
 
 Env* get_debugger_stack_env(DebuggerStackFrame* frame);  // null unless the procedure was compiled from source
 

@@ -2,11 +2,15 @@
 
 #include "elaborate/nodes/node.h"
 #include "elaborate/reader/file_forms.h"
+#include "elaborate/scopes/binding_table.h"
+#include "elaborate/scopes/compile_errors.h"
 #include "elaborate/scopes/env.h"
 #include "elaborate/syntax/compile.h"
+#include "elaborate/toplevel/backtrace.h"
 #include "elaborate/toplevel/contexts.h"
 #include "elaborate/toplevel/load.h"
 #include "kernel/contexts.h"
+#include "kernel/format.h"
 #include "kernel/invoke.h"
 #include "kernel/local_file.h"
 #include "kernel/printer.h"
@@ -46,9 +50,18 @@ static Vector* arguments_for(ProcType* main, TextArray* words) {
     return arguments;
 }
 
-static void run_main(TextArray* words) {
+// A program that lacks a main is at fault as a whole, and the error names its file.
+static void require_main(File* program) {
+    if (lookup_binding(vorn_env->bindings, "main"_sym)) return;
+    auto* place = allocate<Node>();
+    place->source = format_text("~a", program);
+    parse_error(place, "main is not bound");
+}
+
+static void run_main(TextArray* words, File* program) {
     // Compiled code does not say where it is, and the file's last form must not take the blame.
     this_thread.running_node = nullptr;
+    require_main(program);
     const Any main = main_procedure(vorn_env);
     apply(main, arguments_for(type_as<ProcType>(main.type), words));
 }
@@ -64,7 +77,28 @@ static void enter_program_context() {
     context->loaded_files = loaded_into_vorn_env;
 }
 
+// An error has said what it is, but not always where; an object that was thrown has said neither.
+static void report_uncaught(Any thrown) {
+    if (thrown != Any(unknown_exception)) {
+        Type* type = thrown.type;
+        inspector_output(debug_output, "Throw not caught: an object of class ",
+                         type && type->name ? Any(type->name) : Any(type));
+        if (Node* node = running_node()) return report_source_info(node);
+        return output();  // the line ends all the same
+    }
+    report_error_place();
+}
+
+static void end_with_report(Any thrown) {
+    report_uncaught(thrown);
+    HExit(1);
+}
+
 void command_line_application(TextArray* arguments) {
+    if (arguments->length == 0) {
+        output("Usage: vorn [-i] -main FILE [ARGUMENT ...]");
+        HExit(1);
+    }
     enter_program_context();
     File* program = file_argstring_to_file(arguments->at(0));
     try_catch(
@@ -72,12 +106,8 @@ void command_line_application(TextArray* arguments) {
             set_working_directory(program->make_anchor());
             load(program, vorn_env);
         },
-        [](Any) { HExit(1); });
-    try_catch([&] { run_main(arguments); },
-              [](Any) {
-                  report_source_info(running_node());
-                  HExit(1);
-              });
+        end_with_report);
+    try_catch([&] { run_main(arguments, program); }, end_with_report);
     HExit(0);
 }
 
@@ -95,9 +125,7 @@ static void read_eval_print_loop(Form* input, Env* env, OutputPort* port) {
 }
 
 static void read_eval_print_stdin(Env* env) {
-    for (;;)
-        try_catch([&] { read_eval_print_loop(standard_input, env, debug_output); },
-                  [](Any) { report_source_info(running_node()); });
+    for (;;) try_catch([&] { read_eval_print_loop(standard_input, env, debug_output); }, report_uncaught);
 }
 
 static void load_application(Any) {

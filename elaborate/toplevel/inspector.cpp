@@ -186,7 +186,11 @@ static Any command_loop(TruncatedOutputPort* port, Any shown) {
         print("\ndebug: ", port);
         inspector_input->reset();
         const Any command = inspector_read();
-        if (command == "q"_sym || (command.is_void() && standard_input->eof)) return "q"_sym;
+        if (command == "q"_sym) return command;
+        if (command.is_void() && standard_input->eof) {
+            print("\n", port);  // for what follows, such as the place of the error
+            return "q"_sym;
+        }
         obey(command, subject, port);
     }
 }
@@ -198,11 +202,13 @@ static Any crawl_command_loop(TruncatedOutputPort* port) { return command_loop(p
 static Any inspect(Any subject, Any shown) {
     List* outer = crawl_stack;
     Node* stopped_at = running_node();
+    const ErrorPlace struck_at = error_place;
     crawl_stack = list_of(subject);
     return try_finally([&] { return command_loop(crawl_output_port, shown); },
                        [&] {
                            crawl_stack = outer;
                            this_thread.running_node = stopped_at;
+                           error_place = struck_at;
                        });
 }
 

@@ -17,27 +17,23 @@ namespace vorn {
 
 Text* vorn_version() { return "0.8"_text; }
 
+// Each form is the place of its errors, also in a file included from the prompt or a page, whose state
+// otherwise names the form that includes it.
 void elaborate_each_form(Form* source, Env* env, FeState* state) {
-    for (Any datum = source->Read(); !datum.is_void(); datum = source->Read())
-        elaborate_top_level(datum, env, state);
-}
-
-// An error's message, without the words in front that say what kind of error it is.
-static Text* reason_of(Text* message) {
-    const std::string_view text = message->view();
-    for (std::string_view kind : {"Runtime Error: ", "Error: "})
-        if (text.starts_with(kind)) return make_text(text.substr(kind.size()));
-    return message;
+    for (Any datum = source->Read(); !datum.is_void(); datum = source->Read()) {
+        Form* form = datum.try_as<Form*>();
+        with_value(state->form, form ? form : state->form, [&] { elaborate_top_level(datum, env, state); });
+    }
 }
 
 // An error in the attempt is reported at the place as a syntax error, with the reason that it gave.
 static void as_fault_of(Any place, Proc<void()>* attempt) {
-    Text* message = nullptr;
-    if (!try_quietly(attempt, &message)) parse_error(place, reason_of(message));
+    Text* reason = nullptr;
+    if (!try_quietly(attempt, &reason)) parse_error(place, reason);
 }
 
 Form* open_source(File* file) {
-    if (!file_front_end) return file->vorn_open();
+    if (!elaborating_front_end) return file->vorn_open();  // no form names it: the program itself, say
     Form* source = nullptr;
     as_fault_of(nullptr, closure([&] { source = file->vorn_open(); }));
     return source;

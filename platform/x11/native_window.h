@@ -19,7 +19,7 @@ struct Insets {
 struct NativeWindow {
     WindowId id = 0;
     WindowKind kind = WindowKind::standard;
-    WindowId parent = 0;  // the owner, for a pop-up
+    WindowId parent = 0;  // the owner, for a pop-up or a standard window that stays above another
     XID client = None;    // None once the window is inert
     XID outer = None;     // the client itself, except for a framed child
     std::string title;

@@ -159,6 +159,18 @@ void Window::raise() {
     DisplayLock lock;
     if (native_->client && !native_->is_child()) take_focus(*native_);
     restack(*native_, XRaiseWindow);
+    // A window manager keeps them there by itself; without one, nobody else does.
+    for (auto [id, window] : all_windows())
+        if (window->kind == WindowKind::standard && window->parent == native_->id && window->shown)
+            restack(*window, XRaiseWindow);
+}
+
+void Window::keep_above(const Window& owner) {
+    DisplayLock lock;
+    if (native_->kind != WindowKind::standard || !native_->client || !owner.native_->client) return;
+    native_->parent = owner.id();
+    XSetTransientForHint(display(), native_->client, owner.native_->client);
+    XFlush(display());
 }
 
 void Window::lower() {

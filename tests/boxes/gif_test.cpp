@@ -52,7 +52,8 @@ TEST_F(Gif, SeveralImagesMakeAnAnimation) {
     animation->animation_step();
     EXPECT_EQ(picture_of(animation)->GetPixel(0, 0), second);
     EXPECT_EQ(error_of([&] { LoadGif(file, "ImageNumber"_key = 3); }),
-              "Runtime Error: Too few images in GIF file");
+              "Runtime Error: Cannot read GIF file " + std::string(file->view()) +
+                  " at byte position 9182: Too few images in GIF file 2");
 }
 
 TEST_F(Gif, DamagedFilesNeverFault) {

@@ -89,12 +89,14 @@ TEST_F(Html, AnImageThatFailsIsAFrameAndThePageGoesOn) {
     for (const char* shown : {"image", "text/html", "after"}) EXPECT_TRUE(run_of(page, shown)) << shown;
 }
 
-TEST_F(Html, RefusesWhatItCannotRead) {
+// Reading and layout recurse for each level, so past a depth the tags no longer nest.
+TEST_F(Html, NestingStopsShortOfTheStack) {
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<table><td>";
-    EXPECT_EQ(error_of([&] { read(deep); }), "Runtime Error: Bad html nested too deeply");
-    EXPECT_EQ(error_of([&] { read(deep.substr(0, 240 * 11)); }), "no error");
-    EXPECT_EQ(error_of([] { read("<dl><dd>alone"); }), "Runtime Error: Bad html consecutive DD");
+    testing::internal::CaptureStdout();
+    Graphic* page = read(deep + "inside");
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(run_of(page, "inside"));
 }
 
 TEST_F(Html, DamagedPagesNeverFault) {

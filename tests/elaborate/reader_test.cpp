@@ -52,6 +52,8 @@ TEST(Reader, TellsNumbersFromNames) {
         {"12 -7 +5 2147483647 -2147483648", "int:12 int:-7 int:5 int:2147483647 int:-2147483648"},
         {"1.5 12. .5 -.5 1e5 2.5E-3", "float:1.5 float:12 float:0.5 float:-0.5 float:100000 float:0.0025"},
         {"1e - 1.x 1-2 e1 E2 e-1 .e1 ...", "1e - 1.x 1-2 e1 E2 e-1 .e1 ..."},
+        {"2147483648 -2147483649 #x100000000 #o-40000000000",
+         "2147483648 -2147483649 #x100000000 #o-40000000000"},
         {"a . b", "a float:0 b"},
         {"#x1F #b101 #o-17 #xFFFFFFFF #xyz #t", "int:31 int:5 int:-15 int:-1 #xyz #t"},
         {"{>= a} {!= a} {= a} (a foo} a\\ b \xff", "[>= a] [!= a] [= a] (a foo} a\\ b \xff"},

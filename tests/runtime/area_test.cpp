@@ -81,6 +81,40 @@ TEST(Areas, ARefusedRequestRaisesTheLimitAndLeavesNothingLocked) {
     FreeArea(area);
 }
 
+Text* held_by_a_root;
+
+TEST(Areas, WhatAMergedAreaHeldLivesAndDiesWithTheAreaThatTookItIn) {
+    Area* heap = alloc_context_heap(1 << 20);
+    const int size_alone = heap->current_size;
+    Watched held, dropped, big, code;
+    without_trace([&] {
+        Area* scratch = AllocArea();
+        held = Watched(held_by_a_root = make_text("held", scratch));
+        dropped = Watched(make_text("dropped", scratch));
+        big = Watched(new_array<char>(2 * chunk_capacity, scratch));
+        code = Watched(allocate_code(scratch, 6));
+        merge_area(heap, scratch);
+        FreeArea(scratch);
+    });
+    // Every look at an object is made in a frame of its own, which leaves no reference to it behind.
+    without_trace([&] { EXPECT_EQ(permissions_at(code.get<void>()), "rwx"); });
+    EXPECT_TRUE(dropped.is_alive());
+    EXPECT_TRUE(big.is_alive());
+
+    without_trace([&] { in_area(heap, collect); });
+    without_trace([&] { EXPECT_EQ(held.get<Text>()->view(), "held"); });
+    EXPECT_FALSE(dropped.is_alive());
+    EXPECT_FALSE(big.is_alive());
+    EXPECT_TRUE(heap->segment->next);  // around what is held
+
+    held_by_a_root = nullptr;
+    without_trace([&] { in_area(heap, collect); });
+    EXPECT_FALSE(held.is_alive());
+    EXPECT_FALSE(heap->segment->next);
+    EXPECT_EQ(heap->current_size, size_alone);
+    FreeArea(heap);
+}
+
 TEST(CodeMemory, OnlyCodeIsExecutableAndItGoesWithItsArea) {
     Area* area = AllocArea();
     const std::uint8_t answer_42[] = {0xB8, 42, 0, 0, 0, 0xC3};

@@ -315,6 +315,15 @@ Before {new Endless} after"""
             self.assertEqual(self.other_windows(), [])
             self.press_button("Back")
 
+    def test_the_window_is_painted_behind_the_dialog(self):
+        # This page fails before the window has ever been painted, and the dialog waits in the failed pass.
+        self.browse(self.write("spanning.vorn", self.SPANNING), start_up="{debugger-on}")
+        self.wait_for_others(1)
+        self.window.wait_for_colour(self.STATUS_BAR, (0, 680, 750, 20))
+        self.window.wait_for_colour((0, 0, 0), self.NOTICE)
+        self.press_dialogue_button(0)
+        self.window.wait_for_colour((0, 0, 0), self.NOTICE)
+
 
 class EndlessPage(BrowserTest):
     """A server that never ends its page costs the browser a bounded amount of memory, and no answers."""
@@ -400,6 +409,22 @@ class EndlessPage(BrowserTest):
         wait_until(lambda: self.page_ink_right() > 450, "the line that says where the page was cut")
         self.press_button("Back")
         self.window.wait_for_colour(GREEN)
+
+    def test_a_reply_shorter_than_it_announced_is_cut(self):
+        page = b"A word<br>\n" * 200
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: %d\r\n\r\n"
+                                 % (len(page) + 1000) + page)
+
+            def log_message(self, *_):
+                pass
+
+        self.browse(self.serve(handler=Server).replace("http://", "//http/") + "/short.html")
+        self.window.drag((SCROLL_BAR_X, 125), (SCROLL_BAR_X, 660))
+        wait_until(lambda: self.page_ink_right() > 450, "the line that says where the page is cut")
+        self.assertEqual(self.other_windows(), [])
 
 
 class HostileServer(BrowserTest):
@@ -688,16 +713,25 @@ class Commands(BrowserTest):
     def test_a_long_error_fits_on_the_screen(self):
         self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{debugger-on}")
         self.window.wait_for_colour(GREEN)
+        left, top, width, height = self.window.geometry()
         # A word longer than a line, such as a long address, is broken too: it takes as many lines as words do.
+        # A message too long for the window scrolls above the buttons, and the console has all of it.
         heights = []
-        for name, message in (("words.vorn", "words of a long message " * 60), ("word.vorn", "x" * 1440)):
+        messages = (("words.vorn", "words of a long message " * 60), ("word.vorn", "x" * 1440),
+                    ("essay.vorn", " ".join(f"word{n}" for n in range(1500))),
+                    ("lines.vorn", "\n".join(f"line {n} of the message" for n in range(200))))
+        for name, message in messages:
             self.write(name, '{error "%s"}' % message)
             self.enter_location(name)
             (dialogue,) = self.wait_for_others(1)
-            self.assertLessEqual(dialogue.geometry()[2], 750)
-            heights.append(dialogue.geometry()[3])
+            x, y, dialogue_width, dialogue_height = dialogue.geometry()
+            self.assertTrue(left <= x and x + dialogue_width <= left + width, (x, dialogue_width))
+            self.assertTrue(top <= y and y + dialogue_height <= top + height, (y, dialogue_height))
+            heights.append(dialogue_height)
             self.press_dialogue_button(0)
         self.assertGreater(heights[1], heights[0] * 2 // 3)
+        self.vorn.wait_for_line("word1498 word1499$")
+        self.vorn.wait_for_line("^line 199 of the message$")
 
     def test_installed_program_finds_its_documents(self):
         executable = Path(harness.vorn_command()[-1])

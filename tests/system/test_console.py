@@ -1,5 +1,6 @@
 """Vorn without windows: the command line, the read-eval-print loop, packages and the debugger."""
 
+import http.server
 import os
 import re
 import resource
@@ -45,8 +46,12 @@ class CommandLine(harness.ConsoleTest):
 
     def test_dropped_objects_are_collected(self):
         # Each program drops 240 MB of arrays or more, one at a time. Threads that allocate together race for the
-        # room that a collection leaves, and the heap must not grow by what they race for.
+        # room that a collection leaves, and the heap must not grow by what they race for. What is thrown out of
+        # a temporary area takes the area's memory along, some 64 KB each time.
         dropping = "{dotimes {i 600000} {new {array int} 100}}"
+        throwing = """{dotimes {i 200000}
+                        {try {in-area {let junk = {new {array int} 10} {throw {make-list junk 'inside}}}}
+                          {catch {e:list} {set i i}}}}"""
         in_threads = f"""{{let guard:int = {{new-lock}} finished:int = 0
                            {{dotimes {{k 4}}
                              {{create-thread
@@ -57,7 +62,7 @@ class CommandLine(harness.ConsoleTest):
                            {{while {{< finished 4}} {{sleep 0}}}}}}"""
         for mode in MODES:
             at_rest = self.peak_megabytes(mode, "")
-            for name, body in [("one thread", dropping), ("four threads", in_threads)]:
+            for name, body in [("one thread", dropping), ("four threads", in_threads), ("thrown", throwing)]:
                 with self.subTest(name, mode=mode):
                     grown = self.peak_megabytes(mode, body) - at_rest
                     self.assertLess(grown, 4)
@@ -136,7 +141,7 @@ class CommandLine(harness.ConsoleTest):
         # Each message ends its line where a terminal shows standard output and standard error together.
         for words, message in [(["a", "b"], "Too many arguments"),
                                (["-main", "absent"], f"Open failed on {self.home}/absent: No such file or directory"),
-                               (["-main"], "out of bounds"),
+                               (["-main"], "Usage: vorn [-i] -main FILE [ARGUMENT ...]"),
                                (["//nowhere/page.html"], 'Nothing is called "nowhere" in /nowhere/page.html'),
                                (["//nowhere"], "Open failed on /nowhere")]:
             with self.subTest(words):
@@ -173,6 +178,30 @@ class CommandLine(harness.ConsoleTest):
                     self.assertIn(f"{self.home}/program.vorn:{line}\n", result.stderr)
                     self.assertIn(f"Syntax error: {message}\n", result.stderr)
                     self.assertEqual(result.returncode, 1)
+
+    def test_a_reply_that_ends_inside_a_form_is_refused_only_when_it_lost_its_end(self):
+        body = b"{define {other}:void\n  {output 2}\n"
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                announced = len(body) + (50 if "short" in self.path else 0)
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % announced + body)
+
+            def log_message(self, *_):
+                pass
+
+        server = self.serve(handler=Server).replace("http://", "/http/")
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                whole = self.run_program(f'{{include "{server}/whole.vorn"}}\n{{define {{main words}} {{other}}}}',
+                                         mode=mode)
+                self.assertEqual(whole.stdout, f"Warning: nothing closes the form that opens at {server}/whole.vorn:1,"
+                                               " so it ends where the input ends\n2\n")
+                cut = self.run_program(f'{{include "{server}/short.vorn"}}\n{{define {{main words}} {{other}}}}',
+                                       mode=mode)
+                self.assertIn(f"{server}/short.vorn:1\nSyntax error: No }} closes this form, for the reply ended"
+                              " before the length that it announced\n", cut.stderr)
+                self.assertEqual((cut.stdout, cut.returncode), ("", 1))
 
     def test_a_message_on_standard_error_comes_out_whole_before_the_trace(self):
         source = """{define-class Crate {}}
@@ -222,6 +251,13 @@ class ReadEvalPrint(SessionTest):
         self.assertRegex(result.stdout, r"(?s)\n#1  f \(k=3\) at standard input:\d+\n.*debug: 3\n"
                                         r".*debug:  at standard input:2\n.*debug:  at standard input:7\n")
         self.assertNotIn(" at ??", result.stdout)
+
+    def test_a_file_included_by_a_relative_name_is_named_by_its_whole_path(self):
+        self.write("sub/faulty.vorn", "{output 1}\n{output {aref {new {array int} 1} 5}}")
+        self.write("sub/unbound.vorn", "{output 2}\n{missing}")
+        result = self.session('{include "sub/faulty.vorn"}', "q", '{include "sub/unbound.vorn"}')
+        self.assertIn(f" at /local/{self.home}/sub/faulty.vorn:2\n", result.stdout)
+        self.assertIn(f"\n/local/{self.home}/sub/unbound.vorn:2\nSyntax error: missing is not bound\n", result.stderr)
 
     def test_syntax_errors_are_placed_on_the_line_typed_at_either_prompt(self):
         result = self.session('{error "first"}', "e {include 3}", "e missing", "q", "{include 3}")
@@ -307,10 +343,11 @@ class Debugger(harness.ConsoleTest):
 
     def test_interpreted_frames(self):
         trace, answers, status = self.debug("-i", self.FAULTY, "e {+ x 1}", "e y", "d", "e shared", "d", "u", "q")
-        self.assertRegex(trace, r"#0  Crate.scaled \(self=\{Crate \d+\},x=20,other=<void>\) at .*p.vorn:3\n"
-                                r"#1  main \(words=#\{.*p.vorn\}\) at .*p.vorn:6\n$")
+        # Each frame is at the line that it is running, as a compiled one is.
+        self.assertRegex(trace, r"#0  Crate.scaled \(self=\{Crate \d+\},x=20,other=<void>\) at .*p.vorn:4\n"
+                                r"#1  main \(words=#\{.*p.vorn\}\) at .*p.vorn:9\n$")
         self.assertEqual(answers[:2], ["21", "40"])
-        self.assertRegex(answers[2], r"^#1  main \(words=#\{.*p.vorn\}\) at .*p.vorn:6$")
+        self.assertRegex(answers[2], r"^#1  main \(words=#\{.*p.vorn\}\) at .*p.vorn:9$")
         self.assertEqual(answers[3:5], ["boxed", "End of stack."])
         self.assertRegex(answers[5], r"^#0  Crate.scaled \(self=")
         self.assertRegex(answers[6], r"^at .*p.vorn:4$")
@@ -359,6 +396,12 @@ class Debugger(harness.ConsoleTest):
         self.assertEqual(answers[3], "boxed")
         self.assertRegex(answers[4], r"^#0 Crate.scaled")
         self.assertEqual(status, 1)
+
+    def test_a_compiled_frame_can_be_read_but_not_set(self):
+        result = self.run_vorn("-n", "-main", self.write("p.vorn", self.FAULTY), input="e {set x 7}\ne x\nq\n")
+        self.assertIn("\nstandard input:1\nSyntax error: x is in a compiled frame, which can be read but not set\n",
+                      result.stderr)
+        self.assertEqual([answer.strip() for answer in result.stdout.split("\ndebug: ")[1:3]], ["<void>", "20"])
 
     def test_inspecting_values(self):
         dialogue = [

@@ -97,6 +97,49 @@ class Examples(harness.DesktopTest):
         return source[:first] + ERRORS_ON_CONSOLE + source[first:]
 
 
+class Widths(harness.DesktopTest):
+    """Prose wraps to the window, but a column is as wide as its widest element, and a page that holds one wider
+    than the window scrolls sideways. No shipped page holds one."""
+
+    # Put at the end of a page: once the page is laid out, it says whether the scroll bar below shows.
+    PROBE = ERRORS_ON_CONSOLE + """
+{define-variable probed-page:Graphic = {get-the-document}.document-graphic}
+{define {report-the-bar-below ignored}:void
+  {let box:Graphic = probed-page
+    {until {isa ScrollBox box} {set box box.parent}}
+    {if box.layout-valid?
+      {output "the bar below is " {if {= {cast ScrollBox box}.hscroll.hidden 0} "shown" "hidden"}}
+      {set-timer report-the-bar-below 20}}}}
+{set-timer report-the-bar-below 20}
+"""
+
+    def bar_below(self, page, *start_up):
+        self.write("startup.vorn", "".join(start_up))
+        vorn = self.start(page)
+        window = self.wait_for_window("Vorn")
+        seen = vorn.wait_for_line(r"^the bar below is \w+$|^.*rror.*$")[0]
+        return vorn, window, seen
+
+    def test_every_page_fits_the_default_window(self):
+        # A page with a frame too wide for the window shows the bar, where the user sees it.
+        wide = self.write("wide.vorn", "{new Frame width = 800 height = 20 background = 'red}" + self.PROBE)
+        vorn, window, seen = self.bar_below(wide)
+        self.assertEqual(seen, "the bar below is shown")
+        window.wait_for_colour((0, 0, 0), (700, 645, 40, 25))
+        vorn.close()
+
+        # One page includes another, so only the page that is opened has the probe.
+        shutil.copytree(DOCS, self.home / "docs")
+        for page in sorted((self.home / "docs").rglob("*.vorn")):
+            source = page.read_text(harness.ENCODING)
+            page.write_text(source + self.PROBE, harness.ENCODING)
+            with self.subTest(page.relative_to(self.home)):
+                vorn, _, seen = self.bar_below(page)
+                self.assertEqual(seen, "the bar below is hidden")
+                vorn.close()
+            page.write_text(source, harness.ENCODING)
+
+
 class Programs(harness.ConsoleTest):
     SHOWN = "{new IndentedBox {code "
 

@@ -3,6 +3,7 @@
 import itertools
 import re
 import socketserver
+import struct
 import unittest
 
 import harness
@@ -233,6 +234,19 @@ class Errors(ToolsTest):
         self.wait_for_no_window("Vorn Error")
         self.find(self.dialog_after("Divide"), "Debug")
 
+    def test_the_dialog_stays_above_its_browser(self):
+        self.open_page(FAULTY_PAGE)
+        dialog = self.dialog_after("Divide")
+        left, top, width, height = self.browser.geometry()
+        self.click_at(left + width // 2, top + height - 60)
+
+        def stacking(name):
+            return self.tool("xprop", "-root", name).split("#")[-1].replace(",", " ").split()
+
+        harness.wait_until(lambda: stacking("_NET_ACTIVE_WINDOW") == [hex(int(self.browser.id))], "the click")
+        order = [int(window, 16) for window in stacking("_NET_CLIENT_LIST_STACKING")]
+        self.assertGreater(order.index(int(dialog.id)), order.index(int(self.browser.id)))
+
     def test_errors_meanwhile_go_to_the_console(self):
         self.open_page("""
 {define {fail-later ignored}:void {error "second"}}
@@ -245,13 +259,25 @@ class Errors(ToolsTest):
         self.assertEqual(len(self.windows("Vorn Error")), 1)
 
     def test_a_picture_that_cannot_be_shown_says_why(self):
+        def one_colour(width, height, code_size):
+            size = struct.pack("<HH", width, height)
+            return b"GIF89a" + size + b"\x80\0\0\0\0\0\xff\xff\xff,\0\0\0\0" + size + bytes([0, code_size]) + b"\2\x4c\1\0;"
+
         self.write("empty.gif", b"GIF89a\1\0\1\0\0\0\0;")
         self.write("words.gif", b"Some words")
-        self.open_page('{anchor url = "empty.gif" Empty} {anchor url = "words.gif" Words}')
-        for link, reason in (("Empty", "no image data found in GIF file"), ("Words", "not a GIF file")):
+        self.write("coded.gif", one_colour(1, 1, 72))
+        self.write("large.gif", one_colour(2048, 2048, 2))
+        reasons = {
+            "Empty": "no image data found in GIF file",
+            "Words": "not a GIF file",
+            "Coded": "invalid LZW minimum code size 72",
+            "Large": "picture of 2048 x 2048 pixels is too large: one holds at most 4194302 pixels (about 4 Mpx)",
+        }
+        self.open_page(" ".join(f'{{anchor url = "{link.lower()}.gif" {link}}}' for link in reasons))
+        for link, reason in reasons.items():
             self.click(self.browser, link)
             dialog = self.wait_for_window("Vorn Error")
-            self.find(dialog, rf"Runtime Error: Could not read the GIF image \S*/{link.lower()}\.gif: {reason}")
+            self.find(dialog, rf"Runtime Error: Could not read the GIF image \S*/{link.lower()}\.gif: {re.escape(reason)}")
             self.click(dialog, "Close")
             self.wait_for_no_window("Vorn Error")
             self.click(self.browser, "Back")
@@ -268,6 +294,36 @@ class Errors(ToolsTest):
         self.vorn.wait_for_line("caught")
         self.assertFalse(self.windows("Vorn Error"))
         self.find(self.dialog_after("Dive"), "(?i)(?!.*thread).*stack overflow.*")
+
+    def check_a_thread_that_an_error_ends(self, *options):
+        # Of the three boxes that follow the value, the middle one fails and keeps its old value, and the others
+        # show the new one.
+        self.open_page("""
+{define-variable count:Dynamic = 10}
+{define {checked n:int}:int {when {> n 10} {error "more than ten: " n}} {return n}}
+{define {more ignored}:void {create-thread {count.set-value {+ {count.get-value} 1}}}}
+{new Button label = "More" action = more}
+{new DynamicBox count} {new DynamicBox {checked count}} {new DynamicBox {* count count}}
+""", *options)
+        self.click(self.browser, "More")
+        self.vorn.wait_for_line("^Thread terminated with exception")
+        dialog = self.wait_for_window("Vorn Error")
+        self.find(dialog, r"Runtime Error: more than ten: 11\\012Thread terminated with exception \{Exception .*\}")
+        self.assertNotIn("Debug", [text for text, _, _ in self.seen])
+
+        # Behind the dialog the page is painted, and shows the value that the thread set.
+        left, top, width, height = self.browser.geometry()
+        self.assertEqual(self.browser.screenshot((0, height - 90, width, 30)).count(BLACK), 0)
+        shown = [text for text, _, _ in self.texts_at(left + 10, top + height - 60) if text.isdigit()]
+        self.assertEqual(shown, ["11", "10", "121"])
+        self.click(dialog, "Close")
+        self.wait_for_no_window("Vorn Error")
+
+    def test_a_thread_that_an_error_ends_compiled(self):
+        self.check_a_thread_that_an_error_ends()
+
+    def test_a_thread_that_an_error_ends_interpreted(self):
+        self.check_a_thread_that_an_error_ends("-i")
 
 
 class Sources(ToolsTest):
@@ -337,6 +393,20 @@ class Inspecting(ToolsTest):
         self.click(message, "Close")
         self.click(self.browser, "Double")
         self.vorn.wait_for_line(r"^0 Returned from double with values \{42\}")
+
+    def test_a_name_typed_in_a_dialog_is_placed_there(self):
+        self.open_page('{new Verbatim "Sample"}')
+
+        def answer_with_an_unbound_name(window, path, place):
+            question = self.choose(window, *path)
+            dialog = self.window_opened_by(lambda: self.answer(question, "nosuchname"))
+            self.find(dialog, rf"{place}:1\\012Syntax error: nosuchname is not bound(\\012)*")
+            self.click(dialog, "Close")
+            self.wait_for_no_window("Vorn Error")
+
+        answer_with_an_unbound_name(self.browser, ("Help", "Debug", "Trace"), "Trace")
+        self.click(self.browser, "Sample", button=3)
+        answer_with_an_unbound_name(self.wait_for_window("Inspector"), ("Eval",), "Evaluate")
 
     def check_tracing_across_a_reload(self, *options):
         self.open_page("""
