@@ -20,6 +20,12 @@ static std::string_view without_query(std::string_view path) {
     return path.substr(0, path.find_first_of("?#"));
 }
 
+void check_address_length(Text* url) {
+    if (url->length > longest_address)
+        fail("The address is too long: it has ", url->length,
+             " characters, and the most that is followed is ", longest_address);
+}
+
 File* parse_absolute_url(Text* url) {
     const std::string_view scheme = scheme_of(url->view());
     if (scheme.empty()) fail("Can't parse relative url", url);

@@ -5,6 +5,13 @@
 
 namespace vorn {
 
+// The longest address that is followed. A file's name is printed whole, in the location field and in
+// messages, and with the directory that it is relative to it must fit in a string buffer.
+constexpr int longest_address = 64 << 10;
+
+// Fails, saying so, for an address longer than that.
+void check_address_length(Text* url);
+
 // http://host[:port][/path] or file:path.
 File* parse_absolute_url(Text* url);
 

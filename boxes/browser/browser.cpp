@@ -24,6 +24,7 @@
 #include "kernel/invoke.h"
 #include "kernel/printer.h"
 #include "kernel/symbols.h"
+#include "kernel/url.h"
 
 namespace vorn {
 
@@ -186,6 +187,7 @@ static void load_file(Browser* self, File* file, Key<int> is_reload) {
 }
 
 static void load_file_from_anchor(Browser* self, Text* target) {
+    check_address_length(target);
     const std::string_view whole = target->view();
     const std::size_t hash = whole.find('#');
     if (hash != 0)

@@ -26,9 +26,22 @@ static FPixmap* read_gif(InputPort* port) {
     return LoadGIF(port, std::max(port->ContentLength(), 0));
 }
 
-FPixmap* get_image_body(File* file) {
+static auto with_open_file(File* file, const auto& read) {
     InputPort* port = file->read_open();
-    return try_finally([&] { return read_gif(port); }, [&] { port->Close(); });
+    return try_finally([&] { return read(port); }, [&] { port->Close(); });
+}
+
+FPixmap* get_image_body(File* file) { return with_open_file(file, read_gif); }
+
+// As get_image, but a file without a picture is an error that says which file and why.
+static FPixmap* read_picture(File* file, Any source) {
+    return with_open_file(file, [&](InputPort* port) {
+        if (Symbol* type = port->ContentType(); type != "image/gif"_sym)
+            error("Cannot read a GIF picture from ", source, ": its type is ", type, ", not image/gif");
+        FPixmap* pixmap = read_gif(port);
+        if (!pixmap) error("Cannot read a GIF picture from ", source, ": ", why_gif_failed());
+        return pixmap;
+    });
 }
 
 static void init_image(Image* self, Any source) {
@@ -40,8 +53,8 @@ static void init_image(Image* self, Any source) {
     auto* pixmap = source.try_as<FPixmap*>();
     if (!pixmap) {
         self->fname = xresolve_filename(source);
-        pixmap = self->fname ? get_image(self->fname) : nullptr;
-        if (!pixmap) error("Cannot read a GIF picture from ", source);
+        if (!self->fname) error("Cannot read a GIF picture from ", source, ": it names no file");
+        pixmap = read_picture(self->fname, source);
     }
     self->Background::init(pixmap->width, pixmap->height);
     self->bits = pixmap;

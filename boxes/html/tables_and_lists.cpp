@@ -105,20 +105,26 @@ struct ListReader {
     Graphic* list;
     Symbol* element;
     Buffer* pieces = get_buffer();
-    bool after_term = false;
+    int items = 0;  // a definition list takes them as term, definition, term and so on
 
-    void place_pending_item() const {
-        if (Graphic* item = dump_table_data(pieces)) list->append_object(item);
+    void append(Graphic* item) {
+        list->append_object(item);
+        ++items;
+    }
+
+    void place_pending_item() {
+        if (Graphic* item = dump_table_data(pieces)) append(item);
     }
 
     bool divide(Symbol* tag) {
         const bool is_dropped_break = tag == "p"_sym && element != "dl"_sym;
         if (!is_dropped_break && !is_one_of(tag, "li"_sym, "dt"_sym, "dd"_sym)) return false;
         if (!is_dropped_break) place_pending_item();
-        // A term or a definition that is not there has an empty place, so that the two keep alternating.
-        if (is_one_of(tag, "dt"_sym, "dd"_sym) && after_term == (tag == "dt"_sym))
-            list->append_object(Any(""_text).as<Graphic*>());
-        if (is_one_of(tag, "dt"_sym, "dd"_sym)) after_term = tag == "dt"_sym;
+        // A term or a definition that is not there has an empty place, so that the two keep alternating. Text
+        // before a definition, with no term of its own, stands in the term's place.
+        const bool is_term_next = items % 2 == 0;
+        if (is_one_of(tag, "dt"_sym, "dd"_sym) && is_term_next != (tag == "dt"_sym))
+            append(Any(""_text).as<Graphic*>());
         ignore_attributes(port);
         return true;
     }

@@ -128,12 +128,18 @@ static void read_entity(InputPort* port, StringBuffer* text) {
     text->append(read_numeric_entity(port));
 }
 
-// Room is left for the longest that an entity can add.
+// Room is left for the longest that an entity can add. A piece ends after white space where one comes near
+// its end, so that the pieces cut no word and no line in two; a longer word is cut where the room ends.
 constexpr int longest_piece = largest_string_buffer_size - 2 * min_string_buffer_size;
+constexpr int shortest_full_piece = longest_piece - min_string_buffer_size;
+
+static bool is_full_piece(const StringBuffer* text) {
+    return text->len >= longest_piece || (text->len >= shortest_full_piece && text->view().back() <= ' ');
+}
 
 Text* read_piece_of_text(InputPort* port, bool& goes_on) {
     return with_string_buffer([&](StringBuffer* text) {
-        while (!(goes_on = text->len >= longest_piece)) {
+        while (!(goes_on = is_full_piece(text))) {
             const int next = port->ReadCh();
             if (next == end_of_input) break;
             if (next == '&' && port->PeekCh() != ' ')
