@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -18,16 +19,21 @@ static std::string parent_of(const std::string& path) { return path.substr(0, pa
 
 static bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-bool replace_file(Text* path, Text* contents) {
+int replace_file(Text* path, Text* contents) {
     const std::string_view name = path->view();
     const std::string_view bytes = contents->view();
-    if (name.empty()) return false;
+    if (name.empty()) return ENOENT;
 
     // A rename would not ask whether the file is protected, nor follow a link.
     const std::string destination = without_links(platform::absolute_path(std::string(name)));
-    if (exists(destination) && access(destination.c_str(), W_OK) != 0) return false;
-    platform::TemporaryFile file(destination + ".");
-    return file.is_open() && file.write(bytes) && file.rename_to(destination);
+    if (exists(destination) && access(destination.c_str(), W_OK) != 0) return errno;
+    // The temporary file is cleared away after the failure, which may change errno.
+    int problem = 0;
+    {
+        platform::TemporaryFile file(destination + ".");
+        if (!(file.is_open() && file.write(bytes) && file.rename_to(destination))) problem = errno;
+    }
+    return problem;
 }
 
 // An installed program lies in PREFIX/bin, and any other in a build folder somewhere below the sources.

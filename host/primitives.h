@@ -108,8 +108,8 @@ void HAddToRegistry(Text* path, Text* value, int for_user);
 Text* HGetFromRegistry(Text* path);
 Text* HFileDialog(Text* name, Text* title, bool open, Array<Text*>* filters);
 
-// Files. The first writes a file whole or not at all, and answers which.
-bool replace_file(Text* path, Text* contents);
+// Files. The first writes a file whole or not at all, and answers 0, or the host's error number.
+int replace_file(Text* path, Text* contents);
 Text* data_directory();  // the one that holds docs/, found from the executable
 
 }  // namespace vorn

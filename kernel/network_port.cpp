@@ -28,17 +28,33 @@ static int close(NetworkPort* self) {
     return result;
 }
 
+// A turn that the windows take while the port waits may give the wait up, when the user has left the page
+// whose code reads here. Nothing reads on from the middle of a cut read, and nobody is left to close the
+// connection, so it goes at once: else each page left during a load would keep one for good. An error of the
+// connection itself, which is always `unknown_exception`, leaves the port to its caller, as ever.
+template <class Receive>
+static int receiving(NetworkPort* self, const Receive& receive) {
+    return try_catch(receive, [=](Any thrown) -> int {
+        if (thrown != unknown_exception) {
+            self->out_ptr = 0;
+            host_close_socket(give_up_handle(self));
+        }
+        throw_value(thrown);
+    });
+}
+
 static void refill(NetworkPort* self) {
     refill_buffer(self, [=](Text* into, int start, int count) {
-        return host_recv(self->handle, into, start, count, self->timeout);
+        return receiving(self, [&] { return host_recv(self->handle, into, start, count, self->timeout); });
     });
 }
 
 static int read_text(NetworkPort* self, Text* text, int wanted) {
-    return read_past_buffer(self, text, wanted, "Bad parameters to NetworkPort.ReadText",
-                            [=](Text* into, int start, int count) {
-                                return host_recv_block(self->handle, into, start, count, self->timeout);
-                            });
+    return read_past_buffer(
+        self, text, wanted, "Bad parameters to NetworkPort.ReadText", [=](Text* into, int start, int count) {
+            return receiving(
+                self, [&] { return host_recv_block(self->handle, into, start, count, self->timeout); });
+        });
 }
 
 static int content_length(NetworkPort* self) { return self->content_length; }

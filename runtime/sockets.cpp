@@ -78,12 +78,6 @@ static int wait_for(int socket, short event, int timeout) {
     }
 }
 
-static void socket_wait_readable(int socket, int timeout) {
-    const int ready = wait_for(socket, POLLIN, timeout);
-    if (ready < 0) error("Select Failed");
-    if (ready == 0) error("Network Timeout");
-}
-
 static int turn_on(int socket, int level, int option) {
     const int on = 1;
     return setsockopt(socket, level, option, &on, sizeof on);
@@ -229,6 +223,12 @@ int host_close_socket(int socket) {
 
 static int checked_network_transfer(int result, const char* failure, int socket) {
     return checked_transfer(result, failure, [=] { return peer_of(socket); });
+}
+
+static void socket_wait_readable(int socket, int timeout) {
+    const int ready = wait_for(socket, POLLIN, timeout);
+    if (ready < 0) error("Select Failed");
+    if (ready == 0) error("Network Timeout from ", peer_of(socket));
 }
 
 static int receive(int socket, char* bytes, int count, int timeout) {

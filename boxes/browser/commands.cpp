@@ -20,6 +20,7 @@
 #include "kernel/name_space.h"
 #include "kernel/printer.h"
 #include "kernel/symbols.h"
+#include "runtime/host_call.h"
 
 namespace vorn {
 
@@ -71,7 +72,8 @@ void save_from_dialogue_body(Browser* browser) {
     if (!destination) return;
     InputPort* page = browser->context->initial_file->read_open();
     Text* contents = try_finally([=] { return read_to_end(page); }, [=] { page->Close(); });
-    if (!replace_file(destination, contents)) fail("Open failed on ", destination);
+    if (const int problem = replace_file(destination, contents))
+        fail("Open failed on ", destination, ": ", host_reason(problem));
 }
 
 // A page that failed has a document, but does not show it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "boxes/browser/browser.h"
 #include "boxes/documents/document_types.h"
@@ -9,9 +10,10 @@
 namespace vorn {
 
 // A turn can cost a layout of the whole page so far, so reading always gets several times as long as the last
-// turn took: the turns then cost a long page a small part of its time, however long it grows. Waiting for the
-// network costs the page nothing, so then the windows have a turn every tenth of a second, whatever the last
-// one cost: the user may well have spent it in a dialog.
+// turn kept the processor busy: the turns then cost a long page a small part of its time, however long it
+// grows. What a turn spent waiting, for the user in a dialog say, cost the page nothing, and does not count.
+// Waiting for the network costs the page nothing either, so then the windows have a turn every tenth of a
+// second, whatever the last one cost.
 constexpr int shortest_reading = 100;
 constexpr int reading_per_turn = 4;
 constexpr int characters_between_clock_readings = 4096;
@@ -19,6 +21,13 @@ constexpr int characters_between_clock_readings = 4096;
 static int milliseconds_now() {
     using namespace std::chrono;
     return static_cast<int>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The time that this thread has kept the processor busy, in milliseconds
+static int processor_milliseconds_now() {
+    timespec time;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<int>(std::int64_t{time.tv_sec} * 1000 + time.tv_nsec / 1'000'000);
 }
 
 // Milliseconds on the steady clock
@@ -31,22 +40,21 @@ void begin_turns() {
 }
 
 // What the windows do in their turn is no part of the load, and waits for nothing but itself.
-static void take_turn(int start) {
+static void take_turn() {
+    const int start = processor_milliseconds_now();
     with_value(turn_while_waiting, nullptr, [] { yield_during_load(loading_browser); });
     if (loading_browser->context != loading_page) throw_value(page_left);
+    const int cost = processor_milliseconds_now() - start;
     last_turn_end = milliseconds_now();
-    next_reading_turn =
-        last_turn_end + std::max(shortest_reading, reading_per_turn * (last_turn_end - start));
+    next_reading_turn = last_turn_end + std::max(shortest_reading, reading_per_turn * cost);
 }
 
 static void turn_while_reading() {
-    const int now = milliseconds_now();
-    if (loading_browser && now - next_reading_turn >= 0) take_turn(now);
+    if (loading_browser && milliseconds_now() - next_reading_turn >= 0) take_turn();
 }
 
 void turn_while_network_waits() {
-    const int now = milliseconds_now();
-    if (loading_browser && now - last_turn_end >= shortest_reading) take_turn(now);
+    if (loading_browser && milliseconds_now() - last_turn_end >= shortest_reading) take_turn();
 }
 
 static void init(PageSource* self, Form* opened, Browser* browser) {

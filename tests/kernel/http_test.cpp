@@ -161,7 +161,8 @@ TEST_F(Http, AServerThatStallsTimesOut) {
     server.start("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nhalf", true);
     auto* body = cast<NetworkPort>(server.file("/")->read_open());
     EXPECT_EQ(std::exchange(body->timeout, 30), 10'000);
-    EXPECT_EQ(error_of([=] { body->ReadText(new_array<char>(100), 100); }), "Runtime Error: Network Timeout");
+    EXPECT_EQ(error_of([=] { body->ReadText(new_array<char>(100), 100); }),
+              "Runtime Error: Network Timeout from " + server.address());
     body->Close();
 }
 

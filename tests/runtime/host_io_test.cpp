@@ -101,8 +101,8 @@ TEST(HostSockets, KeepEveryByteAndLimitEveryWait) {
     EXPECT_EQ(received->view(0, 256), every_byte());
 
     host_send(client, "half"_text, 0, 4);
-    EXPECT_EQ(error_of([&] { host_recv_block(server, received, 0, 8, 30); }),
-              "Runtime Error: Network Timeout");
+    const std::string timed_out = error_of([&] { host_recv_block(server, received, 0, 8, 30); });
+    EXPECT_TRUE(timed_out.starts_with("Runtime Error: Network Timeout from 127.0.0.1:")) << timed_out;
 
     host_close_socket(client);
     EXPECT_EQ(host_recv(server, received, 0, 8, 10'000), 0);

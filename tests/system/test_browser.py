@@ -377,6 +377,28 @@ class EndlessPage(BrowserTest):
         self.window.wait_for_colour(GREEN)
         wait_until(self.hung_up.is_set, "the browser to stop reading")
 
+    def test_a_dialog_during_a_long_load_does_not_put_off_the_next_turn(self):
+        # A page that takes many seconds to read and costs nothing to keep: a comment of zeros, in a sparse file.
+        with (self.home / "long.html").open("wb") as page:
+            page.write(b"<p>start<!--")
+            page.truncate(2000 << 20)
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{set page-size-limit 2147483647}")
+        self.window.wait_for_colour(GREEN)
+        self.enter_location("long.html")
+        self.choose("File", 1)
+        self.wait_for_others(1)
+        time.sleep(2.5)  # the user thinks the answer over, in a turn that has cost the page nothing
+        self.press_dialogue_button(0)
+
+        start = time.monotonic()
+        self.open_menu("File", 0)
+        self.assertLess(time.monotonic() - start, HostileServer.SOON, "the menu opens")
+        self.window.move_pointer(600, 500)
+        self.xdotool("mouseup", 1)
+        self.wait_for_others(0)
+        self.press_button("Back")
+        self.window.wait_for_colour(GREEN)
+
     def test_a_page_cut_inside_a_form(self):
         # The cut leaves the form without its end, and the reader blames the page: the notice says why.
         self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{set page-size-limit 3000}")
@@ -425,6 +447,9 @@ class HostileServer(BrowserTest):
                 try:
                     if self.path == "/slow.html":  # every gap shorter than the reader's slice
                         self.trickle(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + b"x " * 3000, 0.05)
+                    elif self.path == "/slow-body.html":
+                        self.wfile.write(b"HTTP/1.0 200 OK\r\n\r\n")
+                        self.trickle(b"x " * 3000, 0.05)
                     elif self.path == "/slow-head.html":  # every gap longer
                         self.trickle(b"HTTP/1.0 200 OK\r\nX-Slow: " + b"y" * 100, 0.5)
                     elif self.path == "/endless-header.html":
@@ -472,6 +497,22 @@ class HostileServer(BrowserTest):
                 self.soon(lambda: (self.press_button("Back"), self.press_button("Back"),
                                    self.window.wait_for_colour(GREEN)), "Back goes back")
                 self.soon(lambda: wait_until(self.hung_up.is_set, "the browser to hang up"), "the reading ends")
+
+    def test_a_page_left_while_its_own_code_waits_closes_the_connection(self):
+        self.start_browser()
+        self.write("reads.vorn", '{let in:InputPort = {read-open "%s/slow-body.html"}'
+                   ' {output "reading"} {until {< {in.ReadCh} 0}}}' % self.server)
+        descriptors = Path(f"/proc/{self.vorn.process.pid}/fd")
+        before = len(list(descriptors.iterdir()))
+        for _ in range(3):
+            self.asked.clear()
+            self.hung_up.clear()
+            self.enter_location("reads.vorn")
+            self.vorn.wait_for_line("^reading$")
+            self.press_button("Back")
+            self.window.wait_for_colour(GREEN)
+            wait_until(self.hung_up.is_set, "the browser to hang up", self.SOON)
+        wait_until(lambda: len(list(descriptors.iterdir())) <= before, "the descriptors to be given back")
 
     def test_each_failure_gives_its_own_reason_once(self):
         # With the debugger off, what no dialog shows goes to the console, a line to each failure.
@@ -552,6 +593,10 @@ class Commands(BrowserTest):
         self.answer_query(str(page))
         wait_until(lambda: page.stat().st_ino != original, "the file to be replaced")
         self.assertEqual(page.read_bytes(), source.encode(harness.ENCODING))
+        self.choose("File", 1)
+        self.answer_query(f"{self.home}/missing/page.vorn")
+        self.vorn.wait_for_line(
+            re.escape(f"Error: Open failed on {self.home}/missing/page.vorn: No such file or directory"))
 
         self.window.click(400, 300)
         self.choose("Edit", -1)

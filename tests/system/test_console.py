@@ -4,6 +4,7 @@ import http.server
 import os
 import re
 import resource
+import socket
 import subprocess
 from pathlib import Path
 
@@ -91,10 +92,15 @@ class CommandLine(harness.ConsoleTest):
                     self.assertIn(message, result.stdout)
                     self.assertEqual(result.returncode, 1)
 
-    def test_a_file_that_fails_says_which_and_why_once(self):
+    def test_a_file_or_connection_that_fails_says_which_and_why_once(self):
         few_descriptors = lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (16, 16))  # noqa: E731
         words = self.write("words.txt", "words")
+        silent = socket.create_server(("127.0.0.1", 0))  # takes connections, and never answers
+        self.addCleanup(silent.close)
+        port = silent.getsockname()[1]
         cases = [
+            (f'{{let p:NetworkPort = {{connect-to-host "127.0.0.1" {port} timeout = 300}} {{p.ReadCh}}}}', None,
+             f"Network Timeout from 127.0.0.1:{port}"),
             ('{let p:FileOutputPort = {new FileOutputPort "/dev/full"} {p.WriteText "words"} {p.Flush}}', None,
              "Write failed on /dev/full: No space left on device"),
             (f'{{while true {{new FileInputPort "{words}"}}}}', few_descriptors,
