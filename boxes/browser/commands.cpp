@@ -20,6 +20,7 @@
 #include "kernel/name_space.h"
 #include "kernel/printer.h"
 #include "kernel/symbols.h"
+#include "kernel/url.h"
 #include "runtime/host_call.h"
 
 namespace vorn {
@@ -44,6 +45,7 @@ static Any value_of(Any field) { return runtime_invoke_method(field.type, "get-v
 
 // The name space answers null for a name that it lacks, and faults below one.
 static File* file_typed_as(Text* name) {
+    check_address_length(name);
     const std::string_view path = name->view();
     const bool has_known_start =
         !path.starts_with('/') || the_root_directory()->get(to_symbol(path.substr(1, path.find('/', 1) - 1)));

@@ -649,6 +649,17 @@ class Commands(BrowserTest):
 
         self.enter_location("missing.vorn")
         self.vorn.wait_for_line("missing.vorn")
+
+        # A name that a page could not have given: pasted, since typing it would take all day.
+        self.set_clipboard("x" * 100_000)
+        self.window.click(740, 85)
+        self.window.press("--delay", 1, *["BackSpace"] * 90)
+        self.choose("Edit", 2)
+        self.window.click(740, 85)
+        self.window.press("Return")
+        self.choose("Go", 2)
+        self.vorn.wait_for_line("The address is too long: it has 100000 characters")
+
         self.choose("File", 3)
         self.press_dialogue_button(0)
 
