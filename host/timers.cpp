@@ -1,6 +1,7 @@
 #include "host/timers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <map>
 
@@ -66,7 +67,7 @@ static Object* DispatchTimerEvent(Object* object) {
 }
 
 // What falls due meanwhile waits for the next run.
-bool host_run_timers() {
+static bool run_due_timers() {
     const platform::Instant start = platform::now();
     bool fired = false;
     while (const auto target = take_due_target(start)) {
@@ -74,6 +75,19 @@ bool host_run_timers() {
         DispatchTimerEvent(*target);
     }
     return fired;
+}
+
+// Where the events are taken, the timers that are due are run as well.
+static std::atomic<const ThreadState*> event_thread;
+
+bool host_run_timers() {
+    event_thread.store(&this_thread, std::memory_order_relaxed);
+    return run_due_timers();
+}
+
+bool is_event_thread() {
+    const ThreadState* taking_events = event_thread.load(std::memory_order_relaxed);
+    return !taking_events || taking_events == &this_thread;
 }
 
 platform::Instant next_timer_due() {
@@ -92,7 +106,7 @@ static Word add_timer(Object* target, int delay, int period) {
 Word HAddTimerEvent(Object* target, int delay, int period) {
     const Word handle = add_timer(target, delay, period);
     if (!is_only_thread()) platform::wake_event_loop();
-    if (delay <= 0) host_run_timers();
+    if (delay <= 0) run_due_timers();
     return handle;
 }
 

@@ -188,14 +188,13 @@ static Graphic* scrolled(Verbatim* message, int width, int height, FFont* font) 
                        "height"_key = height);
 }
 
-// The dialog stands over the browser's window, centred and a third of the way down, and a long message
-// would reach beyond the screen. So whatever is wider than that window is wrapped, and whatever is taller
-// than two thirds of it, which is as tall as a dialog can be and still start inside it, scrolls; the
-// console then has the whole message.
-static View* fitting_dialog(Verbatim* message) {
+// The dialog stands over a window, centred and a third of the way down, and a long message would reach
+// beyond the screen. So whatever is wider than that window is wrapped, and whatever is taller than two
+// thirds of it, which is as tall as a dialog can be and still start inside it, scrolls; the console then has
+// the whole message.
+View* fitting_dialog(Verbatim* message, View* under, View* (*make_dialog)(Graphic* message)) {
     constexpr int side_without_browser = 600;
     View* dialog = make_dialog(message);
-    View* under = browser_view();
     const int widest = under ? under->graphic_get_width() : side_without_browser;
     const int tallest = (under ? under->graphic_get_height() : side_without_browser) * 2 / 3;
     const auto excess_width = [&] { return dialog->graphic_get_width() - widest; };
@@ -211,8 +210,10 @@ static View* fitting_dialog(Verbatim* message) {
     if (fits()) return dialog;
 
     dialog->discard();
-    write_on_console(characters(message));
-    write_on_console("\n");
+    if (console) {
+        write_on_console(characters(message));
+        write_on_console("\n");
+    }
     const int height = std::max(tallest - around_height, side_without_browser / 4);
     dialog = make_dialog(scrolled(message, width, height, font));
     const int excess = excess_width();
@@ -222,7 +223,7 @@ static View* fitting_dialog(Verbatim* message) {
 }
 
 static Symbol* run_dialog(Verbatim* message) {
-    View* dialog = fitting_dialog(message);
+    View* dialog = fitting_dialog(message, browser_view(), make_dialog);
     dialog->set_caption("Vorn Error"_text);
     dialog->show();
     return try_finally([=] { return wait_for_answer(dialog); }, [=] { dialog->destroy(); });

@@ -8,10 +8,19 @@
 
 namespace vorn {
 
+struct Graphic;
+struct Verbatim;
+struct View;
+
 // The calling thread must be the one that handles the windows' events.
 void install_error_dialog();
 
 // For whoever has caught an error. A stack overflow leaves no room for a dialog, so only its message waits.
 void show_unreported_error();
+
+// A dialog that make_dialog builds around the message, which it wraps and, if need be, scrolls so that the
+// dialog fits over the window under it, or over one of a usual size when there is none. The trials that did
+// not fit are discarded.
+View* fitting_dialog(Verbatim* message, View* under, View* (*make_dialog)(Graphic* message));
 
 }  // namespace vorn

@@ -1,14 +1,30 @@
 #include "boxes/tools/user_message.h"
 
+#include "boxes/core/view.h"
+#include "boxes/text/verbatim.h"
+#include "boxes/tools/error_dialog.h"
 #include "boxes/tools/tool_windows.h"
 #include "boxes/widgets/popup.h"
 
 namespace vorn {
 
-void user_message_body(Text* message) {
+static Graphic* message_box(Graphic* message) {
     Graphic* close = labelled_button("Close"_text, modal_loop_exit("close"_sym));
     Graphic* box = spaced_vbox(message, center(close));
     box->set_property("font-bold?"_key = true, "margin"_key = 10);
+    return box;
+}
+
+// Only measured: the popup shows its contents in a window of its own.
+static View* trial_dialog(Graphic* message) {
+    return make<View>(message_box(message), focus_view(), "center?"_key = true);
+}
+
+// A long message would make the popup larger than the screen, so it is fitted as an error's is.
+void user_message_body(Text* message) {
+    View* fitted = fitting_dialog(make<Verbatim>(message), focus_view(), trial_dialog);
+    Graphic* box = fitted->children;
+    fitted->discard();
     popup(box);
 }
 

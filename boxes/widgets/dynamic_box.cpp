@@ -1,18 +1,36 @@
 #include "boxes/widgets/dynamic_box.h"
 
+#include <atomic>
+
+#include "boxes/widgets/action.h"
+#include "host/timers.h"
 #include "kernel/dynamic.h"
 
 namespace vorn {
 
+static void show(DynamicBox* box, Graphic* shown) { box->current = box->add_object(shown, 0, 0); }
+
+// The graphic tree belongs to the thread that takes the events, which may be laying the box out or painting
+// it. So a change that another thread makes is computed there, where its errors belong, and the graphic that
+// it gives waits in the box for the events' thread to put it in place. Only the latest waits: each change
+// asks for a turn of its own, and whichever comes first shows the newest graphic.
+static void show_pending(DynamicBox* box) {
+    if (Graphic* shown = std::atomic_ref(box->pending).exchange(nullptr)) show(box, shown);
+}
+
 // The old graphic gives way only once the new one is known, so a failing computation leaves it in place.
 static void refresh(DynamicBox* box) {
-    box->current = box->add_object(child_from(box->dval->get_value()), 0, 0);
+    Graphic* shown = child_from(box->dval->get_value());
+    if (is_event_thread()) return show(box, shown);
+    std::atomic_ref(box->pending).store(shown);
+    // A timer that is due at once would run on this thread.
+    set_timer(closure([=](Any) { show_pending(box); }), 1);
 }
 
 static void init(DynamicBox* self, Dynamic* value, Rest rest) {
     self->Table::init(rest, "cell-border-width"_key = 0);
     self->dval = value;
-    refresh(self);
+    show(self, child_from(value->get_value()));
 
     // Nothing depends on this cell, so it is recomputed as soon as the value changes.
     auto* watcher = make<Dynamic>(Any(), "valid?"_key = false);
@@ -27,6 +45,7 @@ void declare_dynamic_box() {
     Class<"DynamicBox", DynamicBox, Table>()
         .field("current", &DynamicBox::current)
         .field("dval", &DynamicBox::dval)
+        .field("pending", &DynamicBox::pending)
         .init<init>();
 }
 

@@ -10,6 +10,7 @@ struct Dynamic;
 struct DynamicBox : Table {
     Graphic* current;
     Dynamic* dval;
+    Graphic* pending;  // made by another thread, until the events' thread shows it
 
     INIT(Dynamic* value, Rest);
 };

@@ -721,7 +721,7 @@ class Commands(BrowserTest):
         # The failure was told in plain words, and its error stays out of the next error's dialogue.
         self.assertEqual(error_dialogue(), alone)
 
-    def test_a_long_error_fits_on_the_screen(self):
+    def check_long_messages_fit_on_the_screen(self, procedure):
         self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{debugger-on}")
         self.window.wait_for_colour(GREEN)
         left, top, width, height = self.window.geometry()
@@ -732,7 +732,7 @@ class Commands(BrowserTest):
                     ("essay.vorn", " ".join(f"word{n}" for n in range(1500))),
                     ("lines.vorn", "\n".join(f"line {n} of the message" for n in range(200))))
         for name, message in messages:
-            self.write(name, '{error "%s"}' % message)
+            self.write(name, '{%s "%s"}' % (procedure, message))
             self.enter_location(name)
             (dialogue,) = self.wait_for_others(1)
             x, y, dialogue_width, dialogue_height = dialogue.geometry()
@@ -743,6 +743,12 @@ class Commands(BrowserTest):
         self.assertGreater(heights[1], heights[0] * 2 // 3)
         self.vorn.wait_for_line("word1498 word1499$")
         self.vorn.wait_for_line("^line 199 of the message$")
+
+    def test_a_long_error_fits_on_the_screen(self):
+        self.check_long_messages_fit_on_the_screen("error")
+
+    def test_a_long_message_to_the_user_fits_on_the_screen(self):
+        self.check_long_messages_fit_on_the_screen("user-message")
 
     def test_installed_program_finds_its_documents(self):
         executable = Path(harness.vorn_command()[-1])

@@ -319,6 +319,34 @@ class Errors(ToolsTest):
         self.click(dialog, "Close")
         self.wait_for_no_window("Vorn Error")
 
+    def check_boxes_that_a_thread_changes(self, *options):
+        # While a thread counts, the window lays out and paints the boxes that follow the count, which change
+        # width as it grows, and a box of its own that a timer changes all the time.
+        self.open_page("""
+{define-variable count:Dynamic = 0}
+{define-variable ticks:Dynamic = 0}
+{define {tick ignored}:void {ticks.set-value {+ {ticks.get-value} 1}}}
+{define {count-up ignored}:void
+  {create-thread
+    {let i:int = 0 {while {< i 3000} {set i {+ i 1}} {count.set-value i}}}
+    {output "counted"}}}
+{new DynamicBox count} {new DynamicBox {* count 7}} {new DynamicBox ticks}
+{set-timer tick 2 repeat = 2}
+{set-timer count-up 100}
+""", *options)
+        self.vorn.wait_for_line("^counted$")
+        left, top, width, height = self.browser.geometry()
+        harness.wait_until(lambda: [text for text, _, _ in self.texts_at(left + 10, top + height - 60)
+                                    if text in ("3000", "21000")] == ["3000", "21000"], "the last count")
+        self.assertNotIn("Error", self.vorn.output)
+        self.assertFalse(self.windows("Vorn Error"))
+
+    def test_boxes_that_a_thread_changes_compiled(self):
+        self.check_boxes_that_a_thread_changes()
+
+    def test_boxes_that_a_thread_changes_interpreted(self):
+        self.check_boxes_that_a_thread_changes("-i")
+
     def test_a_thread_that_an_error_ends_compiled(self):
         self.check_a_thread_that_an_error_ends()
 
