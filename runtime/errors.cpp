@@ -62,15 +62,12 @@ void unwind_after_error() {
 // The message may still wait in a console port's buffer, and whatever follows must not overtake it.
 void vorn_error() {
     const Word frame = to_word(__builtin_frame_address(0));
-    hooks.place_error(get_next_pc(frame), get_next_sp(frame));
+    hooks.place_error(get_next_pc(frame), get_next_sp(frame), nullptr);
     call_error_handler();
     if (!this_thread.catch_frames) hooks.output_one('\n');  // the process ends, but the line first
     hooks.flush_console();
     exit_unless_caught();
-    if (error_reporting.debugger_on) {
-        write_error("\n");
-        breakpoint();
-    }
+    if (error_reporting.debugger_on) breakpoint();
     unwind_after_error();
 }
 

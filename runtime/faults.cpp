@@ -15,13 +15,13 @@ namespace vorn {
 // It must be more than probe_stack() looks ahead.
 constexpr Word overflow_margin = 32 << 10;
 
+// The message is a permanent text; the trace that follows it ends its line.
 [[noreturn]] static void break_on_error(Word pc, Word frame, Text* message) {
-    hooks.place_error(pc, frame);
+    hooks.place_error(pc, frame, error_reporting.debugger_on ? nullptr : message);
     in_area(area_for_reports(), [&] {
         call_error_handler();
         if (!error_reporting.debugger_on) return;
         hooks.output_one(message);
-        hooks.output_one('\n');
         report_stack(pc, frame);
     });
     unwind_after_error();
@@ -38,7 +38,7 @@ void division_by_zero() {
 }
 
 [[noreturn]] static void report_overflow(Word pc, Word frame) {
-    hooks.place_error(pc, frame);
+    hooks.place_error(pc, frame, error_reporting.debugger_on ? nullptr : "Stack overflow"_text);
     if (error_reporting.debugger_on) hooks.output_one("Stack overflow\n"_text);
     unwind_after_error();
 }

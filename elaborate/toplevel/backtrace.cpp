@@ -119,10 +119,10 @@ int PrintNativeFrame(int number, int pc) {
     return !is_library_procedure(info, "top-level-run"_sym);
 }
 
-// An error's trace follows its message, which has no line end of its own; where both are on the console, the
-// trace starts a line.
+// An error's trace follows its message, which has no line end of its own: the message's line ends on the port
+// that has it, and the trace starts a line.
 static int print_traced_frame(int number, int pc) {
-    if (number == 0 && the_error_output() == debug_output) show('\n');
+    if (number == 0) Outputone('\n');
     return PrintNativeFrame(number, pc);
 }
 
@@ -139,12 +139,12 @@ void print_stack_frame(EnvFrame* frame) {
 static bool is_program_code(ProcDebugInfo* info) { return is_a<DynloadProcDebugInfo>(info) && info->fname; }
 
 // The innermost procedure of the program on the stack; library procedures are passed over.
-static void place_error(Word pc, Word frame) {
+static void place_error(Word pc, Word frame, Text* unsaid) {
     for (;;) {
         if (ProcDebugInfo* info = pc_to_debug_info(pc)) {
             if (belongs_to_interpreter(info)) break;
             if (is_program_code(info)) {
-                error_place = {ErrorPlace::in_compiled_code, pc};
+                error_place = {ErrorPlace::in_compiled_code, pc, unsaid};
                 return;
             }
         }
@@ -152,12 +152,13 @@ static void place_error(Word pc, Word frame) {
         pc = get_next_pc(frame);
         frame = get_next_sp(frame);
     }
-    error_place = {ErrorPlace::in_interpreter, 0};
+    error_place = {ErrorPlace::in_interpreter, 0, unsaid};
 }
 
 void note_placed_error() { error_place = {ErrorPlace::said, 0}; }
 
 void report_error_place() {
+    if (error_place.unsaid) show(error_place.unsaid);
     if (error_place.kind == ErrorPlace::in_interpreter) return report_source_info(running_node());
     ProcDebugInfo* info =
         error_place.kind == ErrorPlace::in_compiled_code ? pc_to_debug_info(error_place.pc) : nullptr;

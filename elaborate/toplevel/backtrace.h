@@ -36,16 +36,19 @@ bool is_library_procedure(ProcDebugInfo* info, Symbol* name);
 bool belongs_to_interpreter(ProcDebugInfo* info);
 
 // Where the last error on this thread struck, said once it has unwound: " at ", the file and the line, or
-// nothing when the error was a syntax error, which names its own place. Compiled code of the program gives
+// nothing when the error was a syntax error, which names its own place. A fault that went unsaid is named
+// first, since nothing caught it. Compiled code of the program gives
 // the line of its pc, the interpreter that of its running node.
 void report_error_place();
 // A syntax error has said where it is.
 void note_placed_error();
 
-// Compiled code is named by a word of it, which a thread-local may hold, as it may not hold a reference.
+// Compiled code is named by a word of it, which a thread-local may hold, as it may not hold a reference but
+// to a permanent object.
 struct ErrorPlace {
     enum Kind { said, in_compiled_code, in_interpreter } kind = in_interpreter;
     Word pc = 0;
+    Text* unsaid = nullptr;  // the message of a fault that the debugger, being off, did not show
 };
 inline thread_local ErrorPlace error_place;
 

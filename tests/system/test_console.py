@@ -207,6 +207,38 @@ class CommandLine(harness.ConsoleTest):
         self.assertRegex(result.stderr, r"^Runtime Error: jammed \{Crate \d+\}\n")
         self.assertRegex(result.stdout, r"^#0 error .*\n(?s:.*)carried on\n$")
 
+    def test_a_fault_that_nothing_catches_says_what_it_was_with_the_debugger_off(self):
+        endless = "{define {endless n:int}:int\n  {return {+ 1 {endless n}}}}\n"
+        cases = [
+            ("{define {main w}\n  {let z:int = 0 {output {/ 1 z}}}}", ":3", "Division by zero"),
+            ("{let z:int = 0\n  {output {/ 1 z}}}\n{define {main w}}", ":3", "Division by zero"),
+            (endless + "{define {main w} {endless 0}}", ":3", "Stack overflow"),
+            (endless + "{endless 0}\n{define {main w}}", ":3", "Stack overflow"),
+        ]
+        for mode in MODES:
+            for source, line, message in cases:
+                with self.subTest(source, mode=mode):
+                    result = self.run_program("{debugger-off}\n" + source, mode=mode)
+                    self.assertRegex(result.stdout, f"^{message} at /local/.*/program.vorn{line}\n$")
+                    self.assertEqual(result.returncode, 1)
+        # One that is caught stays quiet.
+        caught = '{define {main w} {let z:int = 0 {try {output {/ 1 z}} {catch {e} {output "caught"}}}}}'
+        for mode in MODES:
+            self.assertEqual(self.run_program("{debugger-off}\n" + caught, mode=mode).stdout, "caught\n")
+
+    def test_the_trace_starts_on_the_line_after_the_message(self):
+        # Where a terminal shows standard output and standard error together.
+        for mode in MODES:
+            for body, message in [('{error "jammed"}', "Runtime Error: jammed"),
+                                  ("{let z:int = 0 {/ 1 z}}", "Division by zero")]:
+                with self.subTest(message, mode=mode):
+                    result = subprocess.run(
+                        [*harness.vorn_command(), mode, "-main",
+                         self.write("program.vorn", f"{{define {{main w}}\n  {body}}}")],
+                        env=self.sandbox.environment, input="q\n", stdout=subprocess.PIPE,
+                        stderr=subprocess.STDOUT, encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
+                    self.assertRegex(result.stdout, f"^{message}\n#0 ")
+
     def test_the_startup_file_finds_its_neighbours_and_may_fail(self):
         self.write("settings/greeting.vorn", '{define-constant greeting = "from start-up"}')
         self.write("settings/startup.vorn", '{import "greeting.vorn"} {debugger-off} {error "!"} {exit 3}')
