@@ -97,9 +97,12 @@ static void report_on_console(int pc, int frame) {
 
 static int print_frame_on_console(int index, int pc, int) { return hooks.print_native_frame(index, pc); }
 
+// An error that has no place, such as one in a text that a program elaborates, names none.
 static void report_syntax_on_console(Text* file, int line, Text* line_text) {
-    if (file) write_error(file->view());
-    std::fprintf(stderr, ":%d\n", line);
+    if (line || (file && file->length)) {
+        if (file) write_error(file->view());
+        std::fprintf(stderr, ":%d\n", line);
+    }
     if (line_text) write_error(line_text->view());
 }
 

@@ -173,6 +173,14 @@ class CommandLine(harness.ConsoleTest):
                     self.assertIn(f"Syntax error: {message}\n", result.stderr)
                     self.assertEqual(result.returncode, 1)
 
+    def test_an_error_in_a_text_that_the_program_reads_names_no_place(self):
+        for body, message in [('{elaborate-from-text "+ 1 nosuch"}', "nosuch is not bound"),
+                              ('{parse-s-expr "99999999999"}', "99999999999 does not fit in an int")]:
+            for mode in MODES:
+                with self.subTest(body, mode=mode):
+                    result = self.run_program(f"{{define {{main w}}\n  {body}}}", mode=mode)
+                    self.assertEqual((result.stderr, result.returncode), (f"\nSyntax error: {message}\n", 1))
+
     def test_a_reply_that_ends_inside_a_form_is_refused_only_when_it_lost_its_end(self):
         body = b"{define {other}:void\n  {output 2}\n"
 
