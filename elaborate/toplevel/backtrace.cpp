@@ -156,13 +156,21 @@ static void place_error(Word pc, Word frame, Text* unsaid) {
 }
 
 void note_placed_error() { error_place = {ErrorPlace::said, 0}; }
+void note_error_placed_in_message() { error_place = {ErrorPlace::said_in_message, 0}; }
+
+// Unless the debugger has shown the error, and so ended the line of its message.
+static void end_message_line() {
+    if (!error_reporting.debugger_on) output();
+}
 
 void report_error_place() {
     if (error_place.unsaid) show(error_place.unsaid);
-    if (error_place.kind == ErrorPlace::in_interpreter) return report_source_info(running_node());
+    if (error_place.kind == ErrorPlace::said) return;
+    Node* node = error_place.kind == ErrorPlace::in_interpreter ? running_node() : nullptr;
+    if (node) return report_source_info(node);
     ProcDebugInfo* info =
         error_place.kind == ErrorPlace::in_compiled_code ? pc_to_debug_info(error_place.pc) : nullptr;
-    if (!info || !is_program_code(info)) return;
+    if (!info || !is_program_code(info)) return end_message_line();
     const int line = info->relative_pc_to_line(error_place.pc - info->address);
     output(" at ", info->fname, ':', line < 0 ? Any("??") : Any(line));
 }

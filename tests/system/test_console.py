@@ -215,19 +215,24 @@ class CommandLine(harness.ConsoleTest):
         self.assertRegex(result.stderr, r"^Runtime Error: jammed \{Crate \d+\}\n")
         self.assertRegex(result.stdout, r"^#0 error .*\n(?s:.*)carried on\n$")
 
-    def test_a_fault_that_nothing_catches_says_what_it_was_with_the_debugger_off(self):
+    def test_an_error_that_nothing_catches_says_what_it_was_on_a_line_of_its_own_with_the_debugger_off(self):
         endless = "{define {endless n:int}:int\n  {return {+ 1 {endless n}}}}\n"
+        here = " at /local/.*/program.vorn:3"
         cases = [
-            ("{define {main w}\n  {let z:int = 0 {output {/ 1 z}}}}", ":3", "Division by zero"),
-            ("{let z:int = 0\n  {output {/ 1 z}}}\n{define {main w}}", ":3", "Division by zero"),
-            (endless + "{define {main w} {endless 0}}", ":3", "Stack overflow"),
-            (endless + "{endless 0}\n{define {main w}}", ":3", "Stack overflow"),
+            ("{define {main w}\n  {let z:int = 0 {output {/ 1 z}}}}", "Division by zero" + here),
+            ("{let z:int = 0\n  {output {/ 1 z}}}\n{define {main w}}", "Division by zero" + here),
+            (endless + "{define {main w} {endless 0}}", "Stack overflow" + here),
+            (endless + "{endless 0}\n{define {main w}}", "Stack overflow" + here),
+            # These name their own place, or have none.
+            ("{define-macro {first-of forms:list} {return {car {car forms}}}}\n{define {main w} {first-of 3}}",
+             "Error: Attempt to cast 3 to type list in the expansion of first-of" + here),
+            ("{define {main}}", "Error: Too many arguments to procedure main"),
         ]
         for mode in MODES:
-            for source, line, message in cases:
+            for source, output in cases:
                 with self.subTest(source, mode=mode):
                     result = self.run_program("{debugger-off}\n" + source, mode=mode)
-                    self.assertRegex(result.stdout, f"^{message} at /local/.*/program.vorn{line}\n$")
+                    self.assertRegex(result.stdout, f"^{output}\n$")
                     self.assertEqual(result.returncode, 1)
         # One that is caught stays quiet.
         caught = '{define {main w} {let z:int = 0 {try {output {/ 1 z}} {catch {e} {output "caught"}}}}}'
