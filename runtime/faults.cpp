@@ -15,14 +15,15 @@ namespace vorn {
 // It must be more than probe_stack() looks ahead.
 constexpr Word overflow_margin = 32 << 10;
 
-// The message is a permanent text; the trace that follows it ends its line.
+// The message is a permanent text. It comes first, as an error's does, for the context's error handler may
+// say more of it, such as the macro whose expansion failed; the trace that follows ends its line.
 [[noreturn]] static void break_on_error(Word pc, Word frame, Text* message) {
-    hooks.place_error(pc, frame, error_reporting.debugger_on ? nullptr : message);
+    const bool shown = error_reporting.debugger_on;
+    hooks.place_error(pc, frame, shown ? nullptr : message);
     in_area(area_for_reports(), [&] {
+        if (shown) hooks.output_one(message);
         call_error_handler();
-        if (!error_reporting.debugger_on) return;
-        hooks.output_one(message);
-        report_stack(pc, frame);
+        if (shown) report_stack(pc, frame);
     });
     unwind_after_error();
 }

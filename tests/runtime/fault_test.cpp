@@ -105,8 +105,7 @@ TEST_F(Faults, AreReportedWhileTheirFramesStand) {
         EXPECT_EQ(story_of(recurse), "Stack overflow\n");
 
         error_reporting.print_frame = closure([](int, int, int) { return *nowhere; });
-        EXPECT_EQ(story_of(divide_by_zero),
-                  "Division by zeroDereferenced void pointerhandler, handler, ");
+        EXPECT_EQ(story_of(divide_by_zero), "Division by zeroDereferenced void pointerhandler, handler, ");
     });
 }
 

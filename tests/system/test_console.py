@@ -239,15 +239,18 @@ class CommandLine(harness.ConsoleTest):
         for mode in MODES:
             self.assertEqual(self.run_program("{debugger-off}\n" + caught, mode=mode).stdout, "caught\n")
 
-    def test_the_trace_starts_on_the_line_after_the_message(self):
+    def test_the_trace_starts_on_the_line_after_the_whole_message(self):
         # Where a terminal shows standard output and standard error together.
+        cases = [('{define {main w} {error "jammed"}}', "Runtime Error: jammed"),
+                 ("{define {main w} {let z:int = 0 {/ 1 z}}}", "Division by zero"),
+                 ("{define-variable zero:int = 0}\n{define-macro {div-now forms:list} {return {/ 1 zero}}}\n"
+                  "{define {main w} {output {div-now}}}",
+                  "Division by zero in the expansion of div-now at /local/.*/program.vorn:3")]
         for mode in MODES:
-            for body, message in [('{error "jammed"}', "Runtime Error: jammed"),
-                                  ("{let z:int = 0 {/ 1 z}}", "Division by zero")]:
+            for source, message in cases:
                 with self.subTest(message, mode=mode):
                     result = subprocess.run(
-                        [*harness.vorn_command(), mode, "-main",
-                         self.write("program.vorn", f"{{define {{main w}}\n  {body}}}")],
+                        [*harness.vorn_command(), mode, "-main", self.write("program.vorn", source)],
                         env=self.sandbox.environment, input="q\n", stdout=subprocess.PIPE,
                         stderr=subprocess.STDOUT, encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
                     self.assertRegex(result.stdout, f"^{message}\n#0 ")
