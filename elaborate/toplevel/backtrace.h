@@ -46,10 +46,13 @@ void note_placed_error();
 void note_error_placed_in_message();
 
 // Compiled code is named by a word of it, which a thread-local may hold, as it may not hold a reference but
-// to a permanent object.
+// to a permanent object. An error is often caught, and finding the procedures of its pcs costs more than
+// noting them, so that waits for the report.
 struct ErrorPlace {
-    enum Kind { said, said_in_message, in_compiled_code, in_interpreter } kind = in_interpreter;
-    Word pc = 0;
+    enum Kind { said, said_in_message, on_the_stack } kind = on_the_stack;
+    static constexpr int most_pcs = 32;
+    Word pcs[most_pcs];  // where the error struck, then the return addresses, from the inside out
+    int pc_count = 0;
     Text* unsaid = nullptr;  // the message of a fault that the debugger, being off, did not show
 };
 inline thread_local ErrorPlace error_place;

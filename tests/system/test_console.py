@@ -5,6 +5,7 @@ import os
 import re
 import resource
 import subprocess
+import time
 from pathlib import Path
 
 import harness
@@ -238,6 +239,17 @@ class CommandLine(harness.ConsoleTest):
         caught = '{define {main w} {let z:int = 0 {try {output {/ 1 z}} {catch {e} {output "caught"}}}}}'
         for mode in MODES:
             self.assertEqual(self.run_program("{debugger-off}\n" + caught, mode=mode).stdout, "caught\n")
+
+    def test_an_error_that_is_caught_costs_little(self):
+        # Where an error struck is worked out only when it is reported: most errors are caught.
+        source = """{debugger-off}
+                    {define {fail n:int}:int {error "no"} {return n}}
+                    {define {main w} {dotimes {i 200000} {try {fail i} {catch {e}}}} {output "done"}}"""
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                start = time.monotonic()
+                self.assertTrue(self.run_program(source, mode=mode).stdout.endswith("Runtime Error: nodone\n"))
+                self.assertLess(time.monotonic() - start, 8)
 
     def test_the_trace_starts_on_the_line_after_the_whole_message(self):
         # Where a terminal shows standard output and standard error together.
