@@ -50,7 +50,7 @@ void note_error_placed_in_message();
 // noting them, so that waits for the report.
 struct ErrorPlace {
     enum Kind { said, said_in_message, on_the_stack } kind = on_the_stack;
-    static constexpr int most_pcs = 32;
+    static constexpr int most_pcs = 64;
     Word pcs[most_pcs];  // where the error struck, then the return addresses, from the inside out
     int pc_count = 0;
     Text* unsaid = nullptr;  // the message of a fault that the debugger, being off, did not show
