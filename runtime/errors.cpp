@@ -62,15 +62,12 @@ void unwind_after_error() {
 // The message may still wait in a console port's buffer, and whatever follows must not overtake it.
 void vorn_error() {
     const Word frame = to_word(__builtin_frame_address(0));
-    hooks.place_error(get_next_pc(frame), get_next_sp(frame));
+    hooks.place_error(get_next_pc(frame), get_next_sp(frame), nullptr);
     call_error_handler();
     if (!this_thread.catch_frames) hooks.output_one('\n');  // the process ends, but the line first
     hooks.flush_console();
     exit_unless_caught();
-    if (error_reporting.debugger_on) {
-        write_error("\n");
-        breakpoint();
-    }
+    if (error_reporting.debugger_on) breakpoint();
     unwind_after_error();
 }
 
@@ -100,9 +97,12 @@ static void report_on_console(int pc, int frame) {
 
 static int print_frame_on_console(int index, int pc, int) { return hooks.print_native_frame(index, pc); }
 
+// An error that has no place, such as one in a text that a program elaborates, names none.
 static void report_syntax_on_console(Text* file, int line, Text* line_text) {
-    if (file) write_error(file->view());
-    std::fprintf(stderr, ":%d\n", line);
+    if (line || (file && file->length)) {
+        if (file) write_error(file->view());
+        std::fprintf(stderr, ":%d\n", line);
+    }
     if (line_text) write_error(line_text->view());
 }
 

@@ -15,14 +15,15 @@ namespace vorn {
 // It must be more than probe_stack() looks ahead.
 constexpr Word overflow_margin = 32 << 10;
 
+// The message is a permanent text. It comes first, as an error's does, for the context's error handler may
+// say more of it, such as the macro whose expansion failed; the trace that follows ends its line.
 [[noreturn]] static void break_on_error(Word pc, Word frame, Text* message) {
-    hooks.place_error(pc, frame);
+    const bool shown = error_reporting.debugger_on;
+    hooks.place_error(pc, frame, shown ? nullptr : message);
     in_area(area_for_reports(), [&] {
+        if (shown) hooks.output_one(message);
         call_error_handler();
-        if (!error_reporting.debugger_on) return;
-        hooks.output_one(message);
-        hooks.output_one('\n');
-        report_stack(pc, frame);
+        if (shown) report_stack(pc, frame);
     });
     unwind_after_error();
 }
@@ -38,7 +39,7 @@ void division_by_zero() {
 }
 
 [[noreturn]] static void report_overflow(Word pc, Word frame) {
-    hooks.place_error(pc, frame);
+    hooks.place_error(pc, frame, error_reporting.debugger_on ? nullptr : "Stack overflow"_text);
     if (error_reporting.debugger_on) hooks.output_one("Stack overflow\n"_text);
     unwind_after_error();
 }

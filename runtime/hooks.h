@@ -17,8 +17,10 @@ struct Hooks {
 
     // elaborate
     void (*report_error)() = [] {};  // says where an uncaught error happened
-    // Notes where an error strikes, before it unwinds: the pc is in the procedure whose frame is given.
-    void (*place_error)(Word pc, Word frame) = [](Word, Word) {};
+    // Notes where an error strikes, before it unwinds: the pc is in the procedure whose frame is given. A
+    // fault that the debugger, being off, does not show gives its message, a permanent text, to be said if
+    // nothing catches the fault.
+    void (*place_error)(Word pc, Word frame, Text* unsaid) = [](Word, Word, Text*) {};
     void (*crawl_stack_frame)(Word pc, Word frame) = [](Word, Word) {};
     void (*inspect_traced_frame)(Word pc, Word frame) = [](Word, Word) {};  // which a trace has just shown
     int (*print_native_frame)(int index, int pc) = [](int, int) { return 0; };

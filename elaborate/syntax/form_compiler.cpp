@@ -21,7 +21,7 @@ static Any expanding(FormCompiler* self, Position use, const Body& body) {
     Proc<Any()>* outer = context->error_handler;
     Proc<Any()>* say_where = closure([=]() -> Any {
         format(the_error_output(), " in the expansion of ~a at ~a:~d", self->name, use.source, use.line);
-        note_placed_error();
+        note_error_placed_in_message();
         return outer ? (*outer)() : Any();
     });
     return with_value(context->error_handler, say_where, body);

@@ -119,10 +119,10 @@ int PrintNativeFrame(int number, int pc) {
     return !is_library_procedure(info, "top-level-run"_sym);
 }
 
-// An error's trace follows its message, which has no line end of its own; where both are on the console, the
-// trace starts a line.
+// An error's trace follows its message, which has no line end of its own: the message's line ends on the port
+// that has it, and the trace starts a line.
 static int print_traced_frame(int number, int pc) {
-    if (number == 0 && the_error_output() == debug_output) show('\n');
+    if (number == 0) Outputone('\n');
     return PrintNativeFrame(number, pc);
 }
 
@@ -138,31 +138,57 @@ void print_stack_frame(EnvFrame* frame) {
 
 static bool is_program_code(ProcDebugInfo* info) { return is_a<DynloadProcDebugInfo>(info) && info->fname; }
 
-// The innermost procedure of the program on the stack; library procedures are passed over.
-static void place_error(Word pc, Word frame) {
-    for (;;) {
-        if (ProcDebugInfo* info = pc_to_debug_info(pc)) {
-            if (belongs_to_interpreter(info)) break;
-            if (is_program_code(info)) {
-                error_place = {ErrorPlace::in_compiled_code, pc};
-                return;
-            }
-        }
+static void place_error(Word pc, Word frame, Text* unsaid) {
+    error_place.kind = ErrorPlace::on_the_stack;
+    error_place.unsaid = unsaid;
+    int count = 0;
+    while (count < ErrorPlace::most_pcs) {
+        error_place.pcs[count++] = pc;
         if (!frame) break;
         pc = get_next_pc(frame);
         frame = get_next_sp(frame);
     }
-    error_place = {ErrorPlace::in_interpreter, 0};
+    error_place.pc_count = count;
 }
 
-void note_placed_error() { error_place = {ErrorPlace::said, 0}; }
+static void note_said(ErrorPlace::Kind kind) {
+    error_place.kind = kind;
+    error_place.unsaid = nullptr;
+}
+
+void note_placed_error() { note_said(ErrorPlace::said); }
+void note_error_placed_in_message() { note_said(ErrorPlace::said_in_message); }
+
+// The innermost procedure of the program among the error's pcs, which answers its pc; library procedures are
+// passed over. None when the interpreter comes first.
+static ProcDebugInfo* program_code_of_error(Word& pc) {
+    for (int i = 0; i < error_place.pc_count; ++i) {
+        ProcDebugInfo* info = pc_to_debug_info(error_place.pcs[i]);
+        if (!info) continue;
+        if (belongs_to_interpreter(info)) break;
+        if (is_program_code(info)) {
+            pc = error_place.pcs[i];
+            return info;
+        }
+    }
+    return nullptr;
+}
+
+// Unless the debugger has shown the error, and so ended the line of its message.
+static void end_message_line() {
+    if (!error_reporting.debugger_on) output();
+}
 
 void report_error_place() {
-    if (error_place.kind == ErrorPlace::in_interpreter) return report_source_info(running_node());
-    ProcDebugInfo* info =
-        error_place.kind == ErrorPlace::in_compiled_code ? pc_to_debug_info(error_place.pc) : nullptr;
-    if (!info || !is_program_code(info)) return;
-    const int line = info->relative_pc_to_line(error_place.pc - info->address);
+    if (error_place.unsaid) show(error_place.unsaid);
+    if (error_place.kind == ErrorPlace::said) return;
+    Word pc = 0;
+    ProcDebugInfo* info = error_place.kind == ErrorPlace::on_the_stack ? program_code_of_error(pc) : nullptr;
+    if (!info) {
+        Node* node = error_place.kind == ErrorPlace::on_the_stack ? running_node() : nullptr;
+        return node ? report_source_info(node) : end_message_line();
+    }
+    const int line = info->relative_pc_to_line(pc - info->address);
     output(" at ", info->fname, ':', line < 0 ? Any("??") : Any(line));
 }
 

@@ -36,16 +36,24 @@ bool is_library_procedure(ProcDebugInfo* info, Symbol* name);
 bool belongs_to_interpreter(ProcDebugInfo* info);
 
 // Where the last error on this thread struck, said once it has unwound: " at ", the file and the line, or
-// nothing when the error was a syntax error, which names its own place. Compiled code of the program gives
-// the line of its pc, the interpreter that of its running node.
+// nothing when the error has named its own place; then the message's line ends. A syntax error has written
+// its own lines. A fault that went unsaid is named first, since nothing caught it. Compiled code of the
+// program gives the line of its pc, the interpreter that of its running node.
 void report_error_place();
-// A syntax error has said where it is.
+// A syntax error has said where it is, on lines of its own.
 void note_placed_error();
+// The error's message has said where it is, on the message's line, which stays open.
+void note_error_placed_in_message();
 
-// Compiled code is named by a word of it, which a thread-local may hold, as it may not hold a reference.
+// Compiled code is named by a word of it, which a thread-local may hold, as it may not hold a reference but
+// to a permanent object. An error is often caught, and finding the procedures of its pcs costs more than
+// noting them, so that waits for the report.
 struct ErrorPlace {
-    enum Kind { said, in_compiled_code, in_interpreter } kind = in_interpreter;
-    Word pc = 0;
+    enum Kind { said, said_in_message, on_the_stack } kind = on_the_stack;
+    static constexpr int most_pcs = 64;
+    Word pcs[most_pcs];  // where the error struck, then the return addresses, from the inside out
+    int pc_count = 0;
+    Text* unsaid = nullptr;  // the message of a fault that the debugger, being off, did not show
 };
 inline thread_local ErrorPlace error_place;
 

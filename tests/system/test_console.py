@@ -6,6 +6,7 @@ import re
 import resource
 import socket
 import subprocess
+import time
 from pathlib import Path
 
 import harness
@@ -208,6 +209,14 @@ class CommandLine(harness.ConsoleTest):
                     self.assertIn(f"Syntax error: {message}\n", result.stderr)
                     self.assertEqual(result.returncode, 1)
 
+    def test_an_error_in_a_text_that_the_program_reads_names_no_place(self):
+        for body, message in [('{elaborate-from-text "+ 1 nosuch"}', "nosuch is not bound"),
+                              ('{parse-s-expr "99999999999"}', "99999999999 does not fit in an int")]:
+            for mode in MODES:
+                with self.subTest(body, mode=mode):
+                    result = self.run_program(f"{{define {{main w}}\n  {body}}}", mode=mode)
+                    self.assertEqual((result.stderr, result.returncode), (f"\nSyntax error: {message}\n", 1))
+
     def test_a_reply_that_ends_inside_a_form_is_refused_only_when_it_lost_its_end(self):
         body = b"{define {other}:void\n  {output 2}\n"
 
@@ -241,6 +250,57 @@ class CommandLine(harness.ConsoleTest):
         result = self.run_vorn("-main", self.write("program.vorn", source), input="q\n")
         self.assertRegex(result.stderr, r"^Runtime Error: jammed \{Crate \d+\}\n")
         self.assertRegex(result.stdout, r"^#0 error .*\n(?s:.*)carried on\n$")
+
+    def test_an_error_that_nothing_catches_says_what_it_was_on_a_line_of_its_own_with_the_debugger_off(self):
+        endless = "{define {endless n:int}:int\n  {return {+ 1 {endless n}}}}\n"
+        here = " at /local/.*/program.vorn:3"
+        cases = [
+            ("{define {main w}\n  {let z:int = 0 {output {/ 1 z}}}}", "Division by zero" + here),
+            ("{let z:int = 0\n  {output {/ 1 z}}}\n{define {main w}}", "Division by zero" + here),
+            (endless + "{define {main w} {endless 0}}", "Stack overflow" + here),
+            (endless + "{endless 0}\n{define {main w}}", "Stack overflow" + here),
+            # These name their own place, or have none.
+            ("{define-macro {first-of forms:list} {return {car {car forms}}}}\n{define {main w} {first-of 3}}",
+             "Error: Attempt to cast 3 to type list in the expansion of first-of" + here),
+            ("{define {main}}", "Error: Too many arguments to procedure main"),
+        ]
+        for mode in MODES:
+            for source, output in cases:
+                with self.subTest(source, mode=mode):
+                    result = self.run_program("{debugger-off}\n" + source, mode=mode)
+                    self.assertRegex(result.stdout, f"^{output}\n$")
+                    self.assertEqual(result.returncode, 1)
+        # One that is caught stays quiet.
+        caught = '{define {main w} {let z:int = 0 {try {output {/ 1 z}} {catch {e} {output "caught"}}}}}'
+        for mode in MODES:
+            self.assertEqual(self.run_program("{debugger-off}\n" + caught, mode=mode).stdout, "caught\n")
+
+    def test_an_error_that_is_caught_costs_little(self):
+        # Where an error struck is worked out only when it is reported: most errors are caught.
+        source = """{debugger-off}
+                    {define {fail n:int}:int {error "no"} {return n}}
+                    {define {main w} {dotimes {i 200000} {try {fail i} {catch {e}}}} {output "done"}}"""
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                start = time.monotonic()
+                self.assertTrue(self.run_program(source, mode=mode).stdout.endswith("Runtime Error: nodone\n"))
+                self.assertLess(time.monotonic() - start, 8)
+
+    def test_the_trace_starts_on_the_line_after_the_whole_message(self):
+        # Where a terminal shows standard output and standard error together.
+        cases = [('{define {main w} {error "jammed"}}', "Runtime Error: jammed"),
+                 ("{define {main w} {let z:int = 0 {/ 1 z}}}", "Division by zero"),
+                 ("{define-variable zero:int = 0}\n{define-macro {div-now forms:list} {return {/ 1 zero}}}\n"
+                  "{define {main w} {output {div-now}}}",
+                  "Division by zero in the expansion of div-now at /local/.*/program.vorn:3")]
+        for mode in MODES:
+            for source, message in cases:
+                with self.subTest(message, mode=mode):
+                    result = subprocess.run(
+                        [*harness.vorn_command(), mode, "-main", self.write("program.vorn", source)],
+                        env=self.sandbox.environment, input="q\n", stdout=subprocess.PIPE,
+                        stderr=subprocess.STDOUT, encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
+                    self.assertRegex(result.stdout, f"^{message}\n#0 ")
 
     def test_the_startup_file_finds_its_neighbours_and_may_fail(self):
         self.write("settings/greeting.vorn", '{define-constant greeting = "from start-up"}')
