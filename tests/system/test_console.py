@@ -211,7 +211,7 @@ class CommandLine(harness.ConsoleTest):
 
     def test_an_error_in_a_text_that_the_program_reads_names_no_place(self):
         for body, message in [('{elaborate-from-text "+ 1 nosuch"}', "nosuch is not bound"),
-                              ('{parse-s-expr "99999999999"}', "99999999999 does not fit in an int")]:
+                              ('{elaborate-from-text "99999999999"}', "99999999999 does not fit in an int")]:
             for mode in MODES:
                 with self.subTest(body, mode=mode):
                     result = self.run_program(f"{{define {{main w}}\n  {body}}}", mode=mode)
