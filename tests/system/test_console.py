@@ -263,6 +263,9 @@ class CommandLine(harness.ConsoleTest):
             ("{define-macro {first-of forms:list} {return {car {car forms}}}}\n{define {main w} {first-of 3}}",
              "Error: Attempt to cast 3 to type list in the expansion of first-of" + here),
             ("{define {main}}", "Error: Too many arguments to procedure main"),
+            ("{define-variable zero:int = 0}\n{define-macro {div-now forms:list} {return {/ 1 zero}}}\n"
+             "{define {main w} {output {div-now}}}",
+             "Division by zero in the expansion of div-now at /local/.*/program.vorn:4"),
         ]
         for mode in MODES:
             for source, output in cases:
