@@ -75,13 +75,19 @@ void vorn_error() {
     unwind_after_error();
 }
 
+void show_syntax_error(Text* file, int line, Text* line_text) {
+    hooks.flush_console();
+    write_error("\n");
+    in_area(this_thread.system_area, [&] { (*error_reporting.report_syntax)(file, line, line_text); });
+}
+
 void vorn_syntax_error(Text* file, int line, Text* line_text) {
     hooks.flush_console();
     exit_unless_caught();
-    if (error_reporting.debugger_on) {
-        write_error("\n");
-        in_area(this_thread.system_area, [&] { (*error_reporting.report_syntax)(file, line, line_text); });
-    }
+    if (error_reporting.debugger_on)
+        show_syntax_error(file, line, line_text);
+    else
+        hooks.place_syntax_error(file, line, line_text);
     unwind_after_error();
 }
 
