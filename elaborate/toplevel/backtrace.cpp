@@ -277,6 +277,7 @@ void declare_backtrace() {
     hooks.report_error = report_error;
     hooks.place_error = place_error;
     hooks.place_syntax_error = place_syntax_error;
+    hooks.report_error_place = report_error_place;
     hooks.print_native_frame = print_traced_frame;
 }
 

@@ -283,6 +283,18 @@ class CommandLine(harness.ConsoleTest):
                 result = self.run_program("{debugger-off}\n" + caught, mode=mode)
                 self.assertEqual((result.stdout, result.stderr), ("caught\n", ""))
 
+    def test_an_error_that_ends_a_thread_says_what_it_was_with_the_debugger_off(self):
+        here = " at /local/.*/program.vorn:3"
+        for body, message in [('{error "jammed"}', "Runtime Error: jammed" + here),
+                              ("{let z:int = 0 {output {/ 1 z}}}", "Division by zero" + here),
+                              ('{elaborate-from-text "+ 1 nosuch"}', "\nSyntax error: nosuch is not bound")]:
+            for mode in MODES:
+                with self.subTest(message, mode=mode):
+                    source = f"{{define {{main w}}\n  {{create-thread {body}}}\n  {{while 1 {{sleep 1}}}}}}"
+                    vorn = self.start(mode, "-main", self.write("program.vorn", "{debugger-off}\n" + source))
+                    vorn.wait_for_line("Thread terminated with exception")
+                    self.assertRegex(vorn.output, f"^{message}\n" + r"Thread terminated with exception \{Exception \d+\}$")
+
     def test_an_error_that_is_caught_costs_little(self):
         # Where an error struck is worked out only when it is reported: most errors are caught.
         source = """{debugger-off}
