@@ -107,9 +107,10 @@ static void report_on_console(int pc, int frame) {
 
 static int print_frame_on_console(int index, int pc, int) { return hooks.print_native_frame(index, pc); }
 
-// An error that has no place, such as one in a text that a program elaborates, names none.
+bool has_syntax_error_place(Text* file, int line) { return line || (file && file->length); }
+
 static void report_syntax_on_console(Text* file, int line, Text* line_text) {
-    if (line || (file && file->length)) {
+    if (has_syntax_error_place(file, line)) {
         if (file) write_error(file->view());
         std::fprintf(stderr, ":%d\n", line);
     }

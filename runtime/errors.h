@@ -59,4 +59,8 @@ extern ErrorReporting error_reporting;
 
 void set_console_error_handler();
 
+// Whether a syntax writer names the error's file and line. An error that has none, such as one in a text
+// that a program elaborates, names no place.
+bool has_syntax_error_place(Text* file, int line);
+
 }  // namespace vorn
