@@ -42,14 +42,10 @@ void index_out_of_bounds() {
 }
 
 // A handler that raises would otherwise be called for its own error, without end.
-bool error_handler_waits() {
-    Context* context = the_current_context();
-    return context && context->error_handler && !this_thread.in_error_handler;
-}
-
 void call_error_handler() {
-    if (!error_handler_waits()) return;
-    with_value(this_thread.in_error_handler, true, [&] { (*the_current_context()->error_handler)(); });
+    Context* context = the_current_context();
+    if (!context || !context->error_handler || this_thread.in_error_handler) return;
+    with_value(this_thread.in_error_handler, true, [&] { (*context->error_handler)(); });
 }
 
 static void exit_unless_caught() {

@@ -43,7 +43,6 @@ template <class... Parts>
 }
 
 void call_error_handler();
-bool error_handler_waits();              // whether call_error_handler() would call one
 [[noreturn]] void unwind_after_error();  // the last step of vorn_error
 [[noreturn]] void HExit(int status);
 

@@ -15,15 +15,13 @@ namespace vorn {
 // It must be more than probe_stack() looks ahead.
 constexpr Word overflow_margin = 32 << 10;
 
-// The message is a permanent text. It comes first, as an error's does, where more is said of it: by the
-// debugger, whose trace ends its line, or by the context's error handler, such as the macro whose expansion
-// failed, even with the debugger off. Otherwise it waits until nothing has caught the fault.
+// The message is a permanent text. It comes first, as an error's does, for the context's error handler may
+// say more of it, such as the macro whose expansion failed; the trace that follows ends its line.
 [[noreturn]] static void break_on_error(Word pc, Word frame, Text* message) {
     const bool shown = error_reporting.debugger_on;
-    const bool said_now = shown || error_handler_waits();
-    hooks.place_error(pc, frame, said_now ? nullptr : message);
+    hooks.place_error(pc, frame, shown ? nullptr : message);
     in_area(area_for_reports(), [&] {
-        if (said_now) hooks.output_one(message);
+        if (shown) hooks.output_one(message);
         call_error_handler();
         if (shown) report_stack(pc, frame);
     });

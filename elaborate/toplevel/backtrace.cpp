@@ -184,6 +184,10 @@ static void say_unsaid_syntax_error() {
 void note_placed_error() { note_said(ErrorPlace::said); }
 void note_error_placed_in_message() { note_said(ErrorPlace::said_in_message); }
 
+void say_unsaid_fault() {
+    if (error_place.unsaid) Outputone(std::exchange(error_place.unsaid, nullptr));
+}
+
 // The innermost procedure of the program among the error's pcs, which answers its pc; library procedures are
 // passed over. None when the interpreter comes first.
 static ProcDebugInfo* program_code_of_error(Word& pc) {

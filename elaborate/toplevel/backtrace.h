@@ -44,6 +44,9 @@ void report_error_place();
 void note_placed_error();
 // The error's message has said where it is, on the message's line, which stays open.
 void note_error_placed_in_message();
+// For an error handler that goes on to say more of the error: a fault's message, which the debugger, being
+// off, did not show, must come first.
+void say_unsaid_fault();
 
 // Compiled code is named by a word of it, which a thread-local may hold, as it may not hold a reference but
 // to a permanent object. An error is often caught, and finding the procedures of its pcs costs more than
