@@ -2,6 +2,7 @@
 
 #include "kernel/hooks.h"
 #include "kernel/printer.h"
+#include "runtime/hooks.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -11,8 +12,11 @@ Exception* ThreadDone;
 static void init(RunnableThunk* self, Any thunk) { self->thunk = thunk.as<Proc<Any()>*>(); }
 static void run(RunnableThunk* self) { (*self->thunk)(); }
 
+// An error that the debugger did not show, with its trace, is said here: it may be a fault that has not said
+// what it was, and its message's line is still open.
 static void report_termination(Any thrown) {
     if (!thrown.is<Exception*>() || thrown == ThreadDone) return;
+    if (thrown == Any(unknown_exception) && !error_reporting.debugger_on) hooks.report_error_place();
     output("Thread terminated with exception ", thrown);
     kernel_hooks.report_thread_termination(thrown);
 }

@@ -71,13 +71,19 @@ void vorn_error() {
     unwind_after_error();
 }
 
+void show_syntax_error(Text* file, int line, Text* line_text) {
+    hooks.flush_console();
+    write_error("\n");
+    in_area(this_thread.system_area, [&] { (*error_reporting.report_syntax)(file, line, line_text); });
+}
+
 void vorn_syntax_error(Text* file, int line, Text* line_text) {
     hooks.flush_console();
     exit_unless_caught();
-    if (error_reporting.debugger_on) {
-        write_error("\n");
-        in_area(this_thread.system_area, [&] { (*error_reporting.report_syntax)(file, line, line_text); });
-    }
+    if (error_reporting.debugger_on)
+        show_syntax_error(file, line, line_text);
+    else
+        hooks.place_syntax_error(file, line, line_text);
     unwind_after_error();
 }
 
@@ -97,9 +103,10 @@ static void report_on_console(int pc, int frame) {
 
 static int print_frame_on_console(int index, int pc, int) { return hooks.print_native_frame(index, pc); }
 
-// An error that has no place, such as one in a text that a program elaborates, names none.
+bool has_syntax_error_place(Text* file, int line) { return line || (file && file->length); }
+
 static void report_syntax_on_console(Text* file, int line, Text* line_text) {
-    if (line || (file && file->length)) {
+    if (has_syntax_error_place(file, line)) {
         if (file) write_error(file->view());
         std::fprintf(stderr, ":%d\n", line);
     }

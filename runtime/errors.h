@@ -21,6 +21,8 @@ extern Exception* unknown_exception;
 // frame it ends the process with status 1.
 [[noreturn]] void vorn_error();
 [[noreturn]] void vorn_syntax_error(Text* file, int line, Text* line_text);
+// Through the syntax writer, on a line of its own, as vorn_syntax_error() does while the debugger is on.
+void show_syntax_error(Text* file, int line, Text* line_text);
 
 [[noreturn, gnu::cold]] void raise_with_message(const char* prefix, std::initializer_list<Any> parts);
 
@@ -55,5 +57,9 @@ struct ErrorReporting {
 extern ErrorReporting error_reporting;
 
 void set_console_error_handler();
+
+// Whether a syntax writer names the error's file and line. An error that has none, such as one in a text
+// that a program elaborates, names no place.
+bool has_syntax_error_place(Text* file, int line);
 
 }  // namespace vorn

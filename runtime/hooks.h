@@ -21,6 +21,10 @@ struct Hooks {
     // fault that the debugger, being off, does not show gives its message, a permanent text, to be said if
     // nothing catches the fault.
     void (*place_error)(Word pc, Word frame, Text* unsaid) = [](Word, Word, Text*) {};
+    // So does a syntax error, which names its own place, with what the syntax writer would be given.
+    void (*place_syntax_error)(Text* file, int line, Text* line_text) = [](Text*, int, Text*) {};
+    // Says what and where the last error was, as far as it has not been said: nothing caught it.
+    void (*report_error_place)() = [] {};
     void (*crawl_stack_frame)(Word pc, Word frame) = [](Word, Word) {};
     void (*inspect_traced_frame)(Word pc, Word frame) = [](Word, Word) {};  // which a trace has just shown
     int (*print_native_frame)(int index, int pc) = [](int, int) { return 0; };

@@ -289,7 +289,8 @@ static void report_thread_termination(Any thrown) {
 }
 
 void inspector_syntax_error_handler_body(Text* file, int line, Text* message) {
-    format(the_error_output(), "~p:~d~%~p~%", file, line, message);
+    if (has_syntax_error_place(file, line)) format(the_error_output(), "~p:~d~%", file, line);
+    format(the_error_output(), "~p~%", message);
     inspector_showing_stack(0, 0);
 }
 

@@ -20,6 +20,7 @@ static Any expanding(FormCompiler* self, Position use, const Body& body) {
     Context* context = the_current_context();
     Proc<Any()>* outer = context->error_handler;
     Proc<Any()>* say_where = closure([=]() -> Any {
+        say_unsaid_fault();
         format(the_error_output(), " in the expansion of ~a at ~a:~d", self->name, use.source, use.line);
         note_error_placed_in_message();
         return outer ? (*outer)() : Any();

@@ -1,5 +1,8 @@
 #include "elaborate/toplevel/backtrace.h"
 
+#include <optional>
+#include <string>
+
 #include "elaborate/nodes/closure_node.h"
 #include "elaborate/scopes/env.h"
 #include "elaborate/scopes/env_frame.h"
@@ -138,7 +141,16 @@ void print_stack_frame(EnvFrame* frame) {
 
 static bool is_program_code(ProcDebugInfo* info) { return is_a<DynloadProcDebugInfo>(info) && info->fname; }
 
+// A syntax error that the debugger, being off, did not show. Its texts are copied, as a thread-local may not
+// hold them; nor may ErrorPlace, which the inspector copies on the stack, hold what has to be destroyed.
+struct UnsaidSyntaxError {
+    std::string file, line_text;
+    int line = 0;
+};
+static thread_local std::optional<UnsaidSyntaxError> unsaid_syntax_error;
+
 static void place_error(Word pc, Word frame, Text* unsaid) {
+    unsaid_syntax_error.reset();
     error_place.kind = ErrorPlace::on_the_stack;
     error_place.unsaid = unsaid;
     int count = 0;
@@ -152,12 +164,29 @@ static void place_error(Word pc, Word frame, Text* unsaid) {
 }
 
 static void note_said(ErrorPlace::Kind kind) {
+    unsaid_syntax_error.reset();
     error_place.kind = kind;
     error_place.unsaid = nullptr;
 }
 
+static void place_syntax_error(Text* file, int line, Text* line_text) {
+    note_said(ErrorPlace::said);
+    unsaid_syntax_error = {std::string(file ? file->view() : ""),
+                           std::string(line_text ? line_text->view() : ""), line};
+}
+
+static void say_unsaid_syntax_error() {
+    if (!unsaid_syntax_error) return;
+    const UnsaidSyntaxError said = *std::exchange(unsaid_syntax_error, std::nullopt);
+    show_syntax_error(make_text(said.file), said.line, make_text(said.line_text));
+}
+
 void note_placed_error() { note_said(ErrorPlace::said); }
 void note_error_placed_in_message() { note_said(ErrorPlace::said_in_message); }
+
+void say_unsaid_fault() {
+    if (error_place.unsaid) Outputone(std::exchange(error_place.unsaid, nullptr));
+}
 
 // The innermost procedure of the program among the error's pcs, which answers its pc; library procedures are
 // passed over. None when the interpreter comes first.
@@ -181,7 +210,7 @@ static void end_message_line() {
 
 void report_error_place() {
     if (error_place.unsaid) show(error_place.unsaid);
-    if (error_place.kind == ErrorPlace::said) return;
+    if (error_place.kind == ErrorPlace::said) return say_unsaid_syntax_error();
     Word pc = 0;
     ProcDebugInfo* info = error_place.kind == ErrorPlace::on_the_stack ? program_code_of_error(pc) : nullptr;
     if (!info) {
@@ -251,6 +280,8 @@ void declare_backtrace() {
 
     hooks.report_error = report_error;
     hooks.place_error = place_error;
+    hooks.place_syntax_error = place_syntax_error;
+    hooks.report_error_place = report_error_place;
     hooks.print_native_frame = print_traced_frame;
 }
 

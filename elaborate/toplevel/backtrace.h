@@ -36,14 +36,17 @@ bool is_library_procedure(ProcDebugInfo* info, Symbol* name);
 bool belongs_to_interpreter(ProcDebugInfo* info);
 
 // Where the last error on this thread struck, said once it has unwound: " at ", the file and the line, or
-// nothing when the error has named its own place; then the message's line ends. A syntax error has written
-// its own lines. A fault that went unsaid is named first, since nothing caught it. Compiled code of the
-// program gives the line of its pc, the interpreter that of its running node.
+// nothing when the error has named its own place; then the message's line ends. A syntax error writes its own
+// lines, here if the debugger did not. A fault that went unsaid is named first, since nothing caught it.
+// Compiled code of the program gives the line of its pc, the interpreter that of its running node.
 void report_error_place();
 // A syntax error has said where it is, on lines of its own.
 void note_placed_error();
 // The error's message has said where it is, on the message's line, which stays open.
 void note_error_placed_in_message();
+// For an error handler that goes on to say more of the error: a fault's message, which the debugger, being
+// off, did not show, must come first.
+void say_unsaid_fault();
 
 // Compiled code is named by a word of it, which a thread-local may hold, as it may not hold a reference but
 // to a permanent object. An error is often caught, and finding the procedures of its pcs costs more than

@@ -105,13 +105,16 @@ TEST_F(Threads, AnUncaughtExceptionIsReportedButAnExitIsNot) {
     ASSERT_EQ(pipe(ends), 0);
     std::string report;
     with_value(debug_output->handle, ends[1], [&] {
-        for (Exception* thrown : {ThreadDone, unknown_exception})
-            run_thread_to_its_end([=] { throw_value(thrown); });
+        run_thread_to_its_end([] { throw_value(ThreadDone); });
+        run_thread_to_its_end([] { error("jammed"); });
         close(ends[1]);
         for (char character; read(ends[0], &character, 1) == 1;) report += character;
     });
     close(ends[0]);
-    EXPECT_EQ(report, format_text("Thread terminated with exception ~a~%", unknown_exception)->view());
+    // The error's line ends before the thread's ending is told.
+    EXPECT_EQ(report,
+              format_text("Runtime Error: jammed~%Thread terminated with exception ~a~%", unknown_exception)
+                  ->view());
 }
 
 }  // namespace

@@ -263,17 +263,37 @@ class CommandLine(harness.ConsoleTest):
             ("{define-macro {first-of forms:list} {return {car {car forms}}}}\n{define {main w} {first-of 3}}",
              "Error: Attempt to cast 3 to type list in the expansion of first-of" + here),
             ("{define {main}}", "Error: Too many arguments to procedure main"),
+            ("{define-variable zero:int = 0}\n{define-macro {div-now forms:list} {return {/ 1 zero}}}\n"
+             "{define {main w} {output {div-now}}}",
+             "Division by zero in the expansion of div-now at /local/.*/program.vorn:4"),
+            # A syntax error is written on standard error, as with the debugger on.
+            ("{define {main w}\n  {nosuch 1}}", "\n/local/.*/program.vorn:3\nSyntax error: nosuch is not bound"),
+            ('{define {main w}\n  {elaborate-from-text "+ 1 nosuch"}}', "\nSyntax error: nosuch is not bound"),
         ]
         for mode in MODES:
             for source, output in cases:
                 with self.subTest(source, mode=mode):
                     result = self.run_program("{debugger-off}\n" + source, mode=mode)
-                    self.assertRegex(result.stdout, f"^{output}\n$")
+                    self.assertRegex(result.stdout + result.stderr, f"^{output}\n$")
                     self.assertEqual(result.returncode, 1)
         # One that is caught stays quiet.
-        caught = '{define {main w} {let z:int = 0 {try {output {/ 1 z}} {catch {e} {output "caught"}}}}}'
-        for mode in MODES:
-            self.assertEqual(self.run_program("{debugger-off}\n" + caught, mode=mode).stdout, "caught\n")
+        for body in ["{let z:int = 0 {output {/ 1 z}}}", '{elaborate-from-text "+ 1 nosuch"}']:
+            caught = f'{{define {{main w}} {{try {body} {{catch {{e}} {{output "caught"}}}}}}}}'
+            for mode in MODES:
+                result = self.run_program("{debugger-off}\n" + caught, mode=mode)
+                self.assertEqual((result.stdout, result.stderr), ("caught\n", ""))
+
+    def test_an_error_that_ends_a_thread_says_what_it_was_with_the_debugger_off(self):
+        here = " at /local/.*/program.vorn:3"
+        for body, message in [('{error "jammed"}', "Runtime Error: jammed" + here),
+                              ("{let z:int = 0 {output {/ 1 z}}}", "Division by zero" + here),
+                              ('{elaborate-from-text "+ 1 nosuch"}', "\nSyntax error: nosuch is not bound")]:
+            for mode in MODES:
+                with self.subTest(message, mode=mode):
+                    source = f"{{define {{main w}}\n  {{create-thread {body}}}\n  {{while 1 {{sleep 1}}}}}}"
+                    vorn = self.start(mode, "-main", self.write("program.vorn", "{debugger-off}\n" + source))
+                    vorn.wait_for_line("Thread terminated with exception")
+                    self.assertRegex(vorn.output, f"^{message}\n" + r"Thread terminated with exception \{Exception \d+\}$")
 
     def test_an_error_that_is_caught_costs_little(self):
         # Where an error struck is worked out only when it is reported: most errors are caught.

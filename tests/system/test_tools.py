@@ -228,7 +228,7 @@ class Errors(ToolsTest):
         self.close_from_title_bar(inspector)
         self.wait_for_no_window("Inspector")
         dialog = self.dialog_after("Misspell")
-        self.find(dialog, "(?!.*nobody).*Syntax error.*")
+        self.find(dialog, r"Syntax error: shear is not bound(\\012)*")
         self.assertNotIn("Debug", [text for text, _, _ in self.seen])
         self.close_from_title_bar(dialog)
         self.wait_for_no_window("Vorn Error")
