@@ -83,6 +83,14 @@ class BrowserTest(harness.DesktopTest):
         dialogue.click(width // 2 + offset_from_centre, height - 26)
         wait_until(lambda: dialogue.id not in [w.id for w in self.other_windows()], "the dialogue to close")
 
+    def missing_page_dialogue_size(self):
+        """Asks for a page that is not there, and closes the error's dialog; answers the dialog's size."""
+        self.enter_location("missing.vorn")
+        (dialogue,) = self.wait_for_others(1)
+        size = dialogue.geometry()[2:]
+        self.press_dialogue_button(0)
+        return size
+
     def enter_location(self, name):
         self.window.click(740, 85)
         self.window.press("--delay", 1, *["BackSpace"] * 90)
@@ -541,18 +549,11 @@ class HostileServer(BrowserTest):
         self.start_browser()
         self.write("debugger-on.vorn", "{debugger-on}{spot 0 0 255}")
 
-        def dialogue_size():
-            self.enter_location("missing.vorn")
-            (dialogue,) = self.wait_for_others(1)
-            size = dialogue.geometry()[2:]
-            self.press_dialogue_button(0)
-            return size
-
         self.enter_location(self.server + "/endless-header.html")
         self.window.wait_for_colour((0, 0, 0), FailingPages.NOTICE)
         self.enter_location("debugger-on.vorn")
         self.window.wait_for_colour(BLUE)
-        self.assertEqual(dialogue_size(), dialogue_size())
+        self.assertEqual(self.missing_page_dialogue_size(), self.missing_page_dialogue_size())
         self.assertEqual(self.vorn.output.count("Bad HTTP response"), 1)
 
 
@@ -694,14 +695,7 @@ class Commands(BrowserTest):
                     start_up=f'{{set-logical-name \'vorn-server "{server}"}}{{debugger-on}}')
         self.window.wait_for_colour(RED)
 
-        def error_dialogue():
-            self.enter_location("missing.vorn")
-            (dialogue,) = self.wait_for_others(1)
-            size = dialogue.geometry()[2:]
-            self.press_dialogue_button(0)
-            return size
-
-        alone = error_dialogue()
+        alone = self.missing_page_dialogue_size()
 
         self.choose("Help", -2)
         (dialogue,) = self.wait_for_others(1)
@@ -719,7 +713,7 @@ class Commands(BrowserTest):
         self.assertEqual(len(requests), 2)
 
         # The failure was told in plain words, and its error stays out of the next error's dialogue.
-        self.assertEqual(error_dialogue(), alone)
+        self.assertEqual(self.missing_page_dialogue_size(), alone)
 
     def check_long_messages_fit_on_the_screen(self, procedure):
         self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up="{debugger-on}")
