@@ -51,6 +51,14 @@ Any cast_to_any(Word value, Type* type) {
     return object;
 }
 
+Word narrowed(Word value, Type* type) {
+    if (type == type_of<bool>()) return value & 1;
+    if (type == type_of<char>()) return static_cast<std::uint8_t>(value);
+    if (type == type_of<std::int8_t>()) return to_word(static_cast<std::int8_t>(value));
+    if (type == type_of<std::int16_t>()) return to_word(static_cast<std::int16_t>(value));
+    return value;
+}
+
 static Word convert_number(Any number, Type* target) {
     if (number.is<float>()) return float_to_int(number.value);
     return target == type_of<float>() ? int_to_float(static_cast<int>(number.value)) : number.value;

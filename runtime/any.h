@@ -78,6 +78,10 @@ Object* checked_downcast(const void* instance, Type* source, Type* target);
 Word int_to_float(int value);
 int float_to_int(Word bits);
 
+// What a field of the type keeps of a word, as a word again: the low bit of a `bit`, the low byte of a
+// `char`, the low bits of an `int8` or `int16` with their sign. A wider type keeps it all.
+Word narrowed(Word value, Type* type);
+
 template <class T>
 bool Any::is() const {
     if constexpr (is_instance_reference<T>)
