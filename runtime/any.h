@@ -75,6 +75,9 @@ Object* checked_downcast(const void* instance, Type* source, Type* target);
 
 [[noreturn]] void cast_error(Any value, Type* target);
 
+// A type in a message, as a program writes it: its name, or the form of a type that has none.
+Any written_type(Type* type);
+
 Word int_to_float(int value);
 int float_to_int(Word bits);
 

@@ -15,7 +15,7 @@ static bool has_user_cast(Type* target) { return is_class(target) && get_binding
 
 static Operand* try_user_cast(Node* node, ProcState* ps, Operand* source, Operand* destination, Type* from,
                               Type* to) {
-    if (!has_user_cast(to)) parse_error(node, "Bad cast from ", from, " to ", to);
+    if (!has_user_cast(to)) parse_error(node, "Bad cast from ", written_type(from), " to ", written_type(to));
     call_routine<user_cast>(ps, {type_operand(ps, from), source, type_operand(ps, to)});
     return take_result(ps, to, destination);
 }
