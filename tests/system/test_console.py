@@ -180,6 +180,7 @@ class CommandLine(harness.ConsoleTest):
                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                     encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
                 self.assertIn(message + "\n", result.stdout)
+                self.assertNotIn("debug:", result.stdout)
                 self.assertEqual(result.returncode, 1)
 
     def test_syntax_errors_name_the_file_and_line(self):
