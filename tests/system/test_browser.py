@@ -699,9 +699,10 @@ class Commands(BrowserTest):
 
         self.choose("Help", -2)
         (dialogue,) = self.wait_for_others(1)
-        for y, text in ((32, "me@example.invalid"), (150, "It broke")):
-            dialogue.click(300, y)
-            dialogue.type(text)
+        dialogue.click(300, 32)
+        dialogue.type("me@example.invalid")
+        dialogue.press("Tab")
+        dialogue.type("It broke")
         self.press_dialogue_button(-30)
         wait_until(lambda: requests, "the report")
         self.assertIn('/{/vorndoc.report-bug "me@example.invalid" 0.8 "It broke"}', requests[0])
