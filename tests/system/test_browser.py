@@ -12,6 +12,7 @@ import time
 from pathlib import Path
 
 import harness
+import sandbox
 from harness import wait_until
 
 RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
@@ -699,9 +700,10 @@ class Commands(BrowserTest):
 
         self.choose("Help", -2)
         (dialogue,) = self.wait_for_others(1)
-        for y, text in ((32, "me@example.invalid"), (150, "It broke")):
-            dialogue.click(300, y)
-            dialogue.type(text)
+        dialogue.click(300, 32)
+        dialogue.type("me@example.invalid")
+        dialogue.press("Tab")
+        dialogue.type("It broke")
         self.press_dialogue_button(-30)
         wait_until(lambda: requests, "the report")
         self.assertIn('/{/vorndoc.report-bug "me@example.invalid" 0.8 "It broke"}', requests[0])
@@ -778,6 +780,26 @@ class WindowFrame(BrowserTest):
             self.browse(page)
             self.window.wait_for_colour(RED)
             self.assertEqual(self.window.geometry(), place)
+
+
+class SavedPlace(BrowserTest):
+    """A damaged place in the settings gives way to the default one, and no window leaves the screen."""
+
+    def test_a_damaged_place_is_not_kept(self):
+        setting = self.home / ".config/vorn/registry/software/vorn/experimental/browser/.value"
+        page = self.write("page.vorn", "{spot 255 0 0}")
+        width, height = map(int, sandbox.SCREEN.split("x")[:2])
+        for damage in ("1" * 300_000, "7" * 17_000_000, "0 0 100000 100000", "-5000 -5000 -4000 -4500",
+                       "5000 5000 5600 5400"):
+            with self.subTest(damage=damage[:20]):
+                setting.parent.mkdir(parents=True, exist_ok=True)
+                setting.write_text(damage)
+                self.browse(page)
+                self.window.wait_for_colour(RED)
+                x, y, shown_width, shown_height = self.window.geometry()
+                self.assertTrue(0 <= x and x + shown_width <= width and 0 <= y and y + shown_height <= height,
+                                (x, y, shown_width, shown_height))
+                self.vorn.close()
 
 
 class RemoteCode(BrowserTest):
