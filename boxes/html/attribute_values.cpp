@@ -75,6 +75,14 @@ Symbol* read_symbol_value_body(InputPort* port) {
     return read_equal_sign(port) ? to_symbol(internal_read_string_value(port)->view()) : nullptr;
 }
 
+Symbol* read_keyword_value(InputPort* port) {
+    if (!read_equal_sign(port)) return nullptr;
+    Text* value = internal_read_string_value(port);
+    for (char& character : *value)
+        if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+    return to_symbol(value->view());
+}
+
 int read_integer_body(InputPort* digits, int radix) {
     int number = 0;
     for (int next = digits->ReadCh(); next != end_of_input; next = digits->ReadCh()) {
