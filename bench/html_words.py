@@ -41,6 +41,7 @@ CHARSET = re.compile(rb"""<meta[^>]*?charset\s*=\s*["']?\s*([-\w]+)""", re.IGNOR
 BREAKS = set("""address article aside blockquote body br caption center dd div dl dt figcaption figure footer form h1
 h2 h3 h4 h5 h6 header hr html li main nav ol p pre section table tbody td tfoot th thead tr ul""".split())
 HIDDEN = {"head", "script", "style", "title"}
+IN_HEAD = {"base", "head", "html", "link", "meta", "noscript", "script", "style", "title"}
 
 
 class Reference(html.parser.HTMLParser):
@@ -48,12 +49,15 @@ class Reference(html.parser.HTMLParser):
         super().__init__(convert_charrefs=True)
         self.pieces, self.hidden, self.has_form = [], [], False
 
+    def end_head(self):
+        self.hidden = [open_tag for open_tag in self.hidden if open_tag != "head"]
+
     def handle_starttag(self, tag, attributes):
         self.has_form |= tag == "form"
+        if tag not in IN_HEAD:  # a head that has no end tag ends here
+            self.end_head()
         if tag in HIDDEN:
             self.hidden.append(tag)
-        if tag == "body":  # a head that never closed ends here
-            self.hidden = [open_tag for open_tag in self.hidden if open_tag != "head"]
         if tag in BREAKS:
             self.pieces.append("\n")
 
@@ -64,6 +68,8 @@ class Reference(html.parser.HTMLParser):
             self.pieces.append("\n")
 
     def handle_data(self, data):
+        if self.hidden == ["head"] and data.strip():
+            self.end_head()
         if not self.hidden:
             self.pieces.append(data)
 
@@ -82,6 +88,7 @@ def decoded(page):
 
 
 def in_code_page(text):
+    text = text.replace("\u00ad", "")  # a soft hyphen shows only where it breaks a line
     return "".join(c if c.encode(CODE_PAGE, "ignore") or c == "\0" else STAND_IN for c in text)
 
 
