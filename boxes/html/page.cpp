@@ -10,8 +10,10 @@
 #include "boxes/text/raster_box.h"
 #include "boxes/text/raster_text.h"
 #include "boxes/text/verbatim.h"
+#include "elaborate/reader/file_forms.h"
 #include "kernel/access.h"
 #include "kernel/contexts.h"
+#include "kernel/network_port.h"
 #include "kernel/symbols.h"
 
 namespace vorn {
@@ -187,11 +189,19 @@ static Symbol* read_prologue(InputPort* port, Document* document) {
     }
 }
 
+// A page from a server comes through forms over the reply.
+static Symbol* charset_of_reply(InputPort* port) {
+    while (auto* form = try_cast<HttpForm>(port)) port = form->in;
+    auto* reply = try_cast<NetworkPort>(port);
+    return reply ? reply->charset : nullptr;
+}
+
 void parse_html_body(InputPort* port, Browser* browser) {
     in_pre = false;
     set_working_directory(browser->context->wdir);
     browser->set_document(make<HtmlDocument>());
     reading_a_page([=] {
+        if (Symbol* charset = charset_of_reply(port)) declare_page_charset(charset->view());
         Symbol* first_tag = read_prologue(port, browser->cdoc);
         parse_body(port, make<HtmlState>(), first_tag, browser->cdoc);
     });

@@ -111,6 +111,7 @@ static void report_once(const char* what, Symbol* name) {
 }
 
 void declare_page_charset(std::string_view charset) {
+    if (page_reading.encoding != PageEncoding::undeclared || charset.empty()) return;
     const std::string lower = lower_case_copy(charset);
     if (lower == "utf-8" || lower == "utf8") {
         page_reading.encoding = PageEncoding::utf8;

@@ -32,7 +32,8 @@ void reading_a_page(const Read& read) {
     with_value(page_reading, PageReading{}, read);
 }
 
-// The charset of a page's Content-Type, in any case.
+// Takes a charset that the page declares, in any case. The first holds: that of the reply's Content-Type, or
+// else that of the page's first <meta> that names one.
 void declare_page_charset(std::string_view charset);
 
 PROCEDURE(BadHTML, Any(Rest parts));
