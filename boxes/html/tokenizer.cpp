@@ -7,6 +7,7 @@
 #include "host/primitives.h"
 #include "kernel/printer.h"
 #include "kernel/string_buffer.h"
+#include "kernel/symbols.h"
 
 namespace vorn {
 
@@ -123,10 +124,23 @@ void declare_page_charset(std::string_view charset) {
     }
 }
 
-// A character that the code page lacks has one stand-in. Control characters would only disturb the layout, so
-// they are blanks; a soft hyphen is nothing, for lines are not hyphenated.
+// A character that the code page lacks has one stand-in, but for the spaces, which are blanks, and the marks
+// that show nothing (a byte order mark, joiners, the marks of writing direction), which are nothing. Control
+// characters would only disturb the layout, so they are blanks; a soft hyphen is nothing, for lines are not
+// hyphenated.
 constexpr char stand_in = '?';
 constexpr int soft_hyphen = 0xAD;
+
+static bool is_space(int code_point) {
+    return (code_point >= 0x2000 && code_point <= 0x200A) || code_point == 0x202F || code_point == 0x205F ||
+           code_point == 0x3000;
+}
+
+static bool shows_nothing(int code_point) {
+    return code_point == soft_hyphen || (code_point >= 0x200B && code_point <= 0x200F) ||
+           (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2060 && code_point <= 0x2064) ||
+           code_point == 0xFEFF;
+}
 
 static bool is_control(int code_point) {
     return code_point != '\t' && code_point != '\n' && code_point != '\r' &&
@@ -134,8 +148,8 @@ static bool is_control(int code_point) {
 }
 
 static void append_code_point(StringBuffer* text, int code_point) {
-    if (code_point == soft_hyphen) return;
-    if (is_control(code_point)) return text->append(' ');
+    if (shows_nothing(code_point)) return;
+    if (is_control(code_point) || is_space(code_point)) return text->append(' ');
     const int character = character_of_code_point(code_point);
     text->append(character >= 0 ? static_cast<char>(character) : stand_in);
 }
@@ -157,7 +171,7 @@ static void append_numbered(StringBuffer* text, int code) {
     if (code >= 0x80 && code <= 0x9F && character_of_code_point(code) != code)
         return text->append(static_cast<char>(code));
     if (code == 0 || code > 0x10FFFF || is_control(code)) {
-        output("Numeric entity ", code);
+        report_once("Numeric entity ", to_symbol(std::to_string(code)));
         return text->append(' ');
     }
     append_code_point(text, code);
