@@ -24,6 +24,11 @@ constexpr int deepest_nesting = 250;
 
 static HtmlTag* find_tag(Symbol* name) { return html_tag_table->get(name).try_as<HtmlTag*>(); }
 
+bool begins_paragraph(Symbol* tag) {
+    HtmlTag* entry = find_tag(tag);
+    return entry && entry->proc && entry->close_paragraph;
+}
+
 Any parse_element(InputPort* port, HtmlState* state, Symbol* tag) {
     static thread_local int nesting = 0;
     HtmlTag* entry = find_tag(tag);
@@ -100,8 +105,7 @@ void parse_tag_body_body(InputPort* port, HtmlState* state, RasterBox* content, 
 
 static void add_top_level_element(InputPort* port, HtmlState* state, Symbol* tag, Document* document) {
     if (tag == "body"_sym) return ignore_attributes(port);
-    if (HtmlTag* entry = find_tag(tag); entry && entry->proc && entry->close_paragraph)
-        document->add_elaborated_form(para_sep_token);
+    if (begins_paragraph(tag)) document->add_elaborated_form(para_sep_token);
     if (const Any element = parse_element(port, state, tag); !element.is_void())
         document->add_elaborated_form(element);
     state->ending = nullptr;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "boxes/html/tokenizer.h"
+#include "kernel/access.h"
 #include "kernel/port.h"
 
 namespace vorn {
@@ -58,12 +59,21 @@ PROCEDURE(init_html_tags, void());
 // Reads an element whose name has been read. Answers its graphic, the paragraph separator, or void.
 Any parse_element(InputPort* port, HtmlState* state, Symbol* tag);
 
+// Whether the tag's element is a block, which begins a paragraph after what comes before it, at the top level
+// and inside another element alike.
+bool begins_paragraph(Symbol* tag);
+
 // Reads up to and including the element's end tag, or what else ends it, and hands over each text and each
 // element on the way.
 void read_content(InputPort* port, HtmlState* state, Symbol* tag, const auto& take) {
     state->open_elements = cons(tag, state->open_elements);
+    bool is_empty = true;
+    const auto take_piece = [&](Any piece) {
+        is_empty = false;
+        take(piece);
+    };
     while (true) {
-        read_running_text(port, take);
+        read_running_text(port, take_piece);
         if (port->PeekCh() == end_of_input) break;
         if (Symbol* ended = read_end_tag_if_next(port)) {
             if (ended == tag || leaves_for_outer(state, ended)) break;
@@ -71,7 +81,8 @@ void read_content(InputPort* port, HtmlState* state, Symbol* tag, const auto& ta
         }
         Symbol* started = read_tag(port);
         if (divides_outer(state, started)) break;
-        if (const Any element = parse_element(port, state, started); !element.is_void()) take(element);
+        if (!is_empty && begins_paragraph(started)) take(Any(para_sep_token));
+        if (const Any element = parse_element(port, state, started); !element.is_void()) take_piece(element);
         if (state->ending == tag) {
             state->ending = nullptr;
             break;

@@ -48,6 +48,7 @@ static void read_divided(InputPort* port, HtmlState* state, Symbol* element, Buf
         Symbol* tag = read_tag(port);
         if (divide(tag)) continue;
         if (divides_outer(state, tag)) break;
+        if (pieces->len > 0 && begins_paragraph(tag)) pieces->put(para_sep_token);
         if (const Any piece = parse_element(port, state, tag); !piece.is_void()) pieces->put(piece);
         if (Symbol* ended = state->ending) {
             if (!takes_end_tag(element, ended)) break;
