@@ -77,10 +77,7 @@ Symbol* read_symbol_value_body(InputPort* port) {
 
 Symbol* read_keyword_value(InputPort* port) {
     if (!read_equal_sign(port)) return nullptr;
-    Text* value = internal_read_string_value(port);
-    for (char& character : *value)
-        if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
-    return to_symbol(value->view());
+    return to_symbol(lower_cased(internal_read_string_value(port)->view()));
 }
 
 int read_integer_body(InputPort* digits, int radix) {

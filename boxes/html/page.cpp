@@ -1,6 +1,5 @@
 #include "boxes/html/page.h"
 
-#include <algorithm>
 #include <string>
 
 #include "boxes/browser/browser.h"
@@ -149,12 +148,10 @@ static void read_meta(InputPort* port) {
         if (!value) return true;
         std::string_view charset = value->view();
         if (name == "content"_sym) {
-            std::string lower(charset);
-            std::ranges::transform(lower, lower.begin(),
-                                   [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-            const std::size_t found = lower.find("charset=");
-            if (found == lower.npos) return true;
-            charset = charset.substr(found + 8);
+            constexpr std::string_view parameter = "charset=";
+            const std::size_t found = lower_cased(charset).find(parameter);
+            if (found == std::string::npos) return true;
+            charset = charset.substr(found + parameter.size());
             charset = charset.substr(0, charset.find_first_of("; \"'"));
         }
         declare_page_charset(charset);

@@ -15,8 +15,8 @@ static char lower_case(int character) {
     return static_cast<char>(character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character);
 }
 
-static std::string lower_case_copy(std::string_view name) {
-    std::string lower(name);
+std::string lower_cased(std::string_view text) {
+    std::string lower(text);
     for (char& character : lower) character = lower_case(character);
     return lower;
 }
@@ -107,13 +107,14 @@ static Text* printable(std::string_view name) {
 static void report_once(const char* what, Symbol* name) {
     for (Any reported : each(page_reading.reported))
         if (reported == name) return;
-    page_reading.reported = cons(name, page_reading.reported);
+    if (page_reading.is_reading) page_reading.reported = cons(name, page_reading.reported);
     output(what, printable(name->view()));
 }
 
 void declare_page_charset(std::string_view charset) {
-    if (page_reading.encoding != PageEncoding::undeclared || charset.empty()) return;
-    const std::string lower = lower_case_copy(charset);
+    if (!page_reading.is_reading || page_reading.encoding != PageEncoding::undeclared || charset.empty())
+        return;
+    const std::string lower = lower_cased(charset);
     if (lower == "utf-8" || lower == "utf8") {
         page_reading.encoding = PageEncoding::utf8;
     } else if (is_one_of_names(lower, {"windows-1252", "cp1252", "iso-8859-1", "iso8859-1", "latin1", "l1",
@@ -207,7 +208,7 @@ static bool is_letter_or_digit(int character) {
 // A name needs its ";". The reader has always known these six in any case.
 static int code_point_of_reference(std::string_view name) {
     if (const int code_point = code_point_named(name); code_point >= 0) return code_point;
-    const std::string lower = lower_case_copy(name);
+    const std::string lower = lower_cased(name);
     return is_one_of_names(lower, {"amp", "lt", "gt", "quot", "copy", "nbsp"}) ? code_point_named(lower) : -1;
 }
 
