@@ -154,8 +154,10 @@ static void show_failure(Browser* self, BrowserContext* page, PageSource* source
     if (self->context == page) show(self, page->graphic);
 }
 
-// Answers whether Reload has cut the load short.
-static bool load_current_page(Browser* self, int scroll_position) {
+enum class NextLoad { none, reload, unread_page };
+
+// Answers what the load leaves to do: Reload may have cut it short, or the user gone on to a new page.
+static NextLoad load_current_page(Browser* self, int scroll_position) {
     BrowserContext* page = self->context;
     const bool was_loading = self->loading;
     self->loading = true;
@@ -167,12 +169,13 @@ static bool load_current_page(Browser* self, int scroll_position) {
     self->loading = was_loading;
     the_current_context()->error_handler = nullptr;
 
-    if (is_complete || thrown == page_left) return false;
-    if (thrown == reload_exception) return true;
+    if (self->unread_page && self->unread_page == self->context) return NextLoad::unread_page;
+    if (is_complete || thrown == page_left) return NextLoad::none;
+    if (thrown == reload_exception) return NextLoad::reload;
     if (!thrown.is<Exception*>()) throw_value(thrown);
     show_failure(self, page, source);
     show_unreported_error();
-    return false;
+    return NextLoad::none;
 }
 
 // A page that failed has a document, but does not show it.
@@ -180,10 +183,23 @@ static int visible_scroll_position(Browser* self) {
     return self->cdoc && self->cdoc->top_level == self->k ? self->cdoc->get_vertical_scroll_position() : 0;
 }
 
+// A page begun while another load is under way, in one of its turns, is read once that load has unwound: so
+// a load that the user leaves closes its connection at once, rather than when the newest load ends.
 static void load_file(Browser* self, File* file, Key<int> is_reload) {
-    const int scroll_position = is_reload.value() ? visible_scroll_position(self) : 0;
+    int scroll_position = is_reload.value() ? visible_scroll_position(self) : 0;
     begin_page(self, file, is_reload.value());
-    while (load_current_page(self, scroll_position)) begin_page(self, self->context->initial_file, true);
+    if (self->loading) {
+        self->unread_page = self->context;
+        throw_value(page_left);
+    }
+    for (NextLoad next; (next = load_current_page(self, scroll_position)) != NextLoad::none;) {
+        if (next == NextLoad::reload) {
+            begin_page(self, self->context->initial_file, true);
+        } else {
+            self->unread_page = nullptr;
+            scroll_position = 0;
+        }
+    }
 }
 
 static void load_file_from_anchor(Browser* self, Text* target) {
@@ -326,6 +342,7 @@ void declare_browser() {
         .field("cdoc", &Browser::cdoc)
         .field("default-document-type", &Browser::default_document_type)
         .field("failed-to-draw", &Browser::failed_to_draw)
+        .field("unread-page", &Browser::unread_page)
         .bit("loading?", BIT(loading))
         .init<init>()
         .method<&Browser::set_location_field, do_nothing>("set-location-field")

@@ -1,6 +1,7 @@
 #include "boxes/documents/document_types.h"
 
 #include "boxes/browser/browser.h"
+#include "boxes/browser/page_source.h"
 #include "boxes/core/image.h"
 #include "boxes/documents/document.h"
 #include "boxes/documents/origin_check.h"
@@ -35,12 +36,13 @@ Any register_document_type_body(Symbol* content_type, DocumentReader* reader) {
 
 // Vorn source
 
-// A handler's error is no fault of the page. Only a request to reload is meant for the load.
+// A handler's error is no fault of the page. Only a request to reload, or a new page, is meant for the load.
 bool yield_during_load(Browser* browser) {
     BrowserContext* page = browser->context;
     try_catch([] { placing_errors_by(nullptr, [] { HDispatchWaitingEvents(); }); },
               [](Any thrown) {
-                  if (!thrown.is<Exception*>() || thrown == reload_exception) throw_value(thrown);
+                  if (!thrown.is<Exception*>() || thrown == reload_exception || thrown == page_left)
+                      throw_value(thrown);
               });
     return browser->context == page;
 }

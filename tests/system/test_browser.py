@@ -522,6 +522,43 @@ class HostileServer(BrowserTest):
             wait_until(self.hung_up.is_set, "the browser to hang up", self.SOON)
         wait_until(lambda: len(list(descriptors.iterdir())) <= before, "the descriptors to be given back")
 
+    def serve_silent(self):
+        """A server that takes every connection and never answers; answers its address and the connections."""
+        listener = socket.create_server(("127.0.0.1", 0), backlog=64)
+        connections = []
+
+        def accept():
+            while True:
+                try:
+                    connections.append(listener.accept()[0])
+                except OSError:
+                    return
+
+        threading.Thread(target=accept, daemon=True).start()
+        self.addCleanup(lambda: [each.close() for each in [listener, *connections]])
+        return f"/http/127.0.0.1:{listener.getsockname()[1]}", connections
+
+    def test_a_silent_server_holds_up_nothing_and_each_page_left_hangs_up(self):
+        # Each wait gives the windows a turn every tenth of a second, however long the server keeps silent.
+        self.start_browser()
+        server, connections = self.serve_silent()
+        descriptors = Path(f"/proc/{self.vorn.process.pid}/fd")
+        before = len(list(descriptors.iterdir()))
+        self.enter_location(server + "/0.html")
+        wait_until(lambda: connections, "the connection")
+        self.soon(lambda: self.open_menu("File", 0), "the menu opens")
+        self.window.move_pointer(600, 500)
+        self.xdotool("mouseup", 1)
+        self.soon(lambda: self.wait_for_others(0), "the menu closes")
+
+        for count in range(2, 11):
+            self.enter_location(f"{server}/{count}.html")
+            wait_until(lambda: len(connections) == count, f"connection {count}")
+            self.assertLessEqual(len(list(descriptors.iterdir())), before + 1, "only the newest load is open")
+        self.enter_location("second.vorn")
+        self.window.wait_for_colour(BLUE)
+        self.assertLessEqual(len(list(descriptors.iterdir())), before)
+
     def test_each_failure_gives_its_own_reason_once(self):
         # With the debugger off, what no dialog shows goes to the console, a line to each failure.
         self.start_browser()
