@@ -82,11 +82,14 @@ static int peek_character(PageSource* self) {
     return is_at_limit(self) ? end_of_input : noting_a_short_reply(self, self->in->PeekCh());
 }
 
+// Only the characters that came count: a reader may ask again at the end.
 static int read_character(PageSource* self) {
     if (self->browser->context != self->page) throw_value(page_left);
     if (is_at_limit(self)) return end_of_input;
-    if (++self->characters_read % characters_between_clock_readings == 0) turn_while_reading();
-    return self->UpdatePosition(noting_a_short_reply(self, self->in->ReadCh()));
+    const int character = noting_a_short_reply(self, self->in->ReadCh());
+    if (character != end_of_input && ++self->characters_read % characters_between_clock_readings == 0)
+        turn_while_reading();
+    return self->UpdatePosition(character);
 }
 
 void declare_page_source() {

@@ -434,6 +434,13 @@ class EndlessPage(BrowserTest):
         wait_until(lambda: self.page_ink_right() > 450, "the line that says where the page is cut")
         self.assertEqual(self.other_windows(), [])
 
+        # The notice counts what came, not the attempts to read past its end.
+        self.window.click(400, 300)
+        self.choose("Edit", -1)
+        self.choose("Edit", 1)
+        wait_until(lambda: "announced" in self.clipboard(), "the page on the clipboard")
+        self.assertIn(f"the server sent {len(page)} of the {len(page) + 1000} characters", self.clipboard())
+
 
 class HostileServer(BrowserTest):
     """A server that sends slowly, endlessly or wrongly holds up nothing, and each failure says why, once."""
