@@ -103,31 +103,21 @@ static void begin_page(Browser* self, File* file, bool replaces_entry) {
         self->add_to_history(self->context);
 }
 
-static Text* amount_of_characters(int count) {
-    constexpr int megabyte = 1 << 20;
-    return count % megabyte == 0 ? format_text("~d MB", count / megabyte)
-                                 : format_text("~d characters", count);
-}
-
-static Text* why_cut(PageSource* source) {
-    if (source->characters_read < source->limit)
-        return format_text(
-            "The page is cut short here, for the server sent ~d of the ~d characters that it announced.",
-            source->characters_read, source->ContentLength());
-    return format_text("The page is cut short here, for it is longer than ~a.",
-                       amount_of_characters(source->limit));
+static Text* where_cut(PageSource* source) {
+    return format_text("The page is cut short here, ~a.", why_cut(source));
 }
 
 static void say_where_cut(Document* document, PageSource* source) {
     document->add_elaborated_form(para_sep_token);
-    document->add_elaborated_form(why_cut(source));
+    document->add_elaborated_form(where_cut(source));
 }
 
-// The source is set as soon as it is made, so that a failed load can still tell whether the page was cut.
-static void read_page(Browser* self, BrowserContext* page, int scroll_position, PageSource*& source) {
+// The source is made before the file is opened, for the turns while it opens, and a failed load can still
+// tell from it whether the page was cut.
+static void read_page(Browser* self, BrowserContext* page, int scroll_position, PageSource* source) {
     const Opened<Form> opened = open_under_watch_cursor(self, page->initial_file);
     const auto read = [&] {
-        source = make<PageSource>(opened.stream, self);
+        read_through(source, opened.stream, opened.stream->source);
         // Or a server could redirect to a trusted page, and then supply the files which that page includes.
         page->wdir = opened.origin->make_anchor();
         document_graphic(opened.origin, source, self);
@@ -146,7 +136,7 @@ static Graphic* failure_notice(PageSource* source = nullptr) {
     if (!source || !source->is_cut)
         return make<ScrollBox>(big_expander("Page had an error"_text).as<Graphic*>());
     return make<ScrollBox>(
-        big_expander("Page had an error"_text, br("psep"_key = 0), why_cut(source)).as<Graphic*>());
+        big_expander("Page had an error"_text, br("psep"_key = 0), where_cut(source)).as<Graphic*>());
 }
 
 static void show_failure(Browser* self, BrowserContext* page, PageSource* source) {
@@ -162,10 +152,9 @@ static NextLoad load_current_page(Browser* self, int scroll_position) {
     const bool was_loading = self->loading;
     self->loading = true;
     Any thrown;
-    PageSource* source = nullptr;
+    auto* source = make<PageSource>(self, page);
     const bool is_complete = run_protected(
-        [&] { with_turns_during_load(self, page, [&] { read_page(self, page, scroll_position, source); }); },
-        thrown);
+        [&] { with_turns(source, [&] { read_page(self, page, scroll_position, source); }); }, thrown);
     self->loading = was_loading;
     the_current_context()->error_handler = nullptr;
 
