@@ -38,13 +38,13 @@ Any register_document_type_body(Symbol* content_type, DocumentReader* reader) {
 
 // A handler's error is no fault of the page. Only a request to reload, or a new page, is meant for the load.
 bool yield_during_load(Browser* browser) {
-    BrowserContext* page = browser->context;
+    BrowserContext* page = browser ? browser->context : nullptr;
     try_catch([] { placing_errors_by(nullptr, [] { HDispatchWaitingEvents(); }); },
               [](Any thrown) {
                   if (!thrown.is<Exception*>() || thrown == reload_exception || thrown == page_left)
                       throw_value(thrown);
               });
-    return browser->context == page;
+    return !browser || browser->context == page;
 }
 
 // Each yield lays the whole page out, so they come ever more rarely.
@@ -110,14 +110,30 @@ static Vector* elaborate_whole(File* origin, Form* form) {
     return pieces;
 }
 
-Vector* file_graphic_body(File* file) {
-    const Opened<Form> opened = vorn_open_with_origin(file);
+static Vector* pieces_of(const Opened<Form>& opened, Form* form) {
     return try_finally(
         [&] {
-            if (!may_run_code_from(opened.origin)) return vector_of(as_plain_text(opened.stream));
-            return elaborate_whole(opened.origin, opened.stream);
+            if (!may_run_code_from(opened.origin)) return vector_of(as_plain_text(form));
+            return elaborate_whole(opened.origin, form);
         },
         [&] { opened.stream->Close(); });
+}
+
+Vector* file_graphic_body(File* file) {
+    const Opened<Form> opened = vorn_open_with_origin(file);
+    return pieces_of(opened, opened.stream);
+}
+
+Vector* file_graphic_with_turns(File* file, Browser* browser) {
+    auto* source = make<PageSource>(browser, nullptr);
+    Vector* pieces = nullptr;
+    with_turns(source, [&] {
+        const Opened<Form> opened = vorn_open_with_origin(file);
+        read_through(source, opened.stream, opened.stream->source);
+        pieces = pieces_of(opened, source);
+    });
+    if (source->is_cut) fail("The answer was not read whole, ", why_cut(source), ".");
+    return pieces;
 }
 
 // The choice of a reader

@@ -1,6 +1,7 @@
 """The browser as a user meets it: pages, links, menus, consent to remote code, and a long session."""
 
 import http.server
+import itertools
 import re
 import shutil
 import signal
@@ -565,6 +566,38 @@ class HostileServer(BrowserTest):
         self.enter_location("second.vorn")
         self.window.wait_for_colour(BLUE)
         self.assertLessEqual(len(list(descriptors.iterdir())), before)
+
+    def test_save_as_gives_turns_and_reads_no_more_than_a_page(self):
+        page, release, requests = b"<p>" + b"word " * 1000, threading.Event(), []
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                requests.append(self.path)
+                reply = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page
+                # Saving asks again, and then the server sends a byte every half second until it is let go.
+                for sent in itertools.count():
+                    if len(requests) == 1 or release.wait(0.5):
+                        break
+                    self.wfile.write(reply[sent : sent + 1])
+                self.wfile.write(reply[sent:])
+
+            def log_message(self, *_):
+                pass
+
+        self.browse(self.serve(handler=Server).replace("http://", "//http/") + "/page.html",
+                    start_up="{set page-size-limit 4000}")
+        self.window.wait_for_colour((0, 0, 0))
+        saved = self.home / "saved.html"
+        self.choose("File", 1)
+        self.answer_query(str(saved))
+        wait_until(lambda: len(requests) == 2, "the second request")
+        self.soon(lambda: self.open_menu("File", 0), "the menu opens")
+        self.window.move_pointer(600, 500)
+        self.xdotool("mouseup", 1)
+        self.soon(lambda: self.wait_for_others(0), "the menu closes")
+        release.set()
+        self.vorn.wait_for_line("^Error: The page was not read whole, for it is longer than 4000 characters.$")
+        self.assertFalse(saved.exists())
 
     def test_each_failure_gives_its_own_reason_once(self):
         # With the debugger off, what no dialog shows goes to the console, a line to each failure.
