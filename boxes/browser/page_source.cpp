@@ -90,7 +90,9 @@ static int peek_character(PageSource* self) {
 static int read_character(PageSource* self) {
     if (is_left(self)) throw_value(page_left);
     if (is_at_limit(self)) return end_of_input;
-    const int character = noting_a_short_reply(self, self->in->ReadCh());
+    const int character = self->in->ReadCh();
+    if (character != end_of_input) ++self->received;
+    noting_a_short_reply(self, character);
     if (character != end_of_input && ++self->characters_read % characters_between_clock_readings == 0)
         turn_while_reading(self);
     return self->UpdatePosition(character);
@@ -109,15 +111,21 @@ Text* why_cut(PageSource* source) {
     return format_text("for it is longer than ~a", amount_of_characters(source->limit));
 }
 
+// The reason is found while the port is open, for a closed one no longer knows its length.
 Text* read_whole_with_turns(Browser* browser, File* file) {
     auto* source = make<PageSource>(browser, nullptr);
     Text* whole = nullptr;
+    Text* reason = nullptr;
     with_turns(source, [&] {
         InputPort* port = file->read_open();
         read_through(source, port, nullptr);
-        whole = try_finally([=] { return read_to_end(source); }, [=] { port->Close(); });
+        const auto read = [&] {
+            whole = read_to_end(source);
+            if (source->is_cut) reason = why_cut(source);
+        };
+        try_finally(read, [=] { port->Close(); });
     });
-    if (source->is_cut) fail("The page was not read whole, ", why_cut(source), ".");
+    if (reason) fail("The page was not read whole, ", reason, ".");
     return whole;
 }
 

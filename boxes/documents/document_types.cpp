@@ -111,28 +111,30 @@ static Vector* elaborate_whole(File* origin, Form* form) {
 }
 
 static Vector* pieces_of(const Opened<Form>& opened, Form* form) {
-    return try_finally(
-        [&] {
-            if (!may_run_code_from(opened.origin)) return vector_of(as_plain_text(form));
-            return elaborate_whole(opened.origin, form);
-        },
-        [&] { opened.stream->Close(); });
+    if (!may_run_code_from(opened.origin)) return vector_of(as_plain_text(form));
+    return elaborate_whole(opened.origin, form);
 }
 
 Vector* file_graphic_body(File* file) {
     const Opened<Form> opened = vorn_open_with_origin(file);
-    return pieces_of(opened, opened.stream);
+    return try_finally([&] { return pieces_of(opened, opened.stream); }, [&] { opened.stream->Close(); });
 }
 
+// The reason is found while the port is open, for a closed one no longer knows its length.
 Vector* file_graphic_with_turns(File* file, Browser* browser) {
     auto* source = make<PageSource>(browser, nullptr);
     Vector* pieces = nullptr;
+    Text* reason = nullptr;
     with_turns(source, [&] {
         const Opened<Form> opened = vorn_open_with_origin(file);
         read_through(source, opened.stream, opened.stream->source);
-        pieces = pieces_of(opened, source);
+        const auto read = [&] {
+            pieces = pieces_of(opened, source);
+            if (source->is_cut) reason = why_cut(source);
+        };
+        try_finally(read, [&] { opened.stream->Close(); });
     });
-    if (source->is_cut) fail("The answer was not read whole, ", why_cut(source), ".");
+    if (reason) fail("The answer was not read whole, ", reason, ".");
     return pieces;
 }
 
