@@ -16,6 +16,7 @@
 #include "elaborate/nodes/node.h"
 #include "elaborate/toplevel/backtrace.h"
 #include "elaborate/x86/debug_info.h"
+#include "host/timers.h"
 #include "kernel/contexts.h"
 #include "kernel/format.h"
 #include "kernel/hooks.h"
@@ -281,11 +282,9 @@ static void report_thread_termination(Any thrown) {
     if (thrown != unknown_exception) report.clear();
     if (!report.empty() && report.back() != '\n') report += '\n';
     Text* message = format_text("~aThread terminated with exception ~a", make_text(report), thrown);
-    // A timer that is due at once would run on this thread.
-    set_timer(closure([=](Any) {
-                  if (!inspector->showing_error) show_error(make<Verbatim>(message));
-              }),
-              1);
+    run_on_windows_thread(closure([=] {
+        if (!inspector->showing_error) show_error(make<Verbatim>(message));
+    }));
 }
 
 void inspector_syntax_error_handler_body(Text* file, int line, Text* message) {
