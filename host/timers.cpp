@@ -119,13 +119,13 @@ static bool run_waiting_actions() {
 
 // Where the events are taken, what waits and the timers that are due are run as well.
 bool host_run_timers() {
-    const bool ran = run_waiting_actions();
+    const bool ran = is_windows_thread() && run_waiting_actions();
     return run_due_timers() || ran;
 }
 
 platform::Instant next_timer_due() {
     const Holding holding(timer_lock);
-    if (!waiting_actions().empty()) return platform::now();
+    if (is_windows_thread() && !waiting_actions().empty()) return platform::now();
     return timers().empty() ? platform::no_deadline : timers().begin()->first;
 }
 
