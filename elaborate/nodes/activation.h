@@ -165,11 +165,13 @@ IN_LINE Any finish_call(ClosureNode* procedure, EnvFrame* frame, CState* control
     Any value;
     const Outcome outcome = run_block(procedure->body, frame, control, value);
     const Types* results = procedure->sig->ret_types;
-    if (results->length == 0) {
+    if (outcome == Outcome::ran_to_end) {
+        if (procedure->must_return_explicitly()) no_value_returned(procedure);
         value = {};
-    } else if (Type* type = results->data()[0]; results->length > 1 || !is_any(type)) {
-        if (outcome == Outcome::ran_to_end && value.is_void()) no_value_returned(procedure);
-        if (results->length == 1) value = converted(value, type);
+    } else if (results->length == 0) {
+        value = {};
+    } else if (results->length == 1 && !is_any(results->data()[0])) {
+        value = converted(value, results->data()[0]);
     }
     pop_frame(frame);
     return value;
