@@ -74,4 +74,5 @@ class NativeCode(harness.ConsoleTest):
                 with self.subTest(expression, mode=mode):
                     run = self.run_vorn(mode, "-main", program)
                     self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                    self.assertIn("checked.vorn:5", run.stdout)  # where it ran, not refused
                     self.assertNotIn("carried on", run.stdout)
