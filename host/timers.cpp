@@ -1,7 +1,7 @@
 #include "host/timers.h"
 
 #include <algorithm>
-#include <atomic>
+#include <deque>
 #include <limits>
 #include <map>
 
@@ -77,21 +77,55 @@ static bool run_due_timers() {
     return fired;
 }
 
-// Where the events are taken, the timers that are due are run as well.
-static std::atomic<const ThreadState*> event_thread;
+// Set once, as the host starts.
+static const ThreadState* windows_thread;
 
-bool host_run_timers() {
-    event_thread.store(&this_thread, std::memory_order_relaxed);
-    return run_due_timers();
+bool is_windows_thread() { return &this_thread == windows_thread; }
+
+// What other threads have left for the windows' thread, oldest first.
+static std::deque<Root>& waiting_actions() {
+    static auto& actions = *new std::deque<Root>;
+    return actions;
 }
 
-bool is_event_thread() {
-    const ThreadState* taking_events = event_thread.load(std::memory_order_relaxed);
-    return !taking_events || taking_events == &this_thread;
+void run_on_windows_thread(Proc<void()>* action) {
+    if (is_windows_thread()) return (*action)();
+    Root root(action);
+    bool is_first = false;
+    with_lock(timer_lock, [&] {
+        is_first = waiting_actions().empty();
+        waiting_actions().push_back(std::move(root));
+    });
+    if (is_first) platform::wake_event_loop();
+}
+
+static Proc<void()>* take_waiting_action() {
+    const Holding holding(timer_lock);
+    if (waiting_actions().empty()) return nullptr;
+    auto* action = static_cast<Proc<void()>*>(waiting_actions().front().object());
+    waiting_actions().pop_front();
+    return action;
+}
+
+// One that raises leaves the rest for the next run.
+static bool run_waiting_actions() {
+    bool ran = false;
+    while (Proc<void()>* action = take_waiting_action()) {
+        ran = true;
+        (*action)();
+    }
+    return ran;
+}
+
+// Where the events are taken, what waits and the timers that are due are run as well.
+bool host_run_timers() {
+    const bool ran = is_windows_thread() && run_waiting_actions();
+    return run_due_timers() || ran;
 }
 
 platform::Instant next_timer_due() {
     const Holding holding(timer_lock);
+    if (is_windows_thread() && !waiting_actions().empty()) return platform::now();
     return timers().empty() ? platform::no_deadline : timers().begin()->first;
 }
 
@@ -130,6 +164,7 @@ bool is_timer_pending(Word handle) {
 }
 
 void declare_timers() {
+    windows_thread = &this_thread;
     define<HAddTimerEvent>("HAddTimerEvent");
     define<HDeleteTimerEvent>("HDeleteTimerEvent");
     define<HDeleteTimerFrame>("HDeleteTimerFrame");

@@ -2,14 +2,20 @@
 #pragma once
 
 #include "platform/event.h"
+#include "runtime/closure.h"
 
 namespace vorn {
 
 // Fires what is due now, and answers whether there was any.
 bool host_run_timers();
 
-// Whether the caller is the thread that takes the events and runs the timers, or none has done so yet.
-bool is_event_thread();
+// Whether the caller is the windows' thread: the one that started the host, which takes the events and runs
+// the timers.
+bool is_windows_thread();
+
+// Runs the action on the windows' thread: at once when called there, and otherwise at that thread's next
+// turn, before the timers and in the order asked. However many wait, one wake-up is pending for them all.
+void run_on_windows_thread(Proc<void()>* action);
 
 platform::Instant next_timer_due();
 

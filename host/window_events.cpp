@@ -157,9 +157,10 @@ static void paint_band(CHostWindow* record, const Input& input, platform::Rect b
 }
 
 // The image of a whole window takes megabytes, as much as the text of a long page, so a large box is painted
-// in bands, each shown and let go before the next is made.
+// in bands, each shown and let go before the next is made. The C library keeps what a band lets go for the
+// next one, for good, so a band is small: a quarter of a megabyte.
 static void OnRepaint(CHostWindow* record, const Input& input) {
-    constexpr int band_pixels = 256 * 1024;
+    constexpr int band_pixels = 64 * 1024;
     const platform::Rect box = input.damage;
     const int rows = std::max(1, band_pixels / std::max(1, box.width()));
     int top = box.top;

@@ -1,5 +1,6 @@
 #include "kernel/http_client.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "kernel/network_port.h"
@@ -58,6 +59,21 @@ static Symbol* get_content_type(StringBuffer* line) {
     if (!buffer_prefix(line, "CONTENT-TYPE:"_text)) return nullptr;
     const std::string_view type = read_word(line);
     return to_symbol(type.substr(0, type.find(';')));
+}
+
+// The parameter of a Content-Type line, as in "text/html; charset=UTF-8".
+static Symbol* get_charset(StringBuffer* line) {
+    const std::string_view whole = line->view();
+    constexpr std::string_view name = "CHARSET=";
+    for (std::size_t at = 0; at + name.size() <= whole.size(); ++at) {
+        if (!std::ranges::equal(whole.substr(at, name.size()), name,
+                                [](char given, char wanted) { return char_upcase(given) == wanted; }))
+            continue;
+        std::string_view value = whole.substr(at + name.size());
+        if (value.starts_with('"')) value.remove_prefix(1);
+        return to_symbol(value.substr(0, value.find_first_of("\"; \t")));
+    }
+    return nullptr;
 }
 
 static int get_content_length(StringBuffer* line) {
@@ -137,7 +153,10 @@ static void read_content_headers(NetworkPort* port, Head& head) {
     with_string_buffer([&](StringBuffer* line) {
         while (read_header_line(line, head)) {
             if (const int length = get_content_length(line)) port->content_length = length;
-            if (Symbol* type = get_content_type(line)) port->content_type = type;
+            if (Symbol* type = get_content_type(line)) {
+                port->content_type = type;
+                port->charset = get_charset(line);
+            }
         }
     });
 }

@@ -15,6 +15,7 @@ using SocketOutput = BufferedOutput<NetworkPort, host_send>;
 static void init(NetworkPort* self, int socket, int timeout, Key<int> bufsize, Key<int> server) {
     self->content_length = 0;
     self->content_type = nullptr;
+    self->charset = nullptr;
     self->timeout = timeout;
     self->server = server.value();
     SocketOutput::allocate_buffer(self, buffer_size(bufsize));
@@ -83,6 +84,7 @@ void declare_network_port() {
     Class<"NetworkPort", NetworkPort, FileInputPort>(BA_PUBLIC)
         .base(&NetworkPort::out)
         .field("content-length", &NetworkPort::content_length)
+        .field("charset", &NetworkPort::charset)
         .field("out-buffer", &NetworkPort::out_buffer)
         .field("out-len", &NetworkPort::out_len)
         .field("out-ptr", &NetworkPort::out_ptr)

@@ -7,6 +7,7 @@ namespace vorn {
 
 struct NetworkPort : FileInputPort {
     int content_length;  // as an HTTP response announced it
+    Symbol* charset;     // as an HTTP response's Content-Type named it, in its own case; null if it did not
     Text* out_buffer;
     int out_len;
     int out_ptr;

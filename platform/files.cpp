@@ -38,16 +38,17 @@ std::string absolute_path(const std::string& name, const std::string& directory)
     return path.has_filename() ? path : path.parent_path();
 }
 
-std::optional<std::string> read_file(const std::string& path) {
+std::optional<std::string> read_file(const std::string& path, std::size_t most_bytes) {
     int descriptor = TEMP_FAILURE_RETRY(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (descriptor < 0) return std::nullopt;
     std::string bytes;
     char buffer[4096];
     ssize_t count;
-    while ((count = TEMP_FAILURE_RETRY(read(descriptor, buffer, sizeof buffer))) > 0)
+    while ((count = TEMP_FAILURE_RETRY(read(descriptor, buffer, sizeof buffer))) > 0 &&
+           bytes.size() <= most_bytes)
         bytes.append(buffer, count);
     close(descriptor);
-    if (count < 0) return std::nullopt;
+    if (count < 0 || bytes.size() > most_bytes) return std::nullopt;
     return bytes;
 }
 

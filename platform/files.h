@@ -1,6 +1,7 @@
 // Small services of the file system that the registry, the class directory, printing and the dialogs share.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ std::string user_directory(const char* variable, const char* below_home);
 // The result has no "." or ".." and no slash at its end.
 std::string absolute_path(const std::string& name, const std::string& directory = {});
 
-std::optional<std::string> read_file(const std::string& path);
+// Nothing for a file that cannot be read, or that holds more than `most_bytes`.
+std::optional<std::string> read_file(const std::string& path, std::size_t most_bytes = SIZE_MAX);
 
 // A new file that either takes the place of another in one step or disappears.
 class TemporaryFile {

@@ -11,6 +11,8 @@ namespace {
 // No encoded component contains a dot, so none is "..", and none can be taken for the value file.
 constexpr char value_file[] = "/.value";
 
+constexpr std::size_t largest_value = 64 * 1024;
+
 bool needs_no_encoding(unsigned char character) {
     return (character >= 'a' && character <= 'z') || (character >= '0' && character <= '9') ||
            character == '-' || character == '_';
@@ -50,7 +52,7 @@ bool Registry::has_key(std::string_view path) const {
 }
 
 std::optional<std::string> Registry::read(std::string_view path) const {
-    return read_file(key_directory(path) + value_file);
+    return read_file(key_directory(path) + value_file, largest_value);
 }
 
 }  // namespace platform

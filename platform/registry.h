@@ -3,7 +3,8 @@
 //
 // A key is a directory and its value a file in it, replaced by renaming so that a reader never sees half of
 // one. Key paths come from documents, so each component is encoded and none can lead out of the store. Case
-// does not matter in a path, and empty components are skipped.
+// does not matter in a path, and empty components are skipped. A value is a setting, short by nature: one of
+// more than 64 KB has been damaged, and reads as none.
 #pragma once
 
 #include <optional>

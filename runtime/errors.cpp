@@ -12,6 +12,7 @@
 namespace vorn {
 
 Hooks hooks;
+thread_local void (*turn_while_waiting)();
 ErrorReporting error_reporting;
 Exception* unknown_exception = nullptr;
 

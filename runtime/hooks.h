@@ -36,4 +36,9 @@ struct Hooks {
 
 extern Hooks hooks;
 
+// A thread with windows to keep alive gives them turns while it waits for the network: this is called before
+// every wait that would not end at once, and then every tenth of a second until it does. It may raise, which
+// gives the wait up. Null, as on every thread that sets nothing, for none.
+extern thread_local void (*turn_while_waiting)();
+
 }  // namespace vorn

@@ -17,6 +17,7 @@
 #include <iterator>
 
 #include "runtime/files.h"
+#include "runtime/hooks.h"
 #include "runtime/host_call.h"
 #include "runtime/runtime.h"
 
@@ -47,8 +48,6 @@ private:
 };
 
 }  // namespace
-
-thread_local void (*turn_while_waiting)();
 
 // A wait of this long at most, or of the whole time left when nobody wants a turn.
 static int next_slice(const Deadline& deadline) {

@@ -18,9 +18,4 @@ int host_send(int socket, Text* from, int start, int count);
 
 Text* HGetPeerName(int socket);
 
-// A thread with windows to keep alive gives them turns while it waits for the network: this is called before
-// every wait that would not end at once, and then every tenth of a second until it does. It may raise, which
-// gives the wait up. Null, as on every thread that sets nothing, for none.
-extern thread_local void (*turn_while_waiting)();
-
 }  // namespace vorn

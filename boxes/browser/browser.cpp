@@ -103,31 +103,21 @@ static void begin_page(Browser* self, File* file, bool replaces_entry) {
         self->add_to_history(self->context);
 }
 
-static Text* amount_of_characters(int count) {
-    constexpr int megabyte = 1 << 20;
-    return count % megabyte == 0 ? format_text("~d MB", count / megabyte)
-                                 : format_text("~d characters", count);
-}
-
-static Text* why_cut(PageSource* source) {
-    if (source->characters_read < source->limit)
-        return format_text(
-            "The page is cut short here, for the server sent ~d of the ~d characters that it announced.",
-            source->characters_read, source->ContentLength());
-    return format_text("The page is cut short here, for it is longer than ~a.",
-                       amount_of_characters(source->limit));
+static Text* where_cut(PageSource* source) {
+    return format_text("The page is cut short here, ~a.", why_cut(source));
 }
 
 static void say_where_cut(Document* document, PageSource* source) {
     document->add_elaborated_form(para_sep_token);
-    document->add_elaborated_form(why_cut(source));
+    document->add_elaborated_form(where_cut(source));
 }
 
-// The source is set as soon as it is made, so that a failed load can still tell whether the page was cut.
-static void read_page(Browser* self, BrowserContext* page, int scroll_position, PageSource*& source) {
+// The source is made before the file is opened, for the turns while it opens, and a failed load can still
+// tell from it whether the page was cut.
+static void read_page(Browser* self, BrowserContext* page, int scroll_position, PageSource* source) {
     const Opened<Form> opened = open_under_watch_cursor(self, page->initial_file);
     const auto read = [&] {
-        source = make<PageSource>(opened.stream, self);
+        read_through(source, opened.stream, opened.stream->source);
         // Or a server could redirect to a trusted page, and then supply the files which that page includes.
         page->wdir = opened.origin->make_anchor();
         document_graphic(opened.origin, source, self);
@@ -146,7 +136,7 @@ static Graphic* failure_notice(PageSource* source = nullptr) {
     if (!source || !source->is_cut)
         return make<ScrollBox>(big_expander("Page had an error"_text).as<Graphic*>());
     return make<ScrollBox>(
-        big_expander("Page had an error"_text, br("psep"_key = 0), why_cut(source)).as<Graphic*>());
+        big_expander("Page had an error"_text, br("psep"_key = 0), where_cut(source)).as<Graphic*>());
 }
 
 static void show_failure(Browser* self, BrowserContext* page, PageSource* source) {
@@ -154,25 +144,27 @@ static void show_failure(Browser* self, BrowserContext* page, PageSource* source
     if (self->context == page) show(self, page->graphic);
 }
 
-// Answers whether Reload has cut the load short.
-static bool load_current_page(Browser* self, int scroll_position) {
+enum class NextLoad { none, reload, unread_page };
+
+// Answers what the load leaves to do: Reload may have cut it short, or the user gone on to a new page.
+static NextLoad load_current_page(Browser* self, int scroll_position) {
     BrowserContext* page = self->context;
     const bool was_loading = self->loading;
     self->loading = true;
     Any thrown;
-    PageSource* source = nullptr;
+    auto* source = make<PageSource>(self, page);
     const bool is_complete = run_protected(
-        [&] { with_turns_during_load(self, page, [&] { read_page(self, page, scroll_position, source); }); },
-        thrown);
+        [&] { with_turns(source, [&] { read_page(self, page, scroll_position, source); }); }, thrown);
     self->loading = was_loading;
     the_current_context()->error_handler = nullptr;
 
-    if (is_complete || thrown == page_left) return false;
-    if (thrown == reload_exception) return true;
+    if (self->unread_page && self->unread_page == self->context) return NextLoad::unread_page;
+    if (is_complete || thrown == page_left) return NextLoad::none;
+    if (thrown == reload_exception) return NextLoad::reload;
     if (!thrown.is<Exception*>()) throw_value(thrown);
     show_failure(self, page, source);
     show_unreported_error();
-    return false;
+    return NextLoad::none;
 }
 
 // A page that failed has a document, but does not show it.
@@ -180,10 +172,23 @@ static int visible_scroll_position(Browser* self) {
     return self->cdoc && self->cdoc->top_level == self->k ? self->cdoc->get_vertical_scroll_position() : 0;
 }
 
+// A page begun while another load is under way, in one of its turns, is read once that load has unwound: so
+// a load that the user leaves closes its connection at once, rather than when the newest load ends.
 static void load_file(Browser* self, File* file, Key<int> is_reload) {
-    const int scroll_position = is_reload.value() ? visible_scroll_position(self) : 0;
+    int scroll_position = is_reload.value() ? visible_scroll_position(self) : 0;
     begin_page(self, file, is_reload.value());
-    while (load_current_page(self, scroll_position)) begin_page(self, self->context->initial_file, true);
+    if (self->loading) {
+        self->unread_page = self->context;
+        throw_value(page_left);
+    }
+    for (NextLoad next; (next = load_current_page(self, scroll_position)) != NextLoad::none;) {
+        if (next == NextLoad::reload) {
+            begin_page(self, self->context->initial_file, true);
+        } else {
+            self->unread_page = nullptr;
+            scroll_position = 0;
+        }
+    }
 }
 
 static void load_file_from_anchor(Browser* self, Text* target) {
@@ -326,6 +331,7 @@ void declare_browser() {
         .field("cdoc", &Browser::cdoc)
         .field("default-document-type", &Browser::default_document_type)
         .field("failed-to-draw", &Browser::failed_to_draw)
+        .field("unread-page", &Browser::unread_page)
         .bit("loading?", BIT(loading))
         .init<init>()
         .method<&Browser::set_location_field, do_nothing>("set-location-field")

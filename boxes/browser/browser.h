@@ -37,7 +37,8 @@ struct Browser : Frame {
     Graphic* k;                       // the frame's one child
     Document* cdoc;
     Type* default_document_type;
-    Graphic* failed_to_draw;  // the page, while its last drawing failed
+    Graphic* failed_to_draw;      // the page, while its last drawing failed
+    BrowserContext* unread_page;  // begun during a load, and read once that load has unwound
     bool loading : 1;
     int : 0;
     Base<EventHandler> events;

@@ -1,5 +1,6 @@
 #include "boxes/browser/commands.h"
 
+#include "boxes/browser/page_source.h"
 #include "boxes/core/defaults.h"
 #include "boxes/core/exceptions.h"
 #include "boxes/core/print.h"
@@ -72,8 +73,7 @@ void open_from_dialogue_body(Browser* browser) {
 void save_from_dialogue_body(Browser* browser) {
     Text* destination = popup_text_query("Save As: "_text, "parent-view"_key = browser->view);
     if (!destination) return;
-    InputPort* page = browser->context->initial_file->read_open();
-    Text* contents = try_finally([=] { return read_to_end(page); }, [=] { page->Close(); });
+    Text* contents = read_whole_with_turns(browser, browser->context->initial_file);
     if (const int problem = replace_file(destination, contents))
         fail("Open failed on ", destination, ": ", host_reason(problem));
 }

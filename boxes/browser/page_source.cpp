@@ -6,6 +6,9 @@
 
 #include "boxes/browser/browser.h"
 #include "boxes/documents/document_types.h"
+#include "kernel/format.h"
+#include "kernel/http_file.h"
+#include "kernel/port.h"
 
 namespace vorn {
 
@@ -30,39 +33,40 @@ static int processor_milliseconds_now() {
     return static_cast<int>(std::int64_t{time.tv_sec} * 1000 + time.tv_nsec / 1'000'000);
 }
 
-// Milliseconds on the steady clock
-static int last_turn_end;
-static int next_reading_turn;
-
-void begin_turns() {
-    last_turn_end = milliseconds_now();
-    next_reading_turn = last_turn_end + shortest_reading;
+void begin_turns(PageSource* source) {
+    source->last_turn_end = milliseconds_now();
+    source->next_reading_turn = source->last_turn_end + shortest_reading;
 }
+
+static bool is_left(PageSource* source) { return source->page && source->browser->context != source->page; }
 
 // What the windows do in their turn is no part of the load, and waits for nothing but itself.
-static void take_turn() {
+static void take_turn(PageSource* source) {
     const int start = processor_milliseconds_now();
-    with_value(turn_while_waiting, nullptr, [] { yield_during_load(loading_browser); });
-    if (loading_browser->context != loading_page) throw_value(page_left);
+    with_value(turn_while_waiting, nullptr, [=] { yield_during_load(source->browser); });
+    if (is_left(source)) throw_value(page_left);
     const int cost = processor_milliseconds_now() - start;
-    last_turn_end = milliseconds_now();
-    next_reading_turn = last_turn_end + std::max(shortest_reading, reading_per_turn * cost);
+    source->last_turn_end = milliseconds_now();
+    source->next_reading_turn = source->last_turn_end + std::max(shortest_reading, reading_per_turn * cost);
 }
 
-static void turn_while_reading() {
-    if (loading_browser && milliseconds_now() - next_reading_turn >= 0) take_turn();
+static void turn_while_reading(PageSource* source) {
+    if (source == source_with_turns && milliseconds_now() - source->next_reading_turn >= 0) take_turn(source);
 }
 
 void turn_while_network_waits() {
-    if (loading_browser && milliseconds_now() - last_turn_end >= shortest_reading) take_turn();
+    PageSource* source = source_with_turns;
+    if (source && milliseconds_now() - source->last_turn_end >= shortest_reading) take_turn(source);
 }
 
-static void init(PageSource* self, Form* opened, Browser* browser) {
-    self->HttpForm::init(opened, opened->source);
+static void init(PageSource* self, Browser* browser, BrowserContext* page) {
     self->browser = browser;
-    self->page = browser->context;
+    self->page = page;
     self->limit = std::max(page_size_limit.get(), 0);
+    begin_turns(self);
 }
+
+void read_through(PageSource* source, InputPort* opened, Text* name) { source->HttpForm::init(opened, name); }
 
 // Past the limit there is only the end, and the page is cut if the source goes on.
 static bool is_at_limit(PageSource* self) {
@@ -78,15 +82,51 @@ static int noting_a_short_reply(PageSource* self, int character) {
 }
 
 static int peek_character(PageSource* self) {
-    if (self->browser->context != self->page) throw_value(page_left);
+    if (is_left(self)) throw_value(page_left);
     return is_at_limit(self) ? end_of_input : noting_a_short_reply(self, self->in->PeekCh());
 }
 
+// Only the characters that came count: a reader may ask again at the end.
 static int read_character(PageSource* self) {
-    if (self->browser->context != self->page) throw_value(page_left);
+    if (is_left(self)) throw_value(page_left);
     if (is_at_limit(self)) return end_of_input;
-    if (++self->characters_read % characters_between_clock_readings == 0) turn_while_reading();
-    return self->UpdatePosition(noting_a_short_reply(self, self->in->ReadCh()));
+    const int character = self->in->ReadCh();
+    if (character != end_of_input) ++self->received;
+    noting_a_short_reply(self, character);
+    if (character != end_of_input && ++self->characters_read % characters_between_clock_readings == 0)
+        turn_while_reading(self);
+    return self->UpdatePosition(character);
+}
+
+static Text* amount_of_characters(int count) {
+    constexpr int megabyte = 1 << 20;
+    return count % megabyte == 0 ? format_text("~d MB", count / megabyte)
+                                 : format_text("~d characters", count);
+}
+
+Text* why_cut(PageSource* source) {
+    if (source->characters_read < source->limit)
+        return format_text("for the server sent ~d of the ~d characters that it announced",
+                           source->characters_read, source->ContentLength());
+    return format_text("for it is longer than ~a", amount_of_characters(source->limit));
+}
+
+// The reason is found while the port is open, for a closed one no longer knows its length.
+Text* read_whole_with_turns(Browser* browser, File* file) {
+    auto* source = make<PageSource>(browser, nullptr);
+    Text* whole = nullptr;
+    Text* reason = nullptr;
+    with_turns(source, [&] {
+        InputPort* port = file->read_open();
+        read_through(source, port, nullptr);
+        const auto read = [&] {
+            whole = read_to_end(source);
+            if (source->is_cut) reason = why_cut(source);
+        };
+        try_finally(read, [=] { port->Close(); });
+    });
+    if (reason) fail("The page was not read whole, ", reason, ".");
+    return whole;
 }
 
 void declare_page_source() {
@@ -95,6 +135,8 @@ void declare_page_source() {
         .field("page", &PageSource::page)
         .field("characters-read", &PageSource::characters_read)
         .field("limit", &PageSource::limit)
+        .field("last-turn-end", &PageSource::last_turn_end)
+        .field("next-reading-turn", &PageSource::next_reading_turn)
         .bit("cut?", BIT(is_cut))
         .init<init>()
         .override<read_character>("ReadCh")

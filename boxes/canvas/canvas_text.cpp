@@ -4,6 +4,7 @@
 
 #include "boxes/canvas/canvas.h"
 #include "boxes/core/font_graphic.h"
+#include "boxes/core/source_buffer.h"
 #include "boxes/core/view.h"
 #include "boxes/text/selection_owner.h"
 #include "boxes/text/verbatim.h"
@@ -14,7 +15,7 @@ namespace vorn {
 
 // The text of a paragraph
 
-static void init_text(CanvasRasterText* self) { self->EditableRasterText::init(); }
+static void init_text(CanvasRasterText* self, Key<Text*> text) { self->EditableRasterText::init(text); }
 
 static TextElement* paragraph_of(CanvasRasterText* self) { return cast<TextElement>(self->parent); }
 
@@ -74,9 +75,18 @@ static void append_contents(TextElement* self, Graphic* bullet, Graphic* text) {
     self->append_object(text);
 }
 
-static void init_paragraph(TextElement* self, Graphic* bullet, int indent) {
+static void init_paragraph(TextElement* self, Graphic* bullet, int indent, Key<Text*> text) {
     self->IndentedBox::init("indent"_key = indent);
-    append_contents(self, bullet, make<CanvasRasterText>());
+    append_contents(self, bullet, make<CanvasRasterText>("itext"_key = text.value()));
+}
+
+static CanvasRasterText* text_of(TextElement* self) { return cast<CanvasRasterText>(self->last_child()); }
+
+static Any source_of_paragraph(TextElement* self) {
+    const Any bullet = self->has_bullet ? self->children->vorn_source() : Any("void"_sym);
+    auto* source = make<SourceBuffer>(class_of(self)->name, bullet, self->indent);
+    source->put_keyword("itext"_sym, text_of(self)->text->get_text());
+    return source;
 }
 
 static Graphic* copy_bullet(TextElement* self) {
@@ -112,10 +122,27 @@ static void toggle_bullet(TextElement* self) { self->has_bullet ? remove_bullet(
 
 // The box
 
+// A saved box is made again from its paragraphs and spacers, which come as the rest arguments.
 static void init_box(CanvasTextBox* self, Rest rest) {
     self->RectangularGraphic::init(rest);
     self->set_property("border-width"_key = 5);
-    self->append_object(make<TextElement>(nullptr, 0));
+    if (!self->children) self->append_object(make<TextElement>(nullptr, 0));
+}
+
+static Any source_of_spacer(Graphic* spacer) {
+    auto* source = make<SourceBuffer>(class_of(spacer)->name);
+    source->put_property(spacer, "height"_sym);
+    return source;
+}
+
+// The bullet that new paragraphs copy is not written: without it they get the marker that the canvas gives.
+static Any source_of_box(CanvasTextBox* self) {
+    auto* source = make<SourceBuffer>(class_of(self)->name);
+    source->maybe_put_properties(self, "width"_sym, "font-family"_sym, "font-size"_sym, "font-bold?"_sym,
+                                 "font-italic?"_sym, "color"_sym, "indent"_sym);
+    for (Graphic* child : self->each_child())
+        source->put(is_a<TextElement>(child) ? child->vorn_source() : source_of_spacer(child));
+    return source;
 }
 
 static void request_box_width(CanvasTextBox* self) {
@@ -148,11 +175,13 @@ void declare_canvas_text() {
         .method<&TextElement::copy_bullet, copy_bullet>("copy-bullet")
         .method<&TextElement::increase_indent, increase_indent>("increase-indent")
         .method<&TextElement::decrease_indent, decrease_indent>("decrease-indent")
-        .method<&TextElement::toggle_bullet, toggle_bullet>("toggle-bullet");
+        .method<&TextElement::toggle_bullet, toggle_bullet>("toggle-bullet")
+        .override<source_of_paragraph>("vorn-source");
     Class<"CanvasTextBox", CanvasTextBox, RectangularGraphic>()
         .init<init_box>()
         .override<request_box_width>("rectangular-request-width")
-        .override<stack_paragraphs>("rectangular-set-width");
+        .override<stack_paragraphs>("rectangular-set-width")
+        .override<source_of_box>("vorn-source");
 }
 
 }  // namespace vorn

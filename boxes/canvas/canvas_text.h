@@ -5,7 +5,8 @@
 //         Frame
 //         TextElement      CanvasRasterText
 //
-// Return starts a new paragraph, and deleting at the start of one takes it away.
+// Return starts a new paragraph, and deleting at the start of one takes it away. A box's source lists its
+// paragraphs, each with its bullet, indent and text, and its spacers, each with its height.
 #pragma once
 
 #include "boxes/text/raster_box.h"
@@ -15,14 +16,14 @@ namespace vorn {
 
 // Takes the keyboard as soon as it is in a window.
 struct CanvasRasterText : EditableRasterText {
-    INIT();
+    INIT(Key<Text*, "itext">);
     METHOD(remove, void());  // with its whole paragraph, unless that is the only one
 };
 
 struct TextElement : IndentedBox {
     int has_bullet;
 
-    INIT(Graphic* bullet, int indent);
+    INIT(Graphic* bullet, int indent, Key<Text*, "itext">);
     METHOD(copy_bullet, Graphic*());  // null if it has none
     METHOD(increase_indent, void(int pixels));
     METHOD(decrease_indent, void(int pixels));

@@ -1,5 +1,6 @@
 #include "boxes/canvas/drawing_tools.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "boxes/canvas/canvas_text.h"
@@ -69,12 +70,21 @@ Graphic* instantiate_line_body(EditCanvas* canvas, Graphic* surface, int dx, int
     return make<Line>("width"_key = dx, "height"_key = dy, "color"_key = canvas->draw_color);
 }
 
+// A click gives no width to wrap the text in, so its box reaches to the canvas's right edge.
+static int width_of_new_text(EditCanvas* canvas, int dx) {
+    constexpr int least_width_after_click = 100;
+    if (dx != 0) return std::abs(dx);
+    const int room = canvas->get_property("width"_sym).as<int>() - canvas->startx;
+    return std::max(room, least_width_after_click);
+}
+
 Graphic* instantiate_text_body(EditCanvas* canvas, Graphic* surface, int dx, int) {
     toggle_rectangle_outline(canvas, surface);
-    return make<CanvasTextBox>("width"_key = std::abs(dx), "font-family"_key = canvas->font_family,
-                               "font-bold?"_key = canvas->font_bold, "font-italic?"_key = canvas->font_italic,
-                               "font-size"_key = canvas->font_size, "color"_key = canvas->draw_color,
-                               "bullet"_key = canvas->bullet, "indent"_key = canvas->indent);
+    return make<CanvasTextBox>("width"_key = width_of_new_text(canvas, dx),
+                               "font-family"_key = canvas->font_family, "font-bold?"_key = canvas->font_bold,
+                               "font-italic?"_key = canvas->font_italic, "font-size"_key = canvas->font_size,
+                               "color"_key = canvas->draw_color, "bullet"_key = canvas->bullet,
+                               "indent"_key = canvas->indent);
 }
 
 Graphic* instantiate_embedded_body(EditCanvas* canvas, Graphic* surface, int dx, int dy) {

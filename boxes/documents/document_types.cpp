@@ -1,6 +1,7 @@
 #include "boxes/documents/document_types.h"
 
 #include "boxes/browser/browser.h"
+#include "boxes/browser/page_source.h"
 #include "boxes/core/image.h"
 #include "boxes/documents/document.h"
 #include "boxes/documents/origin_check.h"
@@ -35,14 +36,15 @@ Any register_document_type_body(Symbol* content_type, DocumentReader* reader) {
 
 // Vorn source
 
-// A handler's error is no fault of the page. Only a request to reload is meant for the load.
+// A handler's error is no fault of the page. Only a request to reload, or a new page, is meant for the load.
 bool yield_during_load(Browser* browser) {
-    BrowserContext* page = browser->context;
+    BrowserContext* page = browser ? browser->context : nullptr;
     try_catch([] { placing_errors_by(nullptr, [] { HDispatchWaitingEvents(); }); },
               [](Any thrown) {
-                  if (!thrown.is<Exception*>() || thrown == reload_exception) throw_value(thrown);
+                  if (!thrown.is<Exception*>() || thrown == reload_exception || thrown == page_left)
+                      throw_value(thrown);
               });
-    return browser->context == page;
+    return !browser || browser->context == page;
 }
 
 // Each yield lays the whole page out, so they come ever more rarely.
@@ -108,14 +110,32 @@ static Vector* elaborate_whole(File* origin, Form* form) {
     return pieces;
 }
 
+static Vector* pieces_of(const Opened<Form>& opened, Form* form) {
+    if (!may_run_code_from(opened.origin)) return vector_of(as_plain_text(form));
+    return elaborate_whole(opened.origin, form);
+}
+
 Vector* file_graphic_body(File* file) {
     const Opened<Form> opened = vorn_open_with_origin(file);
-    return try_finally(
-        [&] {
-            if (!may_run_code_from(opened.origin)) return vector_of(as_plain_text(opened.stream));
-            return elaborate_whole(opened.origin, opened.stream);
-        },
-        [&] { opened.stream->Close(); });
+    return try_finally([&] { return pieces_of(opened, opened.stream); }, [&] { opened.stream->Close(); });
+}
+
+// The reason is found while the port is open, for a closed one no longer knows its length.
+Vector* file_graphic_with_turns(File* file, Browser* browser) {
+    auto* source = make<PageSource>(browser, nullptr);
+    Vector* pieces = nullptr;
+    Text* reason = nullptr;
+    with_turns(source, [&] {
+        const Opened<Form> opened = vorn_open_with_origin(file);
+        read_through(source, opened.stream, opened.stream->source);
+        const auto read = [&] {
+            pieces = pieces_of(opened, source);
+            if (source->is_cut) reason = why_cut(source);
+        };
+        try_finally(read, [&] { opened.stream->Close(); });
+    });
+    if (reason) fail("The answer was not read whole, ", reason, ".");
+    return pieces;
 }
 
 // The choice of a reader

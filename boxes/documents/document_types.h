@@ -24,6 +24,8 @@ PROCEDURE(document_graphic, void(File* origin, Form* form, Browser* browser));
 
 // The pieces of a Vorn file, outside any browser.
 PROCEDURE(file_graphic, Vector*(File* file));
+// The same, with turns for the browser's windows while it waits, and no longer than a page may be.
+Vector* file_graphic_with_turns(File* file, Browser* browser);
 
 // For a reader to call now and then, so that the windows stay alive. Answers false if the user has gone on to
 // another page meanwhile; the reader must then stop.

@@ -75,6 +75,11 @@ Symbol* read_symbol_value_body(InputPort* port) {
     return read_equal_sign(port) ? to_symbol(internal_read_string_value(port)->view()) : nullptr;
 }
 
+Symbol* read_keyword_value(InputPort* port) {
+    if (!read_equal_sign(port)) return nullptr;
+    return to_symbol(lower_cased(internal_read_string_value(port)->view()));
+}
+
 int read_integer_body(InputPort* digits, int radix) {
     int number = 0;
     for (int next = digits->ReadCh(); next != end_of_input; next = digits->ReadCh()) {

@@ -1,5 +1,7 @@
 #include "boxes/html/page.h"
 
+#include <string>
+
 #include "boxes/browser/browser.h"
 #include "boxes/documents/document.h"
 #include "boxes/documents/document_types.h"
@@ -7,8 +9,10 @@
 #include "boxes/text/raster_box.h"
 #include "boxes/text/raster_text.h"
 #include "boxes/text/verbatim.h"
+#include "elaborate/reader/file_forms.h"
 #include "kernel/access.h"
 #include "kernel/contexts.h"
+#include "kernel/network_port.h"
 #include "kernel/symbols.h"
 
 namespace vorn {
@@ -18,6 +22,11 @@ namespace vorn {
 constexpr int deepest_nesting = 250;
 
 static HtmlTag* find_tag(Symbol* name) { return html_tag_table->get(name).try_as<HtmlTag*>(); }
+
+bool begins_paragraph(Symbol* tag) {
+    HtmlTag* entry = find_tag(tag);
+    return entry && entry->proc && entry->close_paragraph;
+}
 
 Any parse_element(InputPort* port, HtmlState* state, Symbol* tag) {
     static thread_local int nesting = 0;
@@ -32,6 +41,45 @@ Any parse_element(InputPort* port, HtmlState* state, Symbol* tag) {
         return Any();
     }
     return with_value(nesting, nesting + 1, [=] { return (*entry->proc)(port, state); });
+}
+
+// A table's cells and rows, and a list's items, belong to the nearest table or list; nothing inside a table
+// ends what is outside it.
+static bool is_list(Symbol* element) { return is_one_of(element, "ul"_sym, "ol"_sym, "dl"_sym, "menu"_sym); }
+
+bool is_division_of(Symbol* element, Symbol* start_tag) {
+    if (element == "table"_sym) return is_one_of(start_tag, "tr"_sym, "td"_sym, "th"_sym);
+    return is_list(element) && is_one_of(start_tag, "li"_sym, "dt"_sym, "dd"_sym);
+}
+
+bool takes_end_tag(Symbol* element, Symbol* end_tag) {
+    if (element == end_tag) return true;
+    if (element == "table"_sym)
+        return is_one_of(end_tag, "tr"_sym, "td"_sym, "th"_sym, "thead"_sym, "tbody"_sym, "tfoot"_sym);
+    return is_list(element) && is_one_of(end_tag, "li"_sym, "dt"_sym, "dd"_sym);
+}
+
+static bool is_taken_further_out(HtmlState* state, const auto& takes) {
+    for (List* open = state->open_elements; open; open = open->rest) {
+        Symbol* element = open->first.as<Symbol*>();
+        if (open != state->open_elements && takes(element)) return true;
+        if (element == "table"_sym) return false;
+    }
+    return false;
+}
+
+bool leaves_for_outer(HtmlState* state, Symbol* end_tag) {
+    if (!is_taken_further_out(state, [=](Symbol* element) { return takes_end_tag(element, end_tag); }))
+        return false;
+    state->ending = end_tag;
+    return true;
+}
+
+bool divides_outer(HtmlState* state, Symbol* start_tag) {
+    if (!is_taken_further_out(state, [=](Symbol* element) { return is_division_of(element, start_tag); }))
+        return false;
+    state->dividing = start_tag;
+    return true;
 }
 
 void parse_pre_text_body(RasterBox* content, Text* text) {
@@ -56,10 +104,11 @@ void parse_tag_body_body(InputPort* port, HtmlState* state, RasterBox* content, 
 
 static void add_top_level_element(InputPort* port, HtmlState* state, Symbol* tag, Document* document) {
     if (tag == "body"_sym) return ignore_attributes(port);
-    if (HtmlTag* entry = find_tag(tag); entry && entry->proc && entry->close_paragraph)
-        document->add_elaborated_form(para_sep_token);
+    if (begins_paragraph(tag)) document->add_elaborated_form(para_sep_token);
     if (const Any element = parse_element(port, state, tag); !element.is_void())
         document->add_elaborated_form(element);
+    state->ending = nullptr;
+    state->dividing = nullptr;
 }
 
 // The windows get a turn after 20 pieces, 200, 2000 and so on: soon enough to show the top of a long page,
@@ -91,49 +140,80 @@ static void read_body_attributes(InputPort* port) {
     });
 }
 
-// A head needs no end tag: the body ends it too.
-static void skip_head(InputPort* port) {
-    while (skip_to_tag(port)) {
-        if (Symbol* ended = read_end_tag_if_next(port)) {
-            if (ended == "head"_sym) return;
-        } else if (read_tag(port) == "body"_sym) {
-            return read_body_attributes(port);
+// A charset given as such, or in a Content-Type.
+static void read_meta(InputPort* port) {
+    read_attributes(port, [=](Symbol* name) {
+        if (!is_one_of(name, "charset"_sym, "content"_sym)) return false;
+        Text* value = read_string_value(port);
+        if (!value) return true;
+        std::string_view charset = value->view();
+        if (name == "content"_sym) {
+            constexpr std::string_view parameter = "charset=";
+            const std::size_t found = lower_cased(charset).find(parameter);
+            if (found == std::string::npos) return true;
+            charset = charset.substr(found + parameter.size());
+            charset = charset.substr(0, charset.find_first_of("; \"'"));
         }
-    }
+        declare_page_charset(charset);
+        return true;
+    });
 }
 
-// Answers the first tag that belongs to the page proper.
+// Answers whether the tag belongs in a head, and reads it whole if it does. Any other tag begins the body,
+// and ends a head that has no end tag.
+static bool read_head_element(InputPort* port, Symbol* tag) {
+    if (tag == "meta"_sym) {
+        read_meta(port);
+    } else if (is_one_of(tag, "title"_sym, "style"_sym, "script"_sym)) {
+        ignore_attributes(port);
+        skip_tag_body(port, tag);
+    } else if (is_one_of(tag, "html"_sym, "?xml"_sym, "head"_sym, "link"_sym, "base"_sym, "noscript"_sym)) {
+        ignore_attributes(port);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Answers the first tag that belongs to the page proper. Text before it shows, and end tags change nothing.
 static Symbol* read_prologue(InputPort* port, Document* document) {
     while (true) {
         read_running_text(port, [=](Text* text) {
             if (!all_whitespace(text)) document->add_elaborated_form(make<RasterText>(text));
         });
+        if (read_end_tag_if_next(port)) continue;
         Symbol* tag = read_tag(port);
-        if (tag == "body"_sym) {
+        if (tag == "body"_sym)
             read_body_attributes(port);
-        } else if (is_one_of(tag, "html"_sym, "?xml"_sym)) {
-            ignore_attributes(port);
-        } else if (tag == "head"_sym) {
-            ignore_attributes(port);
-            skip_head(port);
-        } else if (tag == "title"_sym) {
-            ignore_attributes(port);
-            skip_tag_body(port, tag);
-        } else {
+        else if (!read_head_element(port, tag))
             return tag;
-        }
     }
+}
+
+// A page from a server comes through forms over the reply.
+static Symbol* charset_of_reply(InputPort* port) {
+    while (auto* form = try_cast<HttpForm>(port)) port = form->in;
+    auto* reply = try_cast<NetworkPort>(port);
+    return reply ? reply->charset : nullptr;
 }
 
 void parse_html_body(InputPort* port, Browser* browser) {
     in_pre = false;
     set_working_directory(browser->context->wdir);
     browser->set_document(make<HtmlDocument>());
-    Symbol* first_tag = read_prologue(port, browser->cdoc);
-    parse_body(port, make<HtmlState>(), first_tag, browser->cdoc);
+    reading_a_page([=] {
+        if (Symbol* charset = charset_of_reply(port)) declare_page_charset(charset->view());
+        Symbol* first_tag = read_prologue(port, browser->cdoc);
+        parse_body(port, make<HtmlState>(), first_tag, browser->cdoc);
+    });
 }
 
-static void init_state(HtmlState* self) { self->top_level_header = 0; }
+static void init_state(HtmlState* self) {
+    self->top_level_header = 0;
+    self->open_elements = nullptr;
+    self->ending = nullptr;
+    self->dividing = nullptr;
+}
 
 static void init_tag(HtmlTag* self, Proc<TagHandler>* proc, int close_paragraph) {
     self->proc = proc;
@@ -145,6 +225,9 @@ void declare_html_page() {
         .field("top-level-header", &HtmlState::top_level_header)
         .field("table-number-stack", &HtmlState::table_number_stack)
         .field("table-element-number-stack", &HtmlState::table_element_number_stack)
+        .field("open-elements", &HtmlState::open_elements)
+        .field("ending", &HtmlState::ending)
+        .field("dividing", &HtmlState::dividing)
         .init<init_state>();
     Class<"html-tag", HtmlTag>()
         .field("proc", &HtmlTag::proc)

@@ -1,10 +1,13 @@
 // From an HTML page to a document.
 //
 // Every tag that the reader knows has a handler, which reads the tag's attributes and its content and answers
-// a graphic or null. Any end tag closes the innermost element, whatever its name.
+// a graphic or null. An end tag ends the element that it names, and every element that is open inside that
+// one; the end tag of an element that is not open changes nothing. A table bounds what its cells can end:
+// nothing outside it. The start of a cell, a row or a list's item ends what is open in the one before it.
 #pragma once
 
 #include "boxes/html/tokenizer.h"
+#include "kernel/access.h"
 #include "kernel/port.h"
 
 namespace vorn {
@@ -18,9 +21,22 @@ struct HtmlState : Object {
     int top_level_header;  // 1 or 2, once a heading has shown whether h1 or h2 makes the page's sections
     List* table_number_stack;
     List* table_element_number_stack;
+    List* open_elements;  // the names of the elements being read, innermost first
+    // A tag that ends or divides an element further out, on its way there: every element that it passes ends.
+    Symbol* ending;    // an end tag, read whole
+    Symbol* dividing;  // the start of a cell, a row or an item, whose attributes are still to be read
 
     INIT();
 };
+
+// Whether a tag is one that the element being read leaves to an element further out, which it then has to
+// end. Such a tag is kept in `ending` or `dividing` on its way out.
+bool leaves_for_outer(HtmlState* state, Symbol* end_tag);
+bool divides_outer(HtmlState* state, Symbol* start_tag);
+
+// Whether a tag that is on its way out ends or divides the element of that name, which takes it then.
+bool takes_end_tag(Symbol* element, Symbol* end_tag);
+bool is_division_of(Symbol* element, Symbol* start_tag);
 
 using TagHandler = Graphic*(InputPort* port, HtmlState* state);
 
@@ -43,16 +59,37 @@ PROCEDURE(init_html_tags, void());
 // Reads an element whose name has been read. Answers its graphic, the paragraph separator, or void.
 Any parse_element(InputPort* port, HtmlState* state, Symbol* tag);
 
-// Reads up to and including the next end tag, and hands over each text and each element on the way.
+// Whether the tag's element is a block, which begins a paragraph after what comes before it, at the top level
+// and inside another element alike.
+bool begins_paragraph(Symbol* tag);
+
+// Reads up to and including the element's end tag, or what else ends it, and hands over each text and each
+// element on the way.
 void read_content(InputPort* port, HtmlState* state, Symbol* tag, const auto& take) {
+    state->open_elements = cons(tag, state->open_elements);
+    bool is_empty = true;
+    const auto take_piece = [&](Any piece) {
+        is_empty = false;
+        take(piece);
+    };
     while (true) {
-        read_running_text(port, take);
-        if (port->PeekCh() == end_of_input) return;
-        if (port->PeekCh() == '/') break;
-        if (const Any element = parse_element(port, state, read_tag(port)); !element.is_void()) take(element);
+        read_running_text(port, take_piece);
+        if (port->PeekCh() == end_of_input) break;
+        if (Symbol* ended = read_end_tag_if_next(port)) {
+            if (ended == tag || leaves_for_outer(state, ended)) break;
+            continue;
+        }
+        Symbol* started = read_tag(port);
+        if (divides_outer(state, started)) break;
+        if (!is_empty && begins_paragraph(started)) take(Any(para_sep_token));
+        if (const Any element = parse_element(port, state, started); !element.is_void()) take_piece(element);
+        if (state->ending == tag) {
+            state->ending = nullptr;
+            break;
+        }
+        if (state->ending || state->dividing) break;
     }
-    port->ReadCh();
-    read_close_tag(port, tag);
+    state->open_elements = state->open_elements->rest;
 }
 
 }  // namespace vorn

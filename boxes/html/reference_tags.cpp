@@ -60,11 +60,6 @@ static Graphic* parse_anchor(InputPort* port, HtmlState* state) {
     return anchor;
 }
 
-static Graphic* parse_form(InputPort* port, HtmlState*) {
-    skip_tag_body(port, "form"_sym);
-    return nullptr;
-}
-
 static Graphic* parse_nothing(InputPort* port, HtmlState*) {
     ignore_attributes(port);
     return nullptr;
@@ -73,7 +68,6 @@ static Graphic* parse_nothing(InputPort* port, HtmlState*) {
 void declare_html_reference_tags() {
     define_tag_handler<parse_image>("parse-image", {"img"_sym});
     define_tag_handler<parse_anchor>("parse-anchor", {"a"_sym});
-    define_tag_handler<parse_form>("parse-form", {"form"_sym}, Flow::block);
     define_tag_handler<parse_nothing>("parse-link", {"link"_sym});
     define_tag_handler<parse_nothing>("parse-fnord", {"fnord"_sym});
     define_tag_handler<parse_nothing>("parse-base", {"base"_sym});

@@ -32,19 +32,36 @@ Graphic* dump_table_data_body(Buffer* pieces) {
     return result;
 }
 
-// Collects pieces up to the element's own end tag. `divide` sees each start tag first, and answers whether it
-// has read it.
+// Collects pieces up to the element's own end tag, or what else ends it. `divide` sees each start tag first,
+// and answers whether it has read it: so the table or list takes its cells, rows or items, also those that
+// end an element inside the one before.
 static void read_divided(InputPort* port, HtmlState* state, Symbol* element, Buffer* pieces,
                          const auto& divide) {
+    state->open_elements = cons(element, state->open_elements);
     while (true) {
         read_running_text(port, [=](Text* text) { pieces->put(text); });
-        if (port->PeekCh() == end_of_input) return;
+        if (port->PeekCh() == end_of_input) break;
         if (Symbol* ended = read_end_tag_if_next(port)) {
-            if (ended == element) return;
-        } else if (Symbol* tag = read_tag(port); !divide(tag)) {
-            if (const Any piece = parse_element(port, state, tag); !piece.is_void()) pieces->put(piece);
+            if (ended == element || (!takes_end_tag(element, ended) && leaves_for_outer(state, ended))) break;
+            continue;
+        }
+        Symbol* tag = read_tag(port);
+        if (divide(tag)) continue;
+        if (divides_outer(state, tag)) break;
+        if (pieces->len > 0 && begins_paragraph(tag)) pieces->put(para_sep_token);
+        if (const Any piece = parse_element(port, state, tag); !piece.is_void()) pieces->put(piece);
+        if (Symbol* ended = state->ending) {
+            if (!takes_end_tag(element, ended)) break;
+            state->ending = nullptr;
+            if (ended == element) break;
+        }
+        if (Symbol* started = state->dividing) {
+            if (!is_division_of(element, started)) break;
+            state->dividing = nullptr;
+            divide(started);
         }
     }
+    state->open_elements = state->open_elements->rest;
 }
 
 static bool read_has_border(InputPort* port) {
@@ -77,12 +94,19 @@ struct TableReader {
         table->add_object(cell, row, column, "hspan"_key = 1, "vspan"_key = 1);
     }
 
+    // HTML's names for where a cell stands in its row, in any case; any other leaves the cell as it is.
+    static Symbol* vertical_alignment(Symbol* value) {
+        if (is_one_of(value, "top"_sym, "baseline"_sym)) return "top"_sym;
+        if (is_one_of(value, "middle"_sym, "center"_sym)) return "center"_sym;
+        return value == "bottom"_sym ? value : nullptr;
+    }
+
     void start_row() {
         ++row;
         column = -1;
         valign = nullptr;
         read_attributes(port, [&](Symbol* name) {
-            if (name == "valign"_sym) valign = read_symbol_value(port);
+            if (name == "valign"_sym) valign = vertical_alignment(read_keyword_value(port));
             return name == "valign"_sym;
         });
     }

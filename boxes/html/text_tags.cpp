@@ -78,6 +78,24 @@ static Graphic* parse_font(InputPort* port, HtmlState* state) {
     return content;
 }
 
+// A block of the page: its content begins a line and ends one.
+template <Name tag>
+static Graphic* parse_division(InputPort* port, HtmlState* state) {
+    ignore_attributes(port);
+    auto* content = make<RasterBox>(br());
+    parse_tag_body(port, state, content, operator""_sym<tag>());
+    content->append_object(br());
+    return content;
+}
+
+// What a browser runs or applies, and does not show.
+template <Name tag>
+static Graphic* parse_unshown(InputPort* port, HtmlState*) {
+    ignore_attributes(port);
+    skip_tag_body(port, operator""_sym<tag>());
+    return nullptr;
+}
+
 static Graphic* parse_br(InputPort* port, HtmlState*) {
     ignore_attributes(port);
     return br();
@@ -159,7 +177,20 @@ static Graphic* parse_h6(InputPort* port, HtmlState* state) {
 }
 
 void declare_html_text_tags() {
-    define_tag_handler<parse_unstyled<"center">>("parse-center", {"center"_sym}, Flow::block);
+    define_tag_handler<parse_division<"center">>("parse-center", {"center"_sym}, Flow::block);
+    define_tag_handler<parse_division<"div">>("parse-div", {"div"_sym});
+    define_tag_handler<parse_division<"section">>("parse-section", {"section"_sym});
+    define_tag_handler<parse_division<"article">>("parse-article", {"article"_sym});
+    define_tag_handler<parse_division<"header">>("parse-header", {"header"_sym});
+    define_tag_handler<parse_division<"footer">>("parse-footer", {"footer"_sym});
+    define_tag_handler<parse_division<"nav">>("parse-nav", {"nav"_sym});
+    define_tag_handler<parse_division<"main">>("parse-main", {"main"_sym});
+    define_tag_handler<parse_division<"aside">>("parse-aside", {"aside"_sym});
+    define_tag_handler<parse_division<"figure">>("parse-figure", {"figure"_sym});
+    define_tag_handler<parse_division<"figcaption">>("parse-figcaption", {"figcaption"_sym});
+    define_tag_handler<parse_division<"form">>("parse-form", {"form"_sym}, Flow::block);
+    define_tag_handler<parse_unshown<"script">>("parse-script", {"script"_sym});
+    define_tag_handler<parse_unshown<"style">>("parse-style", {"style"_sym});
     define_tag_handler<parse_unstyled<"sub">>("parse-sub", {"sub"_sym});
     define_tag_handler<parse_unstyled<"sup">>("parse-sup", {"sup"_sym});
     define_tag_handler<parse_flagged<"nobr", "nobreak">>("parse-nobr", {"nobr"_sym});

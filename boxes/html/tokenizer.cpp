@@ -1,15 +1,28 @@
 #include "boxes/html/tokenizer.h"
 
 #include <algorithm>
+#include <string>
 
+#include "boxes/html/entity_names.h"
 #include "host/primitives.h"
 #include "kernel/printer.h"
 #include "kernel/string_buffer.h"
+#include "kernel/symbols.h"
 
 namespace vorn {
 
 static char lower_case(int character) {
     return static_cast<char>(character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character);
+}
+
+std::string lower_cased(std::string_view text) {
+    std::string lower(text);
+    for (char& character : lower) character = lower_case(character);
+    return lower;
+}
+
+static bool is_one_of_names(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::ranges::find(names, name) != names.end();
 }
 
 static char getc(InputPort* port) { return static_cast<char>(port->ReadCh()); }
@@ -73,59 +86,194 @@ Text* TextRun::take_text() {
 
 void TextRun::release() { release_string_buffer(head); }
 
-// A reference beyond Unicode only has to stay beyond it.
+// The debug output names what a page holds that the reader does not know, once for each name on a page. A
+// page's bytes reach the terminal only as printable ASCII, and the others by their codes.
+static Text* printable(std::string_view name) {
+    return build_text([=](StringBuffer* shown) {
+        static constexpr char hex_digits[] = "0123456789ABCDEF";
+        for (const char character : name) {
+            const auto code = static_cast<unsigned char>(character);
+            if (code >= ' ' && code < 0x7F && code != '\\') {
+                shown->append(character);
+                continue;
+            }
+            shown->append("\\x");
+            shown->append(hex_digits[code >> 4]);
+            shown->append(hex_digits[code & 0xF]);
+        }
+    });
+}
+
+static void report_once(const char* what, Symbol* name) {
+    for (Any reported : each(page_reading.reported))
+        if (reported == name) return;
+    if (page_reading.is_reading) page_reading.reported = cons(name, page_reading.reported);
+    output(what, printable(name->view()));
+}
+
+void declare_page_charset(std::string_view charset) {
+    if (!page_reading.is_reading || page_reading.encoding != PageEncoding::undeclared || charset.empty())
+        return;
+    const std::string lower = lower_cased(charset);
+    if (lower == "utf-8" || lower == "utf8") {
+        page_reading.encoding = PageEncoding::utf8;
+    } else if (is_one_of_names(lower, {"windows-1252", "cp1252", "iso-8859-1", "iso8859-1", "latin1", "l1",
+                                       "iso-8859-15", "us-ascii", "ascii"})) {
+        page_reading.encoding = PageEncoding::code_page;
+    } else {
+        page_reading.encoding = PageEncoding::foreign;
+    }
+}
+
+// A character that the code page lacks has one stand-in, but for the spaces, which are blanks, and the marks
+// that show nothing (a byte order mark, joiners, the marks of writing direction), which are nothing. Control
+// characters would only disturb the layout, so they are blanks; a soft hyphen is nothing, for lines are not
+// hyphenated.
+constexpr char stand_in = '?';
+constexpr int soft_hyphen = 0xAD;
+
+static bool is_space(int code_point) {
+    return (code_point >= 0x2000 && code_point <= 0x200A) || code_point == 0x202F || code_point == 0x205F ||
+           code_point == 0x3000;
+}
+
+static bool shows_nothing(int code_point) {
+    return code_point == soft_hyphen || (code_point >= 0x200B && code_point <= 0x200F) ||
+           (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2060 && code_point <= 0x2064) ||
+           code_point == 0xFEFF;
+}
+
+static bool is_control(int code_point) {
+    return code_point != '\t' && code_point != '\n' && code_point != '\r' &&
+           (code_point < ' ' || (code_point >= 0x7F && code_point <= 0x9F));
+}
+
+static void append_code_point(StringBuffer* text, int code_point) {
+    if (shows_nothing(code_point)) return;
+    if (is_control(code_point) || is_space(code_point)) return text->append(' ');
+    const int character = character_of_code_point(code_point);
+    text->append(character >= 0 ? static_cast<char>(character) : stand_in);
+}
+
+// A reference beyond Unicode only has to stay beyond it. The ";" that ends a reference is optional.
 static int read_code_point(InputPort* port, int radix) {
     constexpr int beyond_unicode = 0x110000;
     int code = 0;
-    for (int value; (value = digit(static_cast<char>(port->ReadCh()), radix)) >= 0;)
+    for (int value; (value = digit(static_cast<char>(port->PeekCh()), radix)) >= 0; port->ReadCh())
         code = std::min(code * radix + value, beyond_unicode);
+    if (port->PeekCh() == ';') port->ReadCh();
     return code;
 }
 
-// Control characters would only disturb the layout, so they stay blanks.
-static bool is_shown(int code_point) { return code_point >= ' ' && (code_point < 0x7F || code_point > 0x9F); }
+// References from 128 to 159 mean the characters that the code page has there, as HTML says.
+static void append_numbered(StringBuffer* text, int code) {
+    constexpr int middle_dot = 183;
+    if (code == middle_dot) return text->append('.');
+    if (code >= 0x80 && code <= 0x9F && character_of_code_point(code) != code)
+        return text->append(static_cast<char>(code));
+    if (code == 0 || code > 0x10FFFF || is_control(code)) {
+        report_once("Numeric entity ", to_symbol(std::to_string(code)));
+        return text->append(' ');
+    }
+    append_code_point(text, code);
+}
+
+static bool is_hex_mark(int character) { return character == 'x' || character == 'X'; }
 
 char read_numeric_entity_body(InputPort* port) {
-    constexpr int middle_dot = 183;
-    const bool is_hex = port->PeekCh() == 'x' || port->PeekCh() == 'X';
+    const bool is_hex = is_hex_mark(port->PeekCh());
     if (is_hex) port->ReadCh();
-    const int code = read_code_point(port, is_hex ? 16 : 10);
-    if (code == middle_dot) return '.';
-    if (const int character = character_of_code_point(code); character >= 0 && is_shown(code))
-        return static_cast<char>(character);
-    output("Numeric entity ", code);
-    return ' ';
+    return with_string_buffer([=](StringBuffer* character) {
+        append_numbered(character, read_code_point(port, is_hex ? 16 : 10));
+        return character->len > 0 ? character->view()[0] : ' ';
+    });
 }
 
-static char character_named(std::string_view name) {
-    static constexpr std::pair<std::string_view, char> entities[] = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"copy", '@'}, {"nbsp", ' '}};
-    for (const auto& [known, character] : entities)
-        if (name == known) return character;
-    output("Symbolic entity ", make_text(name));
-    return ' ';
+// After "&#": without a digit, what was read stays as it was written.
+static void read_numbered_reference(InputPort* port, StringBuffer* text) {
+    port->ReadCh();
+    const int mark = is_hex_mark(port->PeekCh()) ? port->ReadCh() : 0;
+    if (digit(static_cast<char>(port->PeekCh()), mark ? 16 : 10) < 0) {
+        text->append("&#");
+        if (mark) text->append(static_cast<char>(mark));
+        return;
+    }
+    append_numbered(text, read_code_point(port, mark ? 16 : 10));
 }
 
-// No name is as long as the smallest buffer: an "&" before so many letters was none, and what follows them is
-// read as text.
+static bool is_letter_or_digit(int character) {
+    return character != end_of_input && digit(static_cast<char>(character), 36) >= 0;
+}
+
+// A name needs its ";". The reader has always known these six in any case.
+static int code_point_of_reference(std::string_view name) {
+    if (const int code_point = code_point_named(name); code_point >= 0) return code_point;
+    const std::string lower = lower_cased(name);
+    return is_one_of_names(lower, {"amp", "lt", "gt", "quot", "copy", "nbsp"}) ? code_point_named(lower) : -1;
+}
+
+// An "&" that begins no reference, and a name that HTML does not give, stay as they were written; only the
+// ";" of a reference is read with it.
 void read_symbolic_entity_body(InputPort* port, StringBuffer* text) {
+    constexpr int longest_name = 32;
     with_string_buffer([=](StringBuffer* name) {
-        int next = port->ReadCh();
-        for (; next != ';' && next != ' ' && next != end_of_input; next = port->ReadCh()) {
-            name->append(lower_case(next));
-            if (name->len == min_string_buffer_size) break;
+        while (is_letter_or_digit(port->PeekCh()) && name->len < longest_name)
+            name->append(static_cast<char>(port->ReadCh()));
+        const bool is_ended = port->PeekCh() == ';';
+        const int code_point = is_ended ? code_point_of_reference(name->view()) : -1;
+        if (code_point >= 0) {
+            port->ReadCh();
+            return append_code_point(text, code_point);
         }
-        if (next == ';') return text->append(character_named(name->view()));
+        if (is_ended && name->len > 0) report_once("Symbolic entity ", name->convert_to_symbol());
         text->append('&');
         text->append(name->view());
-        if (next == ' ') text->append(' ');
     });
 }
 
 static void read_entity(InputPort* port, StringBuffer* text) {
-    if (port->PeekCh() != '#') return read_symbolic_entity(port, text);
-    port->ReadCh();
-    text->append(read_numeric_entity(port));
+    if (port->PeekCh() == '#') return read_numbered_reference(port, text);
+    read_symbolic_entity(port, text);
+}
+
+// Until the page says how it is written, a run of bytes that reads as UTF-8 is one character, and any other
+// byte is the code page's. The second byte of a run rules out the runs that UTF-8 forbids: the long ways of
+// writing a short code, the surrogates, and what is beyond Unicode.
+static bool may_be_second(int lead, int next) {
+    if (next < 0x80 || next > 0xBF) return false;
+    if (lead == 0xE0) return next >= 0xA0;
+    if (lead == 0xED) return next <= 0x9F;
+    if (lead == 0xF0) return next >= 0x90;
+    if (lead == 0xF4) return next <= 0x8F;
+    return true;
+}
+
+static void append_page_character(int lead, InputPort* port, StringBuffer* text) {
+    const PageEncoding encoding = page_reading.encoding;
+    if (encoding == PageEncoding::code_page) return text->append(static_cast<char>(lead));
+    if (encoding == PageEncoding::foreign) return text->append(stand_in);
+    const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 1;
+    char run[4] = {static_cast<char>(lead)};
+    int code_point = lead & (0x7F >> length);
+    int read = 1;
+    for (; read < length; ++read) {
+        const int next = port->PeekCh();
+        if (read == 1 ? !may_be_second(lead, next) : next < 0x80 || next > 0xBF) break;
+        run[read] = static_cast<char>(port->ReadCh());
+        code_point = code_point << 6 | (next & 0x3F);
+    }
+    if (length > 1 && read == length) return append_code_point(text, code_point);
+    if (encoding == PageEncoding::utf8) return text->append(stand_in);
+    text->append(std::string_view(run, read));
+}
+
+// Only these begin markup after a "<"; any other "<" is text, as in "a < b".
+static bool begins_markup(int character) {
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+           character == '/' || character == '!' || character == '?';
 }
 
 // Room is left for the longest that an entity can add. A piece ends after white space where one comes near
@@ -142,9 +290,11 @@ Text* read_piece_of_text(InputPort* port, bool& goes_on) {
         while (!(goes_on = is_full_piece(text))) {
             const int next = port->ReadCh();
             if (next == end_of_input) break;
-            if (next == '&' && port->PeekCh() != ' ')
+            if (next == '&')
                 read_entity(port, text);
-            else if (next != '<')
+            else if (next >= 0x80)
+                append_page_character(next, port, text);
+            else if (next != '<' || !begins_markup(port->PeekCh()))
                 text->append(static_cast<char>(next));
             else if (port->PeekCh() == '!')
                 skip_comment(port);
@@ -206,7 +356,7 @@ void skip_tag_body_body(InputPort* port, Symbol* tag) {
 }
 
 Graphic* parse_unknown_tag_body(InputPort* port, Symbol* tag) {
-    output("unkown tag ", tag);
+    report_once("unkown tag ", tag);
     ignore_attributes(port);
     return nullptr;
 }

@@ -4,6 +4,8 @@
 // ends every loop.
 #pragma once
 
+#include <string>
+
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -12,6 +14,34 @@ struct FColor;
 struct Graphic;
 struct InputPort;
 struct StringBuffer;
+
+// How the bytes of the page being read stand for characters: as UTF-8, as the code page's, or, for any other
+// charset that the page declares, not at all, so that each byte beyond ASCII is a stand-in. Until the page
+// says, a run of bytes that reads as UTF-8 is one character and any other byte the code page's.
+enum class PageEncoding : int { undeclared, utf8, code_page, foreign };
+
+// What the reading of one page keeps besides its handlers' state: the encoding, and the names that the debug
+// output has named already, each once on a page. Outside a page, as when a program calls the reader itself,
+// nothing is kept, and every name is named.
+struct PageReading {
+    PageEncoding encoding = PageEncoding::undeclared;
+    List* reported = nullptr;
+    bool is_reading = false;
+};
+inline PageReading page_reading;
+
+// Reads a page. A page can start to load while another is read, and that one then goes on as it was.
+template <class Read>
+void reading_a_page(const Read& read) {
+    with_value(page_reading, PageReading{.is_reading = true}, read);
+}
+
+// Takes a charset that the page declares, in any case. The first holds: that of the reply's Content-Type, or
+// else that of the page's first <meta> that names one.
+void declare_page_charset(std::string_view charset);
+
+// Names and values that HTML writes in either case: A to Z become a to z.
+std::string lower_cased(std::string_view text);
 
 PROCEDURE(BadHTML, Any(Rest parts));
 PROCEDURE(all_whitespace, int(Text* text));
@@ -61,6 +91,7 @@ PROCEDURE(really_read_integer_value, int(InputPort* port));
 PROCEDURE(read_unknown_string_value, void(InputPort* port));
 PROCEDURE(read_string_value, Text*(InputPort* port));
 PROCEDURE(read_symbol_value, Symbol*(InputPort* port));
+Symbol* read_keyword_value(InputPort* port);  // for values that HTML writes in either case: lower-cased
 PROCEDURE(read_integer_value, int(InputPort* port));
 PROCEDURE(read_font_value, Values<int, int>(InputPort* port));  // the size, and whether it is relative
 PROCEDURE(read_color_value, FColor*(InputPort* port));

@@ -51,13 +51,22 @@ static void key_focus_out(TextField* self, WindowEvent* event) {
     self->editor->key_focus_out.of<EditableText>(event);
 }
 
+// The ring of an input box holds text fields, which take the keyboard themselves, and text boxes, whose text
+// takes it.
+static void take_tab_focus(Graphic* next) {
+    if (auto* box = try_cast<TextBox>(next))
+        box->set_focus();
+    else
+        request_key_focus(next);
+}
+
 static void key_press(TextField* self, KeyEvent* event) {
     if (event->key == '\r') {
         clear_key_focus(self);
         self->widget->commit();
-    } else if (auto* next = self->get_property_local("tab-to"_sym).try_as<TextField*>();
+    } else if (auto* next = self->get_property_local("tab-to"_sym).try_as<Graphic*>();
                next && event->key == '\t') {
-        request_key_focus(next);
+        take_tab_focus(next);
     } else {
         self->editor->key_press.of<EditableText>(event);
     }
@@ -87,6 +96,10 @@ static void set_focus(TextBox* self) {
 }
 
 static void press_beside_text(TextBox* self, PointerEvent*) { self->set_focus(); }
+
+static void join_tab_ring(TextBox* self) {
+    if (auto* box = self->property<InputBox*>("input-box"_sym)) box->add_tab_field(self);
+}
 static Any get_box_value(TextBox* self) { return self->rt->text->get_text(); }
 
 void declare_text_fields() {
@@ -113,6 +126,7 @@ void declare_text_fields() {
         .init<init_box>()
         .method<&TextBox::set_focus, set_focus>("set-focus")
         .method<&TextBox::get_value, get_box_value>("get-value")
+        .override<join_tab_ring>("on-root-connection")
         .override<press_beside_text>("pointer-press");
 }
 

@@ -8,8 +8,8 @@
 
 namespace vorn {
 
-// One line, whose size does not follow its text. Return commits it, and Tab moves on to the field in its
-// property `tab-to`.
+// One line, whose size does not follow its text. Return commits it, and Tab moves on to the field or text box
+// in its property `tab-to`.
 struct TextField : EditVerbatim {
     Action* thunk;
     Text* initial_value;
@@ -18,7 +18,7 @@ struct TextField : EditVerbatim {
     INIT(Key<Action*, "action">, Key<int, "size">, Key<Text*, "value">, Rest);
 };
 
-// A frame around text that flows as a paragraph.
+// A frame around text that flows as a paragraph. In an input box it joins the ring that Tab follows.
 struct TextBox : Frame {
     EditableRasterText* rt;
     Action* thunk;  // kept for its owner; the box never calls it

@@ -1,5 +1,6 @@
 #include "boxes/tools/doc_search.h"
 
+#include "boxes/browser/browser.h"
 #include "boxes/core/sort.h"
 #include "boxes/documents/dialogue_forms.h"
 #include "boxes/documents/document_types.h"
@@ -81,8 +82,8 @@ void doc_find_name_dialogue_body(ParentView parent) {
 // Searches on the server
 
 Graphic* filebox_from_vorn_server_body(Text* path, View* waiting_view) {
-    return results_page(
-        under_watch_cursor(waiting_view, [=] { return file_graphic(xresolve_filename(path)); }));
+    return results_page(under_watch_cursor(
+        waiting_view, [=] { return file_graphic_with_turns(xresolve_filename(path), the_browser.get()); }));
 }
 
 // The server evaluates the path, so the text is written as a literal that nothing in it can end.

@@ -16,6 +16,7 @@
 #include "elaborate/nodes/node.h"
 #include "elaborate/toplevel/backtrace.h"
 #include "elaborate/x86/debug_info.h"
+#include "host/timers.h"
 #include "kernel/contexts.h"
 #include "kernel/format.h"
 #include "kernel/hooks.h"
@@ -192,14 +193,14 @@ static Graphic* scrolled(Verbatim* message, int width, int height, FFont* font) 
 // beyond the screen. So whatever is wider than that window is wrapped, and whatever is taller than two
 // thirds of it, which is as tall as a dialog can be and still start inside it, scrolls; the console then has
 // the whole message.
-View* fitting_dialog(Verbatim* message, View* under, View* (*make_dialog)(Graphic* message)) {
+FittedDialog fitting_dialog(Verbatim* message, View* under, View* (*make_dialog)(Graphic* message)) {
     constexpr int side_without_browser = 600;
     View* dialog = make_dialog(message);
     const int widest = under ? under->graphic_get_width() : side_without_browser;
     const int tallest = (under ? under->graphic_get_height() : side_without_browser) * 2 / 3;
     const auto excess_width = [&] { return dialog->graphic_get_width() - widest; };
     const auto fits = [&] { return excess_width() <= 0 && dialog->graphic_get_height() <= tallest; };
-    if (fits()) return dialog;
+    if (fits()) return {dialog, false};
 
     const int around_width = dialog->graphic_get_width() - message->graphic_get_width();
     const int around_height = dialog->graphic_get_height() - message->graphic_get_height();
@@ -207,23 +208,27 @@ View* fitting_dialog(Verbatim* message, View* under, View* (*make_dialog)(Graphi
     const int width = std::max(widest - around_width, side_without_browser / 2);
     dialog->discard();
     dialog = make_dialog(wrapped(message, width, font));
-    if (fits()) return dialog;
+    if (fits()) return {dialog, false};
 
     dialog->discard();
-    if (console) {
-        write_on_console(characters(message));
-        write_on_console("\n");
-    }
     const int height = std::max(tallest - around_height, side_without_browser / 4);
     dialog = make_dialog(scrolled(message, width, height, font));
     const int excess = excess_width();
-    if (excess <= 0) return dialog;
+    if (excess <= 0) return {dialog, true};
     dialog->discard();
-    return make_dialog(scrolled(message, width - excess, height, font));
+    return {make_dialog(scrolled(message, width - excess, height, font)), true};
+}
+
+void write_whole_on_console(Verbatim* message) {
+    if (!console) return;
+    write_on_console(characters(message));
+    write_on_console("\n");
 }
 
 static Symbol* run_dialog(Verbatim* message) {
-    View* dialog = fitting_dialog(message, browser_view(), make_dialog);
+    const FittedDialog fitted = fitting_dialog(message, browser_view(), make_dialog);
+    if (fitted.is_scrolled) write_whole_on_console(message);
+    View* dialog = fitted.dialog;
     dialog->set_caption("Vorn Error"_text);
     dialog->show();
     return try_finally([=] { return wait_for_answer(dialog); }, [=] { dialog->destroy(); });
@@ -281,11 +286,9 @@ static void report_thread_termination(Any thrown) {
     if (thrown != unknown_exception) report.clear();
     if (!report.empty() && report.back() != '\n') report += '\n';
     Text* message = format_text("~aThread terminated with exception ~a", make_text(report), thrown);
-    // A timer that is due at once would run on this thread.
-    set_timer(closure([=](Any) {
-                  if (!inspector->showing_error) show_error(make<Verbatim>(message));
-              }),
-              1);
+    run_on_windows_thread(closure([=] {
+        if (!inspector->showing_error) show_error(make<Verbatim>(message));
+    }));
 }
 
 void inspector_syntax_error_handler_body(Text* file, int line, Text* message) {

@@ -20,7 +20,14 @@ void show_unreported_error();
 
 // A dialog that make_dialog builds around the message, which it wraps and, if need be, scrolls so that the
 // dialog fits over the window under it, or over one of a usual size when there is none. The trials that did
-// not fit are discarded.
-View* fitting_dialog(Verbatim* message, View* under, View* (*make_dialog)(Graphic* message));
+// not fit are discarded, and nothing else is done: the caller decides what a scrolled message needs besides.
+struct FittedDialog {
+    View* dialog;
+    bool is_scrolled;  // and so shows only a part of the message at a time
+};
+FittedDialog fitting_dialog(Verbatim* message, View* under, View* (*make_dialog)(Graphic* message));
+
+// Where a scrolled dialog shows only part of a message, the console has the whole of it.
+void write_whole_on_console(Verbatim* message);
 
 }  // namespace vorn

@@ -22,9 +22,11 @@ static View* trial_dialog(Graphic* message) {
 
 // A long message would make the popup larger than the screen, so it is fitted as an error's is.
 void user_message_body(Text* message) {
-    View* fitted = fitting_dialog(make<Verbatim>(message), focus_view(), trial_dialog);
-    Graphic* box = fitted->children;
-    fitted->discard();
+    auto* text = make<Verbatim>(message);
+    const FittedDialog fitted = fitting_dialog(text, focus_view(), trial_dialog);
+    if (fitted.is_scrolled) write_whole_on_console(text);
+    Graphic* box = fitted.dialog->children;
+    fitted.dialog->discard();
     popup(box);
 }
 

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "boxes/widgets/action.h"
 #include "host/timers.h"
 #include "kernel/dynamic.h"
 
@@ -10,10 +9,10 @@ namespace vorn {
 
 static void show(DynamicBox* box, Graphic* shown) { box->current = box->add_object(shown, 0, 0); }
 
-// The graphic tree belongs to the thread that takes the events, which may be laying the box out or painting
-// it. So a change that another thread makes is computed there, where its errors belong, and the graphic that
-// it gives waits in the box for the events' thread to put it in place. Only the latest waits: each change
-// asks for a turn of its own, and whichever comes first shows the newest graphic.
+// The graphic tree belongs to the windows' thread, which may be laying the box out or painting it. So a
+// change that another thread makes is computed there, where its errors belong, and the graphic that it gives
+// waits in the box for the windows' thread to put it in place. Only the latest waits, and only the change
+// that finds none waiting asks for a turn, which shows the newest graphic.
 static void show_pending(DynamicBox* box) {
     if (Graphic* shown = std::atomic_ref(box->pending).exchange(nullptr)) show(box, shown);
 }
@@ -21,10 +20,9 @@ static void show_pending(DynamicBox* box) {
 // The old graphic gives way only once the new one is known, so a failing computation leaves it in place.
 static void refresh(DynamicBox* box) {
     Graphic* shown = child_from(box->dval->get_value());
-    if (is_event_thread()) return show(box, shown);
-    std::atomic_ref(box->pending).store(shown);
-    // A timer that is due at once would run on this thread.
-    set_timer(closure([=](Any) { show_pending(box); }), 1);
+    if (is_windows_thread()) return show(box, shown);
+    if (!std::atomic_ref(box->pending).exchange(shown))
+        run_on_windows_thread(closure([=] { show_pending(box); }));
 }
 
 static void init(DynamicBox* self, Dynamic* value, Rest rest) {

@@ -9,12 +9,11 @@ namespace vorn {
 static void init(InputBox* self) { self->Hbox::init("input-box"_key = self); }
 
 // A field is marked with its box, because a program may have rerouted the ring that would tell otherwise.
-static void add_tab_field(InputBox* self, Graphic* graphic) {
-    auto* field = cast<TextField>(graphic);
+static void add_tab_field(InputBox* self, Graphic* field) {
     if (field->get_property_local("tab-ring"_sym) == self) return;
     field->set_one_property("tab-ring"_sym, self);
 
-    TextField* last = std::exchange(self->tab_field, field);
+    Graphic* last = std::exchange(self->tab_field, field);
     field->set_one_property("tab-to"_sym, last ? last->get_property_local("tab-to"_sym) : field);
     if (last) last->set_one_property("tab-to"_sym, field);
 }

@@ -13,7 +13,8 @@ struct Button;
 struct TextField;
 
 struct InputBox : Hbox {
-    TextField* tab_field;  // the last of a ring that runs through the property `tab-to`
+    Graphic*
+        tab_field;  // the last of a ring of text fields and boxes that runs through the property `tab-to`
     InputWidget* entries;  // newest first
     Graphic* selected_field;
 

@@ -1,5 +1,6 @@
 #include "boxes/widgets/markers.h"
 
+#include "boxes/core/source_buffer.h"
 #include "gui/graphic_context.h"
 
 namespace vorn {
@@ -15,6 +16,9 @@ static void request_width(TextMarker* self) {
 static void set_width(TextMarker* self, int width) { self->ascent = width; }
 
 static void init_bullet(ListItemMarker* self) { self->TextMarker::init(); }
+
+// A bullet holds nothing of its own, so its class is all its source.
+static Any source_of_bullet(ListItemMarker* self) { return make<SourceBuffer>(class_of(self)->name); }
 
 static void draw_bullet(ListItemMarker* self, GraphicContext* gc) {
     const int near = self->width / 4;
@@ -42,7 +46,10 @@ void declare_markers() {
         .init<init_marker>()
         .override<request_width>("rectangular-request-width")
         .override<set_width>("rectangular-set-width");
-    Class<"ListItemMarker", ListItemMarker, TextMarker>().init<init_bullet>().override<draw_bullet>("draw");
+    Class<"ListItemMarker", ListItemMarker, TextMarker>()
+        .init<init_bullet>()
+        .override<draw_bullet>("draw")
+        .override<source_of_bullet>("vorn-source");
     Class<"DirExpandMarker", DirExpandMarker, TextMarker>()
         .field("state", &DirExpandMarker::state)
         .init<init_expander>()

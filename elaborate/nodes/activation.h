@@ -160,7 +160,8 @@ IN_LINE Outcome run_block(BlockNode* block, EnvFrame* enclosing, CState* control
 [[noreturn]] void no_value_returned(ClosureNode* procedure);
 
 // Runs a procedure whose parameters are bound and whose frame is on the chain, and takes the frame off. A
-// single result comes back converted to its type; several come back as they were returned, in a vector.
+// single result comes back converted to its type; several come back as they were returned, in a vector. Only
+// a return gives a value: running off the end gives void, or the error if that will not do.
 IN_LINE Any finish_call(ClosureNode* procedure, EnvFrame* frame, CState* control) {
     Any value;
     const Outcome outcome = run_block(procedure->body, frame, control, value);
@@ -168,8 +169,10 @@ IN_LINE Any finish_call(ClosureNode* procedure, EnvFrame* frame, CState* control
     if (results->length == 0) {
         value = {};
     } else if (Type* type = results->data()[0]; results->length > 1 || !is_any(type)) {
-        if (outcome == Outcome::ran_to_end && value.is_void()) no_value_returned(procedure);
+        if (outcome == Outcome::ran_to_end) no_value_returned(procedure);
         if (results->length == 1) value = converted(value, type);
+    } else if (outcome == Outcome::ran_to_end) {
+        value = {};
     }
     pop_frame(frame);
     return value;

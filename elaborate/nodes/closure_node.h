@@ -34,6 +34,13 @@ struct ClosureNode : Node {
     METHOD(linearize_native, ProcState*(FileState* file, int top_level));
 
     Symbol* shown_name() const { return debug_name ? debug_name : method_name; }
+
+    // A procedure answers only what a `return` gives it, never the value of its last statement. Falling off
+    // the end answers void, which will do only when it has no result or a single `any`.
+    bool must_return_explicitly() const {
+        const Types* results = sig->ret_types;
+        return results->length > 1 || (results->length == 1 && !is_any(results->data()[0]));
+    }
 };
 
 struct InterpretedClosureEnv : Object {

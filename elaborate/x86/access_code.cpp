@@ -101,8 +101,7 @@ static Operand* generate_bit_aset(AsetNode* self, ProcState* ps) {
     return value;
 }
 
-static Operand* linearize_aref(ArefNode* self, ProcState* ps, int cont) {
-    if (cont == no_cont) return nullptr;
+static Operand* linearize_aref(ArefNode* self, ProcState* ps, int) {
     if (self->type == type_of<bool>()) return self->generate_bit_aref(ps);
     Element element(ps, self->array, self->index);
     return load_element(ps, element.array(), element.checked_offset(self->type), self->type);
@@ -120,8 +119,7 @@ static Operand* linearize_aset(AsetNode* self, ProcState* ps, int) {
     return value;
 }
 
-static Operand* linearize_get_slot(GetSlotNode* self, ProcState* ps, int cont) {
-    if (cont == no_cont) return nullptr;
+static Operand* linearize_get_slot(GetSlotNode* self, ProcState* ps, int) {
     Operand* instance = value_of(ps, self->inst);
     if (lies_inline(self->type)) {
         // Reading the header makes a null instance fault here, not wherever the address is used.

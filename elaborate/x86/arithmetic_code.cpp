@@ -37,8 +37,7 @@ static Operand* divide(ProcState* ps, int opcode, Operand* dividend, Operand* di
 }
 
 template <class Arithmetic>
-static Operand* linearize_integer(Arithmetic* self, ProcState* ps, int cont) {
-    if (cont == no_cont) return nullptr;
+static Operand* linearize_integer(Arithmetic* self, ProcState* ps, int) {
     const auto [left, right] = operands_as(self->type, self, ps);
     const int opcode = self->integer_opcode();
     return is_division(opcode) ? divide(ps, opcode, left, right) : compute(ps, opcode, left, right);
@@ -46,7 +45,7 @@ static Operand* linearize_integer(Arithmetic* self, ProcState* ps, int cont) {
 
 static Operand* linearize_generic(GenericArithNode* self, ProcState* ps, int cont) {
     Type* computed = computation_type(self->type, self->left->type, self->right->type);
-    if (cont == no_cont || computed != type_of<float>()) return linearize_integer(self, ps, cont);
+    if (computed != type_of<float>()) return linearize_integer(self, ps, cont);
     Operand* result = ps->new_temp(computed);
     const auto [left, right] = operands_as(computed, self, ps);
     ps->add<FpuInst>(self->fp_opcode(), left, right, result);

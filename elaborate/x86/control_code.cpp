@@ -95,11 +95,15 @@ static void deliver_to_caller(BreakNode* exit, ProcState* ps) {
     }
 }
 
+// A block that is a statement drops the value that it is left with, as any statement does.
 static void deliver_to_block(BreakNode* exit, ProcState* ps) {
     BlockNode* block = exit->block;
-    if (exit->value && !block->value) parse_error(exit, "Block not expecting return value");
     if (!exit->value && block->value) parse_error(exit, "Block expecting return value");
-    if (exit->value) value_as(ps, exit->value, block->type, block->value);
+    if (!exit->value) return;
+    if (block->value)
+        value_as(ps, exit->value, block->type, block->value);
+    else
+        linearize(exit->value, ps, no_cont);
 }
 
 static Operand* linearize_break(BreakNode* self, ProcState* ps, int) {
@@ -175,7 +179,12 @@ static Operand* linearize_if(IfNode* self, ProcState* ps, int cont) {
 }
 
 static Operand* linearize_predicate(PredicateNode* self, ProcState* ps, int cont) {
-    if (cont == no_cont) return nullptr;
+    if (cont == no_cont) {
+        auto* after = ps->scratch<LabelInst>();
+        self->boolean_op(ps, after);
+        ps->put(after);
+        return nullptr;
+    }
     Operand* truth = ps->new_temp(type_of<int>());
     choose(
         ps, [&](LabelInst* if_false) { self->boolean_op(ps, if_false); },

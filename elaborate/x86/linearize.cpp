@@ -13,11 +13,6 @@ static void mark_line(ProcState* ps, int line) {
     ps->current_line = line;
 }
 
-// Falling off the end is a way to answer void, which will do for a single `any`.
-static bool must_return_explicitly(Types* results) {
-    return results->length > 1 || (results->length == 1 && !is_any(results->at(0)));
-}
-
 Operand* linearize(Node* node, ProcState* ps, int cont) {
     const int enclosing_line = ps->current_line;
     if (node->has_source_info()) {
@@ -25,10 +20,13 @@ Operand* linearize(Node* node, ProcState* ps, int cont) {
         mark_line(ps, node->line);
     }
 
+    // An expression whose value is dropped is still computed, with its calls and its checks: only a constant
+    // or a read of a variable emits nothing then.
     Operand* result = node->linearize(ps, cont);
 
+    if (cont == no_cont) return nullptr;
     if (cont == return_cont) {
-        if (result && must_return_explicitly(ps->node->sig->ret_types))
+        if (result && ps->node->must_return_explicitly())
             parse_error(ps->node, "No value returned from procedure");
         return nullptr;
     }

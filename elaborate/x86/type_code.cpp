@@ -14,8 +14,7 @@ static Operand* cast_to_computed_type(CastNode* self, ProcState* ps) {
     return take_result(ps, type_of<Any>());
 }
 
-static Operand* linearize_cast(CastNode* self, ProcState* ps, int cont) {
-    if (cont == no_cont) return nullptr;
+static Operand* linearize_cast(CastNode* self, ProcState* ps, int) {
     Type* from = self->value->type;
     Type* to = self->to_type->constant_type();
     if (!to) return cast_to_computed_type(self, ps);
@@ -32,8 +31,7 @@ static Operand* type_of_reference(ProcState* ps, Operand* reference, Type* decla
     return load_variable(ps, table, offsetof(MethodTable, type) * 8, type_of<Type*>());
 }
 
-static Operand* linearize_typeof(TypeofNode* self, ProcState* ps, int cont) {
-    if (cont == no_cont) return nullptr;
+static Operand* linearize_typeof(TypeofNode* self, ProcState* ps, int) {
     Operand* value = value_of(ps, self->value);
     Type* declared = self->value->type;
     if (is_any(declared)) return value;
@@ -46,18 +44,15 @@ static Operand* linearize_typeof(TypeofNode* self, ProcState* ps, int cont) {
     return result;
 }
 
-static Operand* linearize_valueof(ValueofNode* self, ProcState* ps, int cont) {
-    if (cont == no_cont) return nullptr;
+static Operand* linearize_valueof(ValueofNode* self, ProcState* ps, int) {
     return value_as(ps, self->value, type_of<Any>())->paired_any();
 }
 
-static Operand* linearize_word_deref(WordDerefNode* self, ProcState* ps, int cont) {
-    if (cont == no_cont) return nullptr;
+static Operand* linearize_word_deref(WordDerefNode* self, ProcState* ps, int) {
     return load_variable(ps, value_as(ps, self->pointer, type_of<Word>()), 0, type_of<Word>());
 }
 
-static Operand* linearize_array_length(ArrayLengthNode* self, ProcState* ps, int cont) {
-    if (cont == no_cont) return nullptr;
+static Operand* linearize_array_length(ArrayLengthNode* self, ProcState* ps, int) {
     Operand* array = value_of(ps, self->array);
     if (auto* fixed = type_as<StaticArrayType>(self->array->type)) return immediate(ps, fixed->length);
     return load_variable(ps, array, 0, type_of<int>());

@@ -36,6 +36,16 @@ Insets frame_extents(XID handle) {
         .left = int(extents[0]), .top = int(extents[2]), .right = int(extents[1]), .bottom = int(extents[3])};
 }
 
+// A standard window fits on the screen and lies on it, whatever a program or a damaged setting asked for.
+void keep_on_screen(NativeWindow& window) {
+    const int screen = DefaultScreen(display());
+    const Size room{DisplayWidth(display(), screen) - window.insets.left - window.insets.right,
+                    DisplayHeight(display(), screen) - window.insets.top - window.insets.bottom};
+    window.size = {std::min(window.size.width, room.width), std::min(window.size.height, room.height)};
+    window.position = {std::clamp(window.position.x, 0, std::max(room.width - window.size.width, 0)),
+                       std::clamp(window.position.y, 0, std::max(room.height - window.size.height, 0))};
+}
+
 void handle_protocol_message(NativeWindow& window, const XClientMessageEvent& message) {
     if (message.message_type == atom("WM_PROTOCOLS") && Atom(message.data.l[0]) == atom("WM_DELETE_WINDOW"))
         post(Event::Kind::close_requested, window);
@@ -83,6 +93,7 @@ void NativeWindow::place(Point new_position, Size new_size) {
     size = {limited(new_size.width, 0), limited(new_size.height, 0)};
     if (!client) return;
 
+    if (kind == WindowKind::standard) keep_on_screen(*this);
     if (kind == WindowKind::standard && !shown) insist_on_placement(*this);
     placement_serial = NextRequest(display());
     if (outer == client) {

@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(Html, AnyEndTagClosesTheInnermostElement) {
+TEST_F(Html, AnEndTagEndsTheElementThatItNamesAndThoseInside) {
     Graphic* page =
         read("<html lang=en>lead<b>one<i>two</b>three</i><font size=3>four</font><font size=+3>five");
     const auto style = [&](std::string_view words) {
@@ -57,7 +57,7 @@ TEST_F(Html, AnyEndTagClosesTheInnermostElement) {
     };
     EXPECT_EQ(style("lead"), std::tuple(false, false, 12));
     EXPECT_EQ(style("two"), std::tuple(true, true, 12));
-    EXPECT_EQ(style("three"), std::tuple(true, false, 12));
+    EXPECT_EQ(style("three"), std::tuple(false, false, 12));
     EXPECT_EQ(style("four"), std::tuple(false, false, 12));
     EXPECT_EQ(style("five"), std::tuple(false, false, 36));
 }
@@ -65,8 +65,8 @@ TEST_F(Html, AnyEndTagClosesTheInnermostElement) {
 TEST_F(Html, WhatIsSkippedNeverTakesThePageWithIt) {
     for (const char* source :
          {"<head><title>hidden</title><body text=red>shown",
-          "<head><link href=a?b&c>hidden<!-- </head> --></head>shown", "<title>hidden<i>Q&A</title>shown",
-          "<p><form action=a?b&c>hidden</form>shown"}) {
+          "<head><link href=a?b&c><!-- </head> --><script>hidden</head></script></head>shown",
+          "<title>hidden<i>Q&A</title>shown", "<p><script>document.write('<p>hidden')</script>shown"}) {
         Graphic* page = read(source);
         EXPECT_TRUE(run_of(page, "shown")) << source;
         EXPECT_FALSE(run_of(page, "hidden")) << source;

@@ -108,10 +108,12 @@ class Picture:
 
 
 class Process:
-    """A running Vorn. `lines` grows with its standard output and standard error together."""
+    """A running Vorn. `lines` grows with its standard output and standard error together, and `unfinished` is
+    what has come after the last line end: a message that waits in a dialog may not have ended its line."""
 
     def __init__(self, arguments, sandbox):
         self.lines = []
+        self.unfinished = ""
         self._lines_seen = 0
         self.process = subprocess.Popen(
             [*vorn_command(), *map(str, arguments)], cwd=sandbox.home, env=sandbox.environment,
@@ -121,8 +123,13 @@ class Process:
 
     def _read_lines(self):
         with self.process.stdout:
-            for line in self.process.stdout:
-                self.lines.append(line.removesuffix("\n"))
+            while chunk := os.read(self.process.stdout.fileno(), 65536):
+                *complete, unfinished = (self.unfinished + chunk.decode(ENCODING)).split("\n")
+                self.lines.extend(complete)
+                self.unfinished = unfinished
+            if self.unfinished:
+                self.lines.append(self.unfinished)
+                self.unfinished = ""
 
     @property
     def output(self):

@@ -1,7 +1,8 @@
 """Makes random well-typed Vorn programs, which must print the same whether they are compiled or interpreted.
 
-The programs end, and keep clear of the places where the two are allowed to differ: no value is computed only to
-be dropped, divisors are positive, and floats stay finite but for the NaN that comparisons meet.
+The programs end, and keep clear of the places where the two are allowed to differ: divisors are positive, and
+floats stay finite but for the NaN that comparisons meet. Values that nobody uses are computed all the same, and
+a procedure that runs off its end answers void, in both.
 """
 
 import random
@@ -71,6 +72,7 @@ class Generator:
         self.pick = self.random.choice
         self.names = 0
         self.procedures = []
+        self.void_answers = []  # procedures that may run off their end, whose answers are only shown
 
     def name(self, prefix):
         self.names += 1
@@ -257,14 +259,40 @@ class Generator:
         return "\n".join(self.some(lambda: self.statement(scope), least, most))
 
     def statement(self, scope):
-        simple = [self.show, self.store, self.store]
-        compound = [self.let, self.let, self.branch, self.loop, self.guarded, self.exit, self.receive]
+        simple = [self.show, self.store, self.store, self.drop]
+        compound = [self.let, self.let, self.branch, self.loop, self.guarded, self.exit, self.receive,
+                    self.show_falling_off]
         return self.pick(simple + compound if scope.depth > 0 else simple)(scope)
 
     def show(self, scope):
         if self.random.random() < 0.15:
             return form("output", self.narrow_arithmetic(scope.deeper(), "word"), '" "')  # in hex
         return form("output", self.number(scope, self.pick(NUMBERS)))
+
+    def drop(self, scope):
+        """A value that nobody uses, which is computed for what it does on the way."""
+        inner = scope.deeper()
+        kind = self.random.randrange(4)
+        if kind == 0:
+            return form("begin", self.dropped_value(inner), self.dropped_value(inner))
+        if kind == 1:
+            return self.valued_block(inner, self.pick(NUMBERS))
+        return self.dropped_value(inner)
+
+    def dropped_value(self, scope):
+        type = self.pick(NUMBERS)
+        value = self.number(scope, type)
+        return value if value.startswith("{") else form("cast", type, value)  # a name alone would be a binding
+
+    def show_falling_off(self, scope):
+        """The answer of a procedure whose last statement has a value that it does not return."""
+        inner = scope.deeper()
+        if self.void_answers and self.random.random() < 0.6:
+            return form("output", self.call_of(inner, self.pick(self.void_answers)))
+        body = scope.sealed(results=("any",))
+        result = self.pick(("", ":any"))
+        lambda_form = form("lambda", "{}" + result, self.statements(body, 0, 2), self.number(body, self.pick(NUMBERS)))
+        return form("output", form(lambda_form))
 
     def store(self, scope):
         type = self.pick(NUMBERS)
@@ -332,15 +360,17 @@ class Generator:
         def parameter():
             return Variable(self.name("p"), self.pick((*NUMBERS, "Shape", self.pick(NARROW_VARIABLES))))
 
-        procedure = Procedure(self.name("f"), self.some(parameter, 0, 3), self.some(parameter, 0, 2),
-                              [self.pick(NUMBERS) for _ in range(self.pick((1, 1, 1, 2, 3)))])
+        falls_off = self.random.random() < 0.25
+        results = ["any"] if falls_off else [self.pick(NUMBERS) for _ in range(self.pick((1, 1, 1, 2, 3)))]
+        procedure = Procedure(self.name("f"), self.some(parameter, 0, 3), self.some(parameter, 0, 2), results)
         header = [f"{p.name}:{p.type}" for p in procedure.positional]
         header += [f"{p.name}:{p.type} = {self.storable(replace(scope, depth=1), p.type)}" for p in procedure.keywords]
         inner = replace(scope, variables=scope.variables + tuple(procedure.positional + procedure.keywords),
                         results=tuple(procedure.results))
         results = procedure.results[0] if len(procedure.results) == 1 else form("return", *procedure.results)
-        body = self.statements(inner, 1, 4), self.return_from(inner.deeper())
-        self.procedures.append(procedure)
+        last = self.number(inner.deeper(), self.pick(NUMBERS)) if falls_off else self.return_from(inner.deeper())
+        body = self.statements(inner, 1, 4), last
+        (self.void_answers if falls_off else self.procedures).append(procedure)
         return form("define", f"{form(procedure.name, *header)}:{results}\n", *body)
 
     def program(self):
@@ -351,13 +381,19 @@ class Generator:
         lines += [form("define-variable", f"{v.name}:{v.type} = {self.value(Scope(), v.type)}") for v in variables]
         lines += self.some(lambda: self.procedure(scope), 3, 5)
 
-        def attempt(procedure):
+        def attempt(*statements):
+            return form("try", *statements, form("catch", "{e:Signal}", form("output", '"escaped "', "e.code")))
+
+        def assigned(procedure):
             targets = [self.variable(scope, [type]).name for type in procedure.results]
             call = form("set", *targets, self.call_of(replace(scope, depth=1), procedure))
-            return form("try", call, form("output", *(f'{name} " "' for name in targets)),
-                        form("catch", "{e:Signal}", form("output", '"escaped "', "e.code")))
+            return attempt(call, form("output", *(f'{name} " "' for name in targets)))
 
-        lines.append(form("define", "{main arguments}", "\n".join(attempt(procedure) for procedure in self.procedures * 2)))
+        def shown(procedure):
+            return attempt(form("output", self.call_of(replace(scope, depth=1), procedure)))
+
+        body = [assigned(procedure) for procedure in self.procedures * 2] + list(map(shown, self.void_answers))
+        lines.append(form("define", "{main arguments}", "\n".join(body)))
         return "\n".join(lines) + "\n"
 
 

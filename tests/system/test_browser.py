@@ -1,6 +1,7 @@
 """The browser as a user meets it: pages, links, menus, consent to remote code, and a long session."""
 
 import http.server
+import itertools
 import re
 import shutil
 import signal
@@ -12,6 +13,7 @@ import time
 from pathlib import Path
 
 import harness
+import sandbox
 from harness import wait_until
 
 RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
@@ -434,6 +436,13 @@ class EndlessPage(BrowserTest):
         wait_until(lambda: self.page_ink_right() > 450, "the line that says where the page is cut")
         self.assertEqual(self.other_windows(), [])
 
+        # The notice counts what came, not the attempts to read past its end.
+        self.window.click(400, 300)
+        self.choose("Edit", -1)
+        self.choose("Edit", 1)
+        wait_until(lambda: "announced" in self.clipboard(), "the page on the clipboard")
+        self.assertIn(f"the server sent {len(page)} of the {len(page) + 1000} characters", self.clipboard())
+
 
 class HostileServer(BrowserTest):
     """A server that sends slowly, endlessly or wrongly holds up nothing, and each failure says why, once."""
@@ -521,6 +530,75 @@ class HostileServer(BrowserTest):
             self.window.wait_for_colour(GREEN)
             wait_until(self.hung_up.is_set, "the browser to hang up", self.SOON)
         wait_until(lambda: len(list(descriptors.iterdir())) <= before, "the descriptors to be given back")
+
+    def serve_silent(self):
+        """A server that takes every connection and never answers; answers its address and the connections."""
+        listener = socket.create_server(("127.0.0.1", 0), backlog=64)
+        connections = []
+
+        def accept():
+            while True:
+                try:
+                    connections.append(listener.accept()[0])
+                except OSError:
+                    return
+
+        threading.Thread(target=accept, daemon=True).start()
+        self.addCleanup(lambda: [each.close() for each in [listener, *connections]])
+        return f"/http/127.0.0.1:{listener.getsockname()[1]}", connections
+
+    def test_a_silent_server_holds_up_nothing_and_each_page_left_hangs_up(self):
+        # Each wait gives the windows a turn every tenth of a second, however long the server keeps silent.
+        self.start_browser()
+        server, connections = self.serve_silent()
+        descriptors = Path(f"/proc/{self.vorn.process.pid}/fd")
+        before = len(list(descriptors.iterdir()))
+        self.enter_location(server + "/0.html")
+        wait_until(lambda: connections, "the connection")
+        self.soon(lambda: self.open_menu("File", 0), "the menu opens")
+        self.window.move_pointer(600, 500)
+        self.xdotool("mouseup", 1)
+        self.soon(lambda: self.wait_for_others(0), "the menu closes")
+
+        for count in range(2, 11):
+            self.enter_location(f"{server}/{count}.html")
+            wait_until(lambda: len(connections) == count, f"connection {count}")
+            self.assertLessEqual(len(list(descriptors.iterdir())), before + 1, "only the newest load is open")
+        self.enter_location("second.vorn")
+        self.window.wait_for_colour(BLUE)
+        self.assertLessEqual(len(list(descriptors.iterdir())), before)
+
+    def test_save_as_gives_turns_and_reads_no_more_than_a_page(self):
+        page, release, requests = b"<p>" + b"word " * 1000, threading.Event(), []
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                requests.append(self.path)
+                reply = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page
+                # Saving asks again, and then the server sends a byte every half second until it is let go.
+                for sent in itertools.count():
+                    if len(requests) == 1 or release.wait(0.5):
+                        break
+                    self.wfile.write(reply[sent : sent + 1])
+                self.wfile.write(reply[sent:])
+
+            def log_message(self, *_):
+                pass
+
+        self.browse(self.serve(handler=Server).replace("http://", "//http/") + "/page.html",
+                    start_up="{set page-size-limit 4000}")
+        self.window.wait_for_colour((0, 0, 0))
+        saved = self.home / "saved.html"
+        self.choose("File", 1)
+        self.answer_query(str(saved))
+        wait_until(lambda: len(requests) == 2, "the second request")
+        self.soon(lambda: self.open_menu("File", 0), "the menu opens")
+        self.window.move_pointer(600, 500)
+        self.xdotool("mouseup", 1)
+        self.soon(lambda: self.wait_for_others(0), "the menu closes")
+        release.set()
+        self.vorn.wait_for_line("^Error: The page was not read whole, for it is longer than 4000 characters.$")
+        self.assertFalse(saved.exists())
 
     def test_each_failure_gives_its_own_reason_once(self):
         # With the debugger off, what no dialog shows goes to the console, a line to each failure.
@@ -699,9 +777,10 @@ class Commands(BrowserTest):
 
         self.choose("Help", -2)
         (dialogue,) = self.wait_for_others(1)
-        for y, text in ((32, "me@example.invalid"), (150, "It broke")):
-            dialogue.click(300, y)
-            dialogue.type(text)
+        dialogue.click(300, 32)
+        dialogue.type("me@example.invalid")
+        dialogue.press("Tab")
+        dialogue.type("It broke")
         self.press_dialogue_button(-30)
         wait_until(lambda: requests, "the report")
         self.assertIn('/{/vorndoc.report-bug "me@example.invalid" 0.8 "It broke"}', requests[0])
@@ -778,6 +857,26 @@ class WindowFrame(BrowserTest):
             self.browse(page)
             self.window.wait_for_colour(RED)
             self.assertEqual(self.window.geometry(), place)
+
+
+class SavedPlace(BrowserTest):
+    """A damaged place in the settings gives way to the default one, and no window leaves the screen."""
+
+    def test_a_damaged_place_is_not_kept(self):
+        setting = self.home / ".config/vorn/registry/software/vorn/experimental/browser/.value"
+        page = self.write("page.vorn", "{spot 255 0 0}")
+        width, height = map(int, sandbox.SCREEN.split("x")[:2])
+        for damage in ("1" * 300_000, "7" * 17_000_000, "0 0 100000 100000", "-5000 -5000 -4000 -4500",
+                       "5000 5000 5600 5400"):
+            with self.subTest(damage=damage[:20]):
+                setting.parent.mkdir(parents=True, exist_ok=True)
+                setting.write_text(damage)
+                self.browse(page)
+                self.window.wait_for_colour(RED)
+                x, y, shown_width, shown_height = self.window.geometry()
+                self.assertTrue(0 <= x and x + shown_width <= width and 0 <= y and y + shown_height <= height,
+                                (x, y, shown_width, shown_height))
+                self.vorn.close()
 
 
 class RemoteCode(BrowserTest):

@@ -6,19 +6,9 @@ PROGRAM = """
 {define-variable drawing:EditCanvas = void}
 {define-variable other:EditCanvas = void}
 
-{define {report-text box:Graphic}:void
-  {let g:Graphic = box.children
-    {loop {if {void? g} {break}}
-      {when {eq? {typeof {cast any g}} TextElement}
-          {let paragraph:TextElement = g
-               last:Graphic = g.children
-            {loop {if {void? last.next} {break}} {set last last.next}}
-            {output "paragraph " paragraph.has-bullet? " " paragraph.indent " " {{cast RasterText last}.get-text}}}}
-      {set g g.next}}}}
-
 {define {save value}:void
-  {try {begin {drawing.save-in "drawing.vorn"} {output "saved"}}
-       {catch {e} {output} {report-text drawing.children.next.children}}}}
+  {drawing.save-in "drawing.vorn"}
+  {output "saved"}}
 
 {define {main arguments}
   {debugger-off}
@@ -109,9 +99,7 @@ class Canvas(harness.DesktopTest):
         self.window.press("BackSpace")
         self.expect(RED, None)
 
-    def test_text_is_typed_and_keeps_a_save_from_touching_the_file(self):
-        self.use("circle", (300, 20), (340, 60))
-        saved = self.save()
+    def test_text_is_typed_saved_and_read_back(self):
         self.use("text", (20, 20), (250, 60))
         self.window.type("one")
         self.window.press("Return", "BackSpace")
@@ -123,10 +111,18 @@ class Canvas(harness.DesktopTest):
         self.window.press("Return")
         self.use("outdent")
         self.use("bullets")
-        self.use("save")
-        for line in ("No vorn-source-list method", "paragraph 0 0 one$", "paragraph 1 20 two$", "paragraph 0 0 $"):
-            self.vorn.wait_for_line(line)
-        self.assertEqual((self.home / "drawing.vorn").read_text(), saved)
+        self.use("text")
+        self.window.click(300, 200)
+        self.window.type("three")
+        saved = self.save()
+        self.assertRegex(saved, r'\{CanvasTextBox width=230 .*\{TextElement void 0 itext="one"\} \{Frame height=\d+\} '
+                                r'\{TextElement \{ListItemMarker\} 20 itext="two"\} \{Frame height=\d+\} '
+                                r'\{TextElement void 0 itext=""\}\} 20 20\}')
+        self.assertRegex(saved, r'\{CanvasTextBox width=100 .*\{TextElement void 0 itext="three"\}\} 300 200\}')
+
+        self.start(self.home / "drawing.vorn")
+        shown = self.wait_for_window("Vorn")
+        harness.wait_until(lambda: shown.screenshot().bounds_of(BLUE) is not None, "the saved text to show")
 
     def test_a_file_is_embedded_unless_the_dialogue_is_cancelled(self):
         self.write("patch.vorn", '{new Frame width = 30 height = 20 background = {HParseColor "#00ff00"}}')

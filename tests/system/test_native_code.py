@@ -15,7 +15,6 @@ REFUSED = [
     ("{define {f} {return {none}}}", "Wrong number of values received"),
     ("{define {f} {return {loop {break}}}}", "Block unexpectedly returning no value"),
     ("{define {f} {return {loop {if 1 {break}} {break 2}}}}", "Block expecting return value"),
-    ("{define {f} {loop {break 2}}}", "Block not expecting return value"),
     ("{define {f} {one}}", "Too few arguments to procedure one"),
     ("{define {f} {one 1 2}}", "Too many arguments to procedure one"),
     ("{define {f} {one 1 extra = 2}}", "Unknown keyword extra to procedure one"),
@@ -29,6 +28,20 @@ REFUSED = [
     ('{define {f} {return {eq? 1 "x"}}}', "eq? type mismatch"),
     ("{define {f} {return {lambda {} {return {void? 1}}}}}", "void? applyed to numeric type"),
 ]
+
+# Each drops the value of an expression that fails a check, on line 5.
+DROPPED = ["{/ 1 zero}", "{% 7 zero}", "{- {/ 1 zero}}", "{aref cells 2}", "{< {aref cells -1} 1}", "none.size",
+           "{length empty}", "{cast Square shape}", "{eq? none {cast Square shape}}", "{typeof {aref cells 2}}",
+           "{cast float {aref cells 2}}", "{begin 1 {aref cells 2}}", "{dotimes {i 3} {aref cells i}}",
+           "{loop {break {/ 1 zero}}}", "{+ {set zero 7} {aref cells zero}}"]
+
+CHECKED = """{define-class Shape {} size:int} {define-class Square {Shape}}
+{define {main arguments}
+  {debugger-off}
+  {let zero:int = 0 cells:{array int} = {new {array int} 2} none:Shape shape:Shape = {new Shape} empty:{array int}
+    EXPRESSION
+    {output "carried on"}}}
+"""
 
 FAULTY = """{define-class Thing {} size:int
   {define {compare other:Thing}:int
@@ -54,3 +67,13 @@ class NativeCode(harness.ConsoleTest):
         self.assertRegex(run.stdout, r"#0 .*Thing.*compare.*faulty.vorn:7")
         self.assertRegex(run.stdout, r"#1 .*main.*faulty.vorn:8")
         self.assertRegex(run.stdout, r"(?s)debug: .*42.*debug: .*left")
+
+    def test_a_dropped_value_keeps_its_checks(self):
+        for expression in DROPPED:
+            program = self.write("checked.vorn", CHECKED.replace("EXPRESSION", expression))
+            for mode in "-n", "-i":
+                with self.subTest(expression, mode=mode):
+                    run = self.run_vorn(mode, "-main", program)
+                    self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                    self.assertIn("checked.vorn:5", run.stdout)  # where it ran, not refused
+                    self.assertNotIn("carried on", run.stdout)

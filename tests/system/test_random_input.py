@@ -113,6 +113,7 @@ class RandomInput(harness.DesktopTest):
         self.vorn = self.start(self.write("first.vorn", FIRST_PAGE))
         self.vorn.wait_for_line("^ready")
         self.lines_judged = self.lines_read_for_stops = len(self.vorn.lines)
+        self.part_judged = ""  # of the unfinished line
         (self.browser,) = harness.wait_until(self.desktop.windows, "the browser")
 
     def start_window_manager(self):
@@ -169,11 +170,20 @@ class RandomInput(harness.DesktopTest):
                 self.vorn.send("q")
 
     def judge_error(self):
+        """The message may not have ended its line while its dialog waits, and then the next output ends it."""
+        seen = []
+
         def new_lines():
-            return [line for line in self.vorn.lines[self.lines_judged :] if not ROUTINE_LINE.match(line)]
+            unfinished = self.vorn.unfinished  # first: the reader ends a line before it starts the next
+            complete = self.vorn.lines[self.lines_judged :]
+            seen[:] = len(complete), unfinished
+            lines = [*complete, unfinished]
+            lines[0] = lines[0].removeprefix(self.part_judged)
+            return [line for line in lines if not ROUTINE_LINE.match(line)]
 
         message = "\n".join(harness.wait_until(new_lines, "the error's message"))
-        self.lines_judged = len(self.vorn.lines)
+        count, self.part_judged = seen
+        self.lines_judged += count
         if not DESERVED_ERRORS.search(message) or any(message.endswith(f" {self.home}{page}") for page in self.pages):
             self.faults += 1
             print(self.describe(message), flush=True)

@@ -4,6 +4,8 @@ import itertools
 import re
 import socketserver
 import struct
+import threading
+import time
 import unittest
 
 import harness
@@ -175,6 +177,29 @@ class Documentation(ToolsTest):
         self.click(consent, "Run")
         self.find(self.wait_for_window("Vorn Documentation"), "One match")
         self.assertEqual(requests, [r'GET /{/vorndoc.search-names "a\"} {exit} \\ #?/../b"} HTTP/1.0'])
+
+    def test_the_windows_answer_while_a_search_waits(self):
+        release = threading.Event()
+
+        class Server(socketserver.StreamRequestHandler):
+            def handle(self):
+                while self.rfile.readline().strip():
+                    pass
+                reply = b"HTTP/1.0 200 OK\r\nContent-Type: application/vorn\r\n\r\n{bold One match}"
+                for sent in itertools.count():  # a byte every half second, until the server is let go
+                    if release.wait(0.5):
+                        break
+                    self.wfile.write(reply[sent : sent + 1])
+                self.wfile.write(reply[sent:])
+
+        address = self.serve(handler=Server).removeprefix("http://")
+        self.open_page(f'{{begin {{set-logical-name \'vorn-server "/http/{address}"}} void}}')
+        self.answer(self.choose(self.browser, "Documentation", "Search", "All Doc Text"), "match")
+        start = time.monotonic()
+        self.find(self.browser, "File")  # the probe answers in the windows' turn
+        self.assertLess(time.monotonic() - start, 5)
+        self.click(self.window_opened_by(release.set), "Run")
+        self.find(self.wait_for_window("Vorn Documentation"), "One match")
 
     def test_index_from_an_untrusted_server_runs_nothing(self):
         for package in ("kernel", "gui", "elaborate", "boxes"):

@@ -1,0 +1,50 @@
+"""Pages written as HTML manuals are, read by the browser and held against a reference reading of their words."""
+
+import http.server
+import subprocess
+import sys
+import unittest
+
+import harness
+
+FIXTURES = harness.SOURCE_DIR / "tests" / "language" / "html" / "fixtures"
+COMPARISON = harness.SOURCE_DIR / "bench" / "html_words.py"
+PAGE_TEXT = harness.SOURCE_DIR / "bench" / "page_text.vorn"
+
+
+class ShownWords(unittest.TestCase):
+    def test_each_page_keeps_its_words_and_shows_no_mojibake(self):
+        pages = sorted(FIXTURES.glob("*.html"))
+        result = subprocess.run([sys.executable, COMPARISON, *pages], capture_output=True, text=True,
+                                timeout=harness.TIME_LIMIT)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertRegex(result.stdout, rf"^{len(pages)} pages, 1 with a form, 0 failed; of those without a form, 0 ")
+
+
+
+class Charsets(harness.ConsoleTest):
+    def test_the_reply_says_how_a_page_is_written_before_the_page_does(self):
+        page = b"<meta charset=utf-8><p>caf\xc3\xa9 and \xe9."
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                charset = self.path.strip("/").removesuffix(".html")
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html" + (f"; Charset={charset}" if charset != "none" else ""))
+                self.end_headers()
+                self.wfile.write(page)
+
+            def log_message(self, *_):
+                pass
+
+        server = self.serve(handler=Server).replace("http://", "/http/")
+        shown = {"ISO-8859-1": "caf\xc3\xa9 and \xe9.", "UTF-8": "caf\xe9 and ?.", "none": "caf\xe9 and ?."}
+        pages = [f"{server}/{charset}.html" for charset in shown]
+        output = self.run_vorn("-main", PAGE_TEXT, *pages).stdout
+        for (charset, text), page in zip(shown.items(), pages):
+            with self.subTest(charset=charset):
+                self.assertIn(f"=== {page}\n{text}", output.replace("\n\n", "\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
