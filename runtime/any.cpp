@@ -35,10 +35,16 @@ Object* checked_downcast(const void* instance, Type* source, Type* target) {
     return part;
 }
 
+Any written_type(Type* type) {
+    if (!type) return "void";
+    return type->name ? Any(type->name) : Any(type);
+}
+
 // A procedure prints as its address, and its type says better what it is.
 void cast_error(Any value, Type* target) {
-    if (type_as<ProcType>(value.type)) fail("Bad cast from ", value.type, " to ", target);
-    fail("Attempt to cast ", value, " to type ", target && target->name ? Any(target->name) : Any(target));
+    if (type_as<ProcType>(value.type))
+        fail("Bad cast from ", written_type(value.type), " to ", written_type(target));
+    fail("Attempt to cast ", value, " to type ", written_type(target));
 }
 
 Any cast_to_any(Word value, Type* type) {
@@ -49,6 +55,14 @@ Any cast_to_any(Word value, Type* type) {
     auto* object = from_word<Object*>(value);
     if (is_array_header(header_of(object))) return {array_type_in(header_of(object)), value};
     return object;
+}
+
+Word narrowed(Word value, Type* type) {
+    if (type == type_of<bool>()) return value & 1;
+    if (type == type_of<char>()) return static_cast<std::uint8_t>(value);
+    if (type == type_of<std::int8_t>()) return to_word(static_cast<std::int8_t>(value));
+    if (type == type_of<std::int16_t>()) return to_word(static_cast<std::int16_t>(value));
+    return value;
 }
 
 static Word convert_number(Any number, Type* target) {

@@ -75,8 +75,15 @@ Object* checked_downcast(const void* instance, Type* source, Type* target);
 
 [[noreturn]] void cast_error(Any value, Type* target);
 
+// A type in a message, as a program writes it: its name, or the form of a type that has none.
+Any written_type(Type* type);
+
 Word int_to_float(int value);
 int float_to_int(Word bits);
+
+// What a field of the type keeps of a word, as a word again: the low bit of a `bit`, the low byte of a
+// `char`, the low bits of an `int8` or `int16` with their sign. A wider type keeps it all.
+Word narrowed(Word value, Type* type);
 
 template <class T>
 bool Any::is() const {

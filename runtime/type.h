@@ -79,6 +79,9 @@ inline bool is_any(Type* type) { return type == type_of<Any>(); }
 inline bool is_numeric(Type* type) { return type_as<NumericType>(type); }
 inline bool is_class(Type* type) { return type_as<Type>(type) && !is_any(type); }
 
+// `bit`, `char`, `int8` and `int16`: the numbers that a field or an element keeps in fewer bits than a word.
+inline bool is_narrow(Type* type) { return type && type->immediate_size < word_bits && is_numeric(type); }
+
 inline int words_of(Type* type) { return is_any(type) ? 2 : 1; }  // as an argument or a result
 int type_vector_words(Types* types);
 

@@ -1,13 +1,13 @@
 // {for i:int = 0 step 2 to n while ok do body ...}
 //
 // becomes a `loop` of the variables, the steps, one test for leaving and the body. `to` stops before its
-// limit and `thru` after it. Either gives its variable a step of 1 if it has none yet, so `step` has to come
-// first.
-//
-// A `continue` starts the loop's body again, so the steps stand at its top, where they run in every round
-// but the first; a round that the body cuts short still steps.
+// limit and `thru` after it, in the direction of the step: down for a negative one. A step that is not a
+// number is computed again for that test. Either gives its variable a step of 1 if it has none yet, so
+// `step` has to come first. The steps stand at the top of the body, as in every counting loop
+// (`step_after_first_round`).
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/toplevel/global_environment.h"
+#include "elaborate/toplevel/macros.h"
 #include "kernel/format.h"
 #include "kernel/lists.h"
 
@@ -36,15 +36,6 @@ public:
         return cons("loop"_sym, variables.finish(loop));
     }
 
-    // The flag is the loop's last variable, after those of the program.
-    static List* step_after_first_round(List* statements, List* rest) {
-        Symbol* stepping = ":for-stepping"_sym;
-        List* flag = list_of(infix_equal(), list_of(infix_colon(), stepping, "int"_sym), 0);
-        List* step =
-            list_of("if"_sym, stepping, cons("begin"_sym, statements), list_of("set"_sym, stepping, 1));
-        return cons(flag, cons(step, rest));
-    }
-
 private:
     void read_clause(Any head) {
         if (head == "while"_sym)
@@ -54,9 +45,9 @@ private:
         else if (head == "step"_sym)
             add_step(operand_of(head));
         else if (head == "to"_sym)
-            add_limit(">="_sym, operand_of(head));
+            add_limit(Limit::exclusive, operand_of(head));
         else if (head == "thru"_sym)
-            add_limit(">"_sym, operand_of(head));
+            add_limit(Limit::inclusive, operand_of(head));
         else if (auto* initializer = head.try_as<List*>())
             add_variable(initializer);
         else
@@ -75,19 +66,33 @@ private:
         variable = name.try_as<Symbol*>();
         if (!variable) refuse("Bad for form: illegal initializer ");
         variables.append(initializer);
-        has_step = has_limit = false;
+        step = {};
+        has_limit = false;
     }
 
     void add_step(Any amount) {
-        if (std::exchange(has_step, true)) refuse("bad for form: multiple step clauses ");
+        if (!step.is_void()) refuse("bad for form: multiple step clauses ");
         if (!variable) refuse("bad for form: missing iteration variable ");
+        step = amount;
         steps.append(list_of("set"_sym, variable, list_of("+"_sym, amount, variable)));
     }
 
-    void add_limit(Symbol* comparison, Any limit) {
+    enum class Limit { exclusive, inclusive };
+
+    void add_limit(Limit kind, Any limit) {
         if (std::exchange(has_limit, true)) refuse("bad for form: multiple to clauses ");
-        if (!has_step) add_step(1);
-        leave_when(list_of(comparison, variable, limit));
+        if (step.is_void()) add_step(1);
+        leave_when(past_limit(kind, limit));
+    }
+
+    // Whether the variable has gone past the limit, in the direction of its step.
+    Any past_limit(Limit kind, Any limit) const {
+        const bool inclusive = kind == Limit::inclusive;
+        List* upward = list_of(inclusive ? ">"_sym : ">="_sym, variable, limit);
+        List* downward = list_of(inclusive ? "<"_sym : "<="_sym, variable, limit);
+        if (step.is<int>()) return step.as<int>() < 0 ? downward : upward;
+        if (step.is<float>()) return step.as<float>() < 0 ? downward : upward;
+        return list_of("if"_sym, list_of("<"_sym, step, 0), downward, upward);
     }
 
     void leave_when(Any test) { exit_tests = cons(test, exit_tests); }
@@ -107,7 +112,7 @@ private:
     ListBuilder steps;
     List* exit_tests = nullptr;  // the last one written is tested first
     Symbol* variable = nullptr;  // the latest, which a step or a limit is about
-    bool has_step = false;
+    Any step;                    // the latest variable's, void while it has none
     bool has_limit = false;
 };
 

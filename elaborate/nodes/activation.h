@@ -70,7 +70,7 @@ IN_LINE bool initialize_variables(EnvFrame* frame, CState* control) {
         Any value;
         Node* initializer = initializer_node(variable);
         if (initializer && !evaluate<1>(initializer, frame, control, value)) return false;
-        bind(variable, frame, converted(value, variable->type));
+        bind(variable, frame, kept_as(value, variable->type));
     }
     return true;
 }

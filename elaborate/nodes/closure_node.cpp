@@ -56,7 +56,7 @@ void no_value_returned(ClosureNode* procedure) {
 }
 
 static Any default_value(Variable* keyword, EnvFrame* frame, CState* control) {
-    return converted(run(initializer_node(keyword), frame, control), keyword->type);
+    return kept_as(run(initializer_node(keyword), frame, control), keyword->type);
 }
 
 Any interpret_call(const Word* arguments, InterpretedClosureEnv* environment) {
@@ -83,7 +83,7 @@ Any interpret_call(const Word* arguments, InterpretedClosureEnv* environment) {
         // The rest vector lies in the caller's frame, which a closure can outlive.
         const bool is_rest = procedure->sig->rest_args && !parameter->next;
         if (is_rest && parameter->closed_over) value = copy_vector(value.as<Vector*>());
-        bind(parameter, frame, value);
+        bind(parameter, frame, kept_as(value, parameter->type));
     }
     return finish_call(procedure, frame, control.get());
 }

@@ -106,7 +106,7 @@ template <int reach>
 IN_LINE bool assign_local(AssignNode* node, EnvFrame* frame, CState* control, Any& value) {
     if (!evaluate<reach>(node->value, frame, control, value)) return false;
     blame(node);
-    value = converted(value, node->b->type);
+    value = kept_as(value, node->b->type);
     local_place(node->b, frame, node->ldepth) = value;
     return true;
 }

@@ -109,7 +109,7 @@ static Any run_closure_assign(ClosureAssignNode* self, EnvFrame* frame, CState* 
     Any value;
     if (!evaluate<1>(self->value, frame, control, value)) return {};
     blame(self);
-    value = converted(value, self->b->type);
+    value = kept_as(value, self->b->type);
     return captured_place(self->b, frame, self->depth) = value;
 }
 
@@ -123,7 +123,7 @@ static Any run_static_assign(StaticAssignNode* self, EnvFrame* frame, CState* co
     Any value;
     if (!evaluate<1>(self->value, frame, control, value)) return {};
     blame(self);
-    value = converted(value, self->b->type);
+    value = kept_as(value, self->b->type);
     self->b->set_value(value);
     return value;
 }

@@ -46,7 +46,7 @@ IN_LINE Any enter_directly(const Call& call, EnvFrame* frame, CState* control) {
             if (!evaluate<1>(argument, frame, control, value)) return {};
         }
         blame(argument);  // a value of the wrong type is the fault of the argument that gave it
-        bind(parameter, callee_frame, converted(value, parameter->type));
+        bind(parameter, callee_frame, kept_as(value, parameter->type));
         ++position;
     }
     blame(call.node);

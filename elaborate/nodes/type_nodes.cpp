@@ -12,13 +12,15 @@ static void init_cast(CastNode* self, Node* value, Node* to_type) {
     self->type = target ? target : type_of<Any>();
 }
 
+Any cast_to_type(Any value, Type* type) { return kept_as(value, type); }
+
 static Any run_cast(CastNode* self, EnvFrame* frame, CState* control) {
     Any target, value;
     if (!evaluate(self->to_type, frame, control, target)) return {};
     Type* type = from_word<Type*>(unbox(target, type_of<Type*>()));
     if (!evaluate(self->value, frame, control, value)) return {};
     blame(self);
-    return converted(value, type);
+    return cast_to_type(value, type);
 }
 
 static void init_isa(IsaNode* self, Node* isa_type, Node* value) {

@@ -12,6 +12,9 @@ struct CastNode : Node {
     INIT(Node* value, Node* to_type);
 };
 
+// What {cast type value} gives when the type is known only as it runs.
+Any cast_to_type(Any value, Type* type);
+
 struct TypeofNode : Node {
     Node* value;
 

@@ -47,6 +47,14 @@ IN_LINE Any converted(Any value, Type* type) {
     return any_cast(value, type);
 }
 
+// What a variable or a cast of the type makes of a value: converted, and narrowed as a field of the type
+// would narrow it, even when the value is of that type already, as the sum of a `char` and a number is.
+IN_LINE Any kept_as(Any value, Type* type) {
+    value = converted(value, type);
+    if (is_narrow(type)) value.value = narrowed(value.value, type);
+    return value;
+}
+
 // Lays a value out as an argument or result of that type, and answers the next free word.
 IN_LINE Word* put_words(Word* words, Any value, Type* type) {
     if (is_any(type)) *words++ = to_word(value.type);

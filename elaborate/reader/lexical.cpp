@@ -76,14 +76,20 @@ static bool skip_digits(std::string_view& text) {
 
 enum class Numeral { none, too_large, fits };
 
+// Whether a numeral names an int, rather than the bits of a word.
+static bool names_an_int(std::string_view digits, int radix) {
+    return radix == 10 || digits.starts_with('-');
+}
+
 // A decimal number must be an int. The other radixes write the bits of a word, so #xFFFFFFFF is -1, but no
-// more than 32 of them.
+// more than 32 of them; with a minus sign they write an int again, so #x-80000000 is the least there is.
 static Numeral read_numeral(std::string_view digits, int radix, int& value) {
     const bool negative = digits.starts_with('-');
+    const std::uint64_t largest =
+        names_an_int(digits, radix) ? std::uint64_t{INT_MAX} + negative : UINT32_MAX;
     skip_one_of(digits, "+-");
     if (digits.empty()) return Numeral::none;
 
-    const std::uint64_t largest = radix == 10 ? std::uint64_t{INT_MAX} + negative : UINT32_MAX;
     std::uint64_t magnitude = 0;
     for (char character : digits) {
         const int weight = digit(character, radix);
@@ -124,7 +130,7 @@ const char* numeral_overflow(std::string_view name) {
     }
     int ignored;
     if (read_numeral(name, radix, ignored) != Numeral::too_large) return nullptr;
-    return radix == 10 ? " does not fit in an int" : " has more than 32 bits";
+    return names_an_int(name, radix) ? " does not fit in an int" : " has more than 32 bits";
 }
 
 static bool is_whole_part(std::string_view text) {

@@ -47,8 +47,8 @@ Any parse_number(Form* self, StringBuffer* atom);
 Any parse_sharp_sign(Form* self);
 Any parse_atom(Form* self);
 
-// Why a symbol is not the number it is written as: " does not fit in an int" for a decimal one, " has more
-// than 32 bits" for one in another radix. Null for every other symbol.
+// Why a symbol is not the number it is written as: " does not fit in an int" for a decimal or negative one,
+// " has more than 32 bits" for one in another radix. Null for every other symbol.
 const char* numeral_overflow(std::string_view name);
 
 }  // namespace vorn

@@ -22,10 +22,14 @@ Binding* lookup_binding(BindingTable* table, Symbol* name) {
     return nullptr;
 }
 
+// What the library declares has no binder: a program's globals are bound by the scope that defines them.
+static bool is_from_library(Binding* global) { return !global->binder; }
+
 static void redefine(Binding* existing, Binding* binding) {
     const bool same_procedure_type = existing->type == binding->type && type_as<ProcType>(binding->type);
     if (!same_procedure_type && !redefinitions_allowed)
-        refuse_in_source("Incompatible redefinition of ", binding->name);
+        refuse_in_source("Incompatible redefinition of ", binding->name,
+                         is_from_library(existing) ? ", which the library defines" : "");
     existing->type = binding->type;
     existing->initial_value = binding->initial_value;
     if (same_procedure_type) output("Redefining ", binding->name);

@@ -8,7 +8,8 @@
 namespace vorn {
 
 static Node* generate_new_instance(Node* area, Type* type, Form* form, Env* env, FeState* state) {
-    if (!new_access_valid(type, state->package)) parse_error(form, "Can't create instance of class ", type);
+    if (!new_access_valid(type, state->package))
+        parse_error(form, "Can't create instance of class ", written_type(type));
     return with_method_arguments(make<NewInstanceNode>(area, type), form, env, state);
 }
 
@@ -33,7 +34,7 @@ Node* really_compile_new(Node* area, Node* type_operand, Form* form, Env* env, F
     if (is_class(type)) return generate_new_instance(area, type, form, env, state);
     if (type_as<ArrayType>(type)) return generate_new_array(area, type, form, env, state);
     if (type_as<StaticArrayType>(type)) return generate_new_static_array(area, type, form, env, state);
-    parse_error(form, "Can't make object of type ", type);
+    parse_error(form, "Can't make object of type ", written_type(type));
 }
 
 static Node* compile_new(Form* form, Env* env, FeState* state) {

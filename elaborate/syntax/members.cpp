@@ -21,7 +21,7 @@ Node* class_literal(FeState* state) { return typed_literal(state->class_); }
 
 Binding* check_access(Binding* member, Symbol* name, Type* type, Form* form, FeState* state) {
     if (!binding_access_valid(member, type, state->package, state->class_))
-        parse_error(form, "Can't access ", name, " in ", type);
+        parse_error(form, "Can't access ", name, " in ", written_type(type));
     return member;
 }
 
@@ -46,7 +46,8 @@ static Node* compile_get_slot_1(Form* form, Node* object, Symbol* name, FeState*
                            {object, make<LiteralNode>(name), package_literal(state), class_literal(state)});
 
     Binding* member = find_member(object, name, form, state);
-    if (member->method) parse_error(form, "Accessing ", name, " method as slot in ", object->type);
+    if (member->method)
+        parse_error(form, "Accessing ", name, " method as slot in ", written_type(object->type));
     return field_reference(object, member);
 }
 

@@ -15,6 +15,8 @@
 #include "kernel/local_file.h"
 #include "kernel/printer.h"
 #include "runtime/collector.h"
+#include "runtime/files.h"
+#include "runtime/host_call.h"
 
 namespace vorn {
 
@@ -50,20 +52,35 @@ static Vector* arguments_for(ProcType* main, TextArray* words) {
     return arguments;
 }
 
-// A program that lacks a main is at fault as a whole, and the error names its file.
-static void require_main(File* program) {
-    if (lookup_binding(vorn_env->bindings, "main"_sym)) return;
+// A program whose main is missing or cannot be called is at fault as a whole, and the error names its file.
+[[noreturn]] static void refuse_program(File* program, const char* message) {
     auto* place = allocate<Node>();
     place->source = format_text("~a", program);
-    parse_error(place, "main is not bound");
+    parse_error(place, message);
 }
 
 static void run_main(TextArray* words, File* program) {
     // Compiled code does not say where it is, and the file's last form must not take the blame.
     this_thread.running_node = nullptr;
-    require_main(program);
+    if (!lookup_binding(vorn_env->bindings, "main"_sym)) refuse_program(program, "main is not bound");
     const Any main = main_procedure(vorn_env);
-    apply(main, arguments_for(type_as<ProcType>(main.type), words));
+    auto* type = type_as<ProcType>(main.type);
+    // There is always a word to give it, the program's own name.
+    if (type->arg_types->length == 0 && !type->rest_args)
+        refuse_program(program,
+                       "main needs a parameter for its arguments, as in {define {main arguments} ...}");
+    apply(main, arguments_for(type, words));
+}
+
+// A program that cannot be read is a mistake on the command line, told on one line as a missing one is.
+static void require_readable(File* program) {
+    Text* path = cast<LocalFile>(program)->file;
+    const int handle = host_open(path, "r"_text);
+    if (handle == no_handle) {
+        output("Open failed on ", path, ": ", host_reason(errno));
+        HExit(1);
+    }
+    host_close(handle);
 }
 
 // The program's garbage is collected, as the console's and every page's is, in a context of its own; but what
@@ -101,6 +118,7 @@ void command_line_application(TextArray* arguments) {
     }
     enter_program_context();
     File* program = file_argstring_to_file(arguments->at(0));
+    require_readable(program);
     try_catch(
         [&] {
             set_working_directory(program->make_anchor());

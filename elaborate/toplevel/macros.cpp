@@ -78,19 +78,23 @@ static Any expand_until(List* arguments) {
     return list_of("loop"_sym, if_form(car(arguments), break_form(), begin_form(cdr(arguments))));
 }
 
-// {dotimes {counter limit} body ...}
-//
-// A `continue` starts the loop's body again, so the counter steps at the top of each round, from one below
-// zero; a round that the body cuts short still counts.
+List* step_after_first_round(List* steps, List* rest) {
+    Symbol* stepping = ":stepping"_sym;
+    List* flag = initialized_param(stepping, "int"_sym, 0);
+    List* step = if_form(stepping, blockify(steps), list_of("set"_sym, stepping, 1));
+    return cons(flag, cons(step, rest));
+}
+
+// {dotimes {counter limit} body ...}: the count is the form's value.
 static Any expand_dotimes(List* arguments) {
     List* header = car(arguments).as<List*>();
     Symbol* counter = car(header).as<Symbol*>();
     Symbol* limit = gensym();
     List* step = list_of("set"_sym, counter, list_of("+"_sym, counter, 1));
     List* test = list_of("if"_sym, list_of(">="_sym, counter, limit), break_form());
+    List* loop = cons("loop"_sym, step_after_first_round(list_of(step), cons(test, cdr(arguments))));
     return list_of("let"_sym, initialized_param(limit, "int"_sym, cadr(header)),
-                   initialized_param(counter, "int"_sym, -1),
-                   make_list({"loop"_sym, step, test}, cdr(arguments)), limit);
+                   initialized_param(counter, "int"_sym, 0), loop, limit);
 }
 
 // The others

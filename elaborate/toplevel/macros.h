@@ -14,4 +14,10 @@ Any blockify(List* body);
 // A name that no program can write. It is always the same one, so an inner use hides an outer.
 Symbol* gensym();
 
+// The statements of a counting loop that come after its variables: the steps, run at the top of every round
+// but the first, then the rest. A `continue` starts the loop's body again, so a round that the body cuts
+// short still steps. A flag among the loop's variables, which the steps' test leaves until after the first
+// round, tells the first round from the others.
+List* step_after_first_round(List* steps, List* rest);
+
 }  // namespace vorn

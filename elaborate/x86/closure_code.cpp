@@ -55,6 +55,8 @@ static void receive_parameters(ClosureNode* procedure, ProcState* ps) {
             call_routine<copy_vector>(ps, {home});
             take_result(ps, parameter->type, home);
         }
+        // Whoever the caller is, a narrow parameter holds what a narrow variable can.
+        if (is_narrow(parameter->type)) narrow(ps, home, home, parameter->type);
         box_if_shared(ps, parameter);
     }
     for (Variable* parameter : variables_of(procedure->penv))

@@ -26,7 +26,7 @@ static void initialize_variables(BlockNode* block, ProcState* ps) {
     for (Variable* variable : variables_of(block->lenv)) {
         place_variable(ps, variable, ps->new_local(variable));
         if (auto* initializer = variable->initial_value.try_as<Node*>())
-            value_as(ps, initializer, variable->type, variable->location);
+            value_kept_as(ps, initializer, variable->type, variable->location);
         else
             generate_move(ps, zero_operand, variable->location, variable->type);
         box_if_shared(ps, variable);

@@ -15,7 +15,7 @@ static bool has_user_cast(Type* target) { return is_class(target) && get_binding
 
 static Operand* try_user_cast(Node* node, ProcState* ps, Operand* source, Operand* destination, Type* from,
                               Type* to) {
-    if (!has_user_cast(to)) parse_error(node, "Bad cast from ", from, " to ", to);
+    if (!has_user_cast(to)) parse_error(node, "Bad cast from ", written_type(from), " to ", written_type(to));
     call_routine<user_cast>(ps, {type_operand(ps, from), source, type_operand(ps, to)});
     return take_result(ps, to, destination);
 }
@@ -46,6 +46,21 @@ static Operand* maybe_cast_object(Node* node, ProcState* ps, Operand* source, Op
     if (from == to) return cast_maybe_move(ps, source, destination, from);
     if (!from) return zero_operand;
     return cast_object(node, ps, source, destination, from, to);
+}
+
+Operand* narrow(ProcState* ps, Operand* source, Operand* destination, Type* type) {
+    if (const Any constant = source->immediate_value(); !constant.is_void())
+        return cast_maybe_move(ps, immediate(ps, narrowed(constant.as<int>(), type)), destination, type);
+    if (!destination) destination = ps->new_temp(type);
+    if (type == type_of<bool>() || type == type_of<char>()) {
+        const int mask = (1 << type->immediate_size) - 1;
+        ps->add<AluInst>(and_opcode, source, immediate(ps, mask), destination);
+    } else {
+        Operand* spare_bits = immediate(ps, word_bits - type->immediate_size);
+        ps->add<AluInst>(sll_opcode, source, spare_bits, destination);
+        ps->add<AluInst>(sra_opcode, destination, spare_bits, destination);
+    }
+    return destination;
 }
 
 static Operand* cast_number(ProcState* ps, Operand* source, Operand* destination, Type* from, Type* to) {
@@ -92,6 +107,11 @@ bool can_convert(Type* from, Type* to) {
 
 Operand* maybe_cast(ProcState* ps, Node* node, Operand* destination, Type* from, Type* to) {
     return convert(node, ps, value_of(ps, node), destination, from, to);
+}
+
+Operand* value_kept_as(ProcState* ps, Node* node, Type* type, Operand* destination) {
+    Operand* value = value_as(ps, node, type, destination);
+    return is_narrow(type) ? narrow(ps, value, destination, type) : value;
 }
 
 void declare_conversions() {

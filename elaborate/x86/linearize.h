@@ -45,6 +45,14 @@ private:
     int assignments;
 };
 
+// What a variable or a cast of the type makes of the node's value: converted, and narrowed as a field of the
+// type would narrow it, even when the value is of that type already, as the sum of a `char` and a number is.
+// Arithmetic converts its operands without narrowing them.
+Operand* value_kept_as(ProcState* ps, Node* node, Type* type, Operand* destination = nullptr);
+
+// Keeps of a word what a field of the narrow type keeps: the low bits, and for int8 and int16 their sign.
+Operand* narrow(ProcState* ps, Operand* source, Operand* destination, Type* type);
+
 inline HeldValue hold(ProcState* ps, Node* node, Type* type) { return {ps, value_as(ps, node, type), type}; }
 
 // Gives the variable that was last described to the debugger its home in the frame.

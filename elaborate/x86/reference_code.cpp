@@ -34,11 +34,11 @@ void box_if_shared(ProcState* ps, Variable* variable) {
 
 Operand* assign_local(ProcState* ps, Variable* variable, Node* value) {
     if (variable->is_boxed()) {
-        Operand* converted = value_as(ps, value, variable->type);
+        Operand* converted = value_kept_as(ps, value, variable->type);
         store_variable(ps, converted, variable->location, 0, variable->type);
         return converted;
     }
-    value_as(ps, value, variable->type, variable->location);
+    value_kept_as(ps, value, variable->type, variable->location);
     ++ps->assignments;
     return variable->location;
 }
@@ -82,7 +82,7 @@ static Operand* linearize_closure_reference(ClosureReferenceNode* self, ProcStat
 }
 
 static Operand* linearize_closure_assign(ClosureAssignNode* self, ProcState* ps, int) {
-    Operand* value = value_as(ps, self->value, self->b->type);
+    Operand* value = value_kept_as(ps, self->value, self->b->type);
     store_variable(ps, value, captured_cell(ps, self->depth, self->b), 0, self->b->type);
     return value;
 }
@@ -115,7 +115,7 @@ static Operand* linearize_static_reference(StaticReferenceNode* self, ProcState*
 static Operand* linearize_static_assign(StaticAssignNode* self, ProcState* ps, int cont) {
     Binding* global = self->b;
     Operand* binding = constant_operand(ps, global, global->name);
-    Operand* value = value_as(ps, self->value, global->type);
+    Operand* value = value_kept_as(ps, self->value, global->type);
     store_variable(ps, value, binding, value_offset_in(global), global->type);
     return cont == normal_cont ? value : nullptr;
 }

@@ -10,7 +10,7 @@ namespace vorn {
 static Operand* cast_to_computed_type(CastNode* self, ProcState* ps) {
     HeldValue target = hold(ps, self->to_type, type_of<Type*>());
     Operand* value = value_as(ps, self->value, type_of<Any>());
-    call_routine<any_cast>(ps, {hidden_ret_address, value, value->paired_any(), target.get()});
+    call_routine<cast_to_type>(ps, {hidden_ret_address, value, value->paired_any(), target.get()});
     return take_result(ps, type_of<Any>());
 }
 
@@ -18,7 +18,7 @@ static Operand* linearize_cast(CastNode* self, ProcState* ps, int) {
     Type* from = self->value->type;
     Type* to = self->to_type->constant_type();
     if (!to) return cast_to_computed_type(self, ps);
-    if (!from || from == to || !(is_class(from) || is_class(to))) return value_as(ps, self->value, to);
+    if (!from || from == to || !(is_class(from) || is_class(to))) return value_kept_as(ps, self->value, to);
 
     // By way of `any` it is the object's own class that decides, so a cast can go across the hierarchy.
     Operand* boxed = value_as(ps, self->value, type_of<Any>());

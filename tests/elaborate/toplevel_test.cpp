@@ -78,7 +78,9 @@ TEST(BindingTable, RefusesToRedefineAVariableUntilItIsRemoved) {
     };
     Binding* ab = define("ab"_sym, 1);
     Binding* ba = define("ba"_sym, 2);  // in the same bucket
-    EXPECT_EQ(error_of([&] { define("ab"_sym, 3); }), "Error: Incompatible redefinition of ab");
+    // Made from C++, as the library makes its globals.
+    EXPECT_EQ(error_of([&] { define("ab"_sym, 3); }),
+              "Error: Incompatible redefinition of ab, which the library defines");
     EXPECT_EQ(ab->value(), Any(1));
 
     remove_binding(table, "ab"_sym);

@@ -24,6 +24,7 @@ PRELUDE = """
 
 NUMBERS = ("int", "float", "any")  # an `any` always holds a number
 NARROW = ("char", "word")  # made from ints by a cast, and only as operands
+NARROW_VARIABLES = ("bit", "char", "int8", "int16")  # given ints, and read as ints
 ARRAYS = {"{array int}": "int", "{array float}": "float", "{array any}": "any", "{array int16}": "int",
           "{array int8}": "int", "{array bit}": "int"}
 FIELDS = {"count": "int", "weight": "float", "tag": "any", "flag": "int", "small": "int", "half": "int"}
@@ -97,6 +98,8 @@ class Generator:
     def value(self, scope, type):
         if type in NUMBERS:
             return self.number(scope, type)
+        if type in NARROW_VARIABLES:
+            return self.number(scope, "int")
         if scope.variables and self.random.random() < 0.4:
             return self.variable(scope, [type]).name
         if type == "Shape":
@@ -124,7 +127,7 @@ class Generator:
         general = [self.leaf, self.leaf, self.conditional, self.assignment, self.element, self.field, self.call,
                    self.valued_block]
         own = {"int": [self.arithmetic] * 4 + [self.test, self.truncation, self.method_call, self.closure_call,
-                                               self.rest_call, self.narrow_result],
+                                               self.rest_call, self.narrow_result, self.narrow_variable],
                "float": [self.float_arithmetic] * 3,
                "any": [self.dynamic_arithmetic, self.boxed]}
         return self.pick(general + own[type])(scope.deeper(), type)
@@ -166,6 +169,9 @@ class Generator:
 
     def narrow_result(self, scope, _):
         return form("cast", "int", self.narrow_arithmetic(scope))
+
+    def narrow_variable(self, scope, _):
+        return form("cast", "int", self.variable(scope, NARROW_VARIABLES).name)
 
     def truncation(self, scope, _):
         return form("cast", "int", form("bounded", self.number(scope, self.pick(("float", "any")))))
@@ -293,10 +299,11 @@ class Generator:
         place = self.pick((self.place_in_array, self.place_in_shape, None))
         if place:
             return form("set", place(scope.deeper(), type), self.storable(scope.deeper(), type))
-        return self.assignment(scope.deeper(), self.pick((type, type, "Shape", *ARRAYS)))
+        return self.assignment(scope.deeper(), self.pick((type, type, "Shape", *ARRAYS, self.pick(NARROW_VARIABLES))))
 
     def let(self, scope):
-        variables = self.some(lambda: Variable(self.name("v"), self.pick((*NUMBERS, "int", "Shape", FUNCTION))), 1, 3)
+        types = (*NUMBERS, "int", "Shape", FUNCTION, self.pick(NARROW_VARIABLES))
+        variables = self.some(lambda: Variable(self.name("v"), self.pick(types)), 1, 3)
         if not any(v.type == FUNCTION for v in scope.variables):
             variables = [v for v in variables if v.type != FUNCTION]
         bindings = [f"{v.name}:{v.type} = {self.storable(scope.deeper(), v.type)}" for v in variables]
@@ -351,7 +358,7 @@ class Generator:
 
     def procedure(self, scope):
         def parameter():
-            return Variable(self.name("p"), self.pick((*NUMBERS, "Shape")))
+            return Variable(self.name("p"), self.pick((*NUMBERS, "Shape", self.pick(NARROW_VARIABLES))))
 
         falls_off = self.random.random() < 0.25
         results = ["any"] if falls_off else [self.pick(NUMBERS) for _ in range(self.pick((1, 1, 1, 2, 3)))]
@@ -367,7 +374,8 @@ class Generator:
         return form("define", f"{form(procedure.name, *header)}:{results}\n", *body)
 
     def program(self):
-        variables = tuple(Variable(self.name("g"), type) for type in (*NUMBERS, "Shape", FUNCTION, *ARRAYS))
+        types = (*NUMBERS, "Shape", FUNCTION, *ARRAYS, *NARROW_VARIABLES)
+        variables = tuple(Variable(self.name("g"), type) for type in types)
         scope = Scope(variables)
         lines = [PRELUDE]
         lines += [form("define-variable", f"{v.name}:{v.type} = {self.value(Scope(), v.type)}") for v in variables]

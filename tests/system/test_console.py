@@ -180,6 +180,7 @@ class CommandLine(harness.ConsoleTest):
                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                     encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
                 self.assertIn(message + "\n", result.stdout)
+                self.assertNotIn("debug:", result.stdout)
                 self.assertEqual(result.returncode, 1)
 
     def test_syntax_errors_name_the_file_and_line(self):
@@ -262,13 +263,14 @@ class CommandLine(harness.ConsoleTest):
             # These name their own place, or have none.
             ("{define-macro {first-of forms:list} {return {car {car forms}}}}\n{define {main w} {first-of 3}}",
              "Error: Attempt to cast 3 to type list in the expansion of first-of" + here),
-            ("{define {main}}", "Error: Too many arguments to procedure main"),
             ("{define-variable zero:int = 0}\n{define-macro {div-now forms:list} {return {/ 1 zero}}}\n"
              "{define {main w} {output {div-now}}}",
              "Division by zero in the expansion of div-now at /local/.*/program.vorn:4"),
             # A syntax error is written on standard error, as with the debugger on.
             ("{define {main w}\n  {nosuch 1}}", "\n/local/.*/program.vorn:3\nSyntax error: nosuch is not bound"),
             ('{define {main w}\n  {elaborate-from-text "+ 1 nosuch"}}', "\nSyntax error: nosuch is not bound"),
+            ("{define {main}}", r"\n/local/.*/program.vorn:0\nSyntax error: main needs a parameter for its arguments, "
+             r"as in \{define \{main arguments\} \.\.\.\}"),
         ]
         for mode in MODES:
             for source, output in cases:
