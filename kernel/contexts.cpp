@@ -1,5 +1,6 @@
 #include "kernel/contexts.h"
 
+#include "kernel/any_ops.h"
 #include "kernel/buffer.h"
 #include "kernel/string_buffer.h"
 #include "runtime/runtime.h"
@@ -48,18 +49,24 @@ static bool lies_in(Area* area, Any value) {
     return area_contains_pointer(area, value.value) || area_contains_pointer(area, to_word(value.type));
 }
 
+// A whole instance or an array whose type is from outside, and which holds nothing else of the area.
+static bool can_be_copied_out(Area* temporary, Any value) {
+    const bool is_array = type_as<ArrayType>(value.type) != nullptr;
+    auto* object = from_word<Object*>(value.value);
+    if (!is_array && !(is_class(value.type) && class_of(object) == value.type)) return false;
+    return !area_contains_pointer(temporary, to_word(value.type)) && !refers_into(temporary, object);
+}
+
 // What is kept goes to the area that is current again, outside the temporary one.
-Any give_back_after_throw(Area* temporary, Any thrown) {
-    if (lies_in(temporary, thrown)) {
-        auto* object = from_word<Object*>(thrown.value);
-        const bool is_whole_instance = is_class(thrown.type) && class_of(object) == thrown.type;
-        if (is_whole_instance && !refers_into(temporary, object))
-            thrown = copy_instance(nullptr, thrown.type, object);
+Any give_back_area(Area* temporary, Any leaving) {
+    if (lies_in(temporary, leaving)) {
+        if (can_be_copied_out(temporary, leaving))
+            leaving = copy_any(leaving, nullptr);
         else
             merge_area(this_thread.current_area, temporary);
     }
     return_area(temporary);
-    return thrown;
+    return leaving;
 }
 
 static Any call_in_area(Area* area, Proc<Any()>* thunk) {
