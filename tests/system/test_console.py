@@ -72,6 +72,21 @@ class CommandLine(harness.ConsoleTest):
                     grown = self.peak_megabytes(mode, body) - at_rest
                     self.assertLess(grown, 4)
 
+    def test_texts_and_calls_longer_than_the_largest_pooled_buffer(self):
+        long_text = '"' + "x" * 300000 + '"'
+        many = " ".join(str(i) for i in range(40000))
+        cases = [
+            (f"{{output {{length {long_text}}}}}", "300000"),
+            (f"{{output {{length {{format void \"~a~a\" {long_text} {long_text}}}}}}}", "600000"),
+            (f"{{output {{list-length {{make-list {many}}}}}}}", "40000"),
+            (f"{{output {{list-length {{apply make-list {{list->vector {{make-list {many}}}}}}}}}}}", "40000"),
+        ]
+        for body, expected in cases:
+            for mode in MODES:
+                with self.subTest(expected=expected, mode=mode):
+                    result = self.run_program(f"{{define {{main words}} {body}}}", mode=mode)
+                    self.assertEqual((result.stdout[-200:], result.returncode), (expected + "\n", 0))
+
     def test_the_switch_chooses_how_files_are_compiled(self):
         source = "{define {main words} {output NativeCodeSupported}}"
         self.assertEqual([self.run_program(source, mode=mode).stdout for mode in MODES], ["0\n", "1\n"])
