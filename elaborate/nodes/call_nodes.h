@@ -9,6 +9,8 @@ struct Arguments : Object {
     Nodes* args;                    // in a method call, the first only stands for the receiver
     Array<Symbol*>* keyword_names;  // null or empty when there are none
     Nodes* keyword_args;
+    ProcType*
+        keywords_checked_for;  // the callee's type, once the interpreter has checked the keywords for it
 };
 
 struct CallNode : Node {
