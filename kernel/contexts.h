@@ -25,8 +25,8 @@ inline Area* previous_area() { return this_thread.previous_area; }
 // Gives back a temporary area that a value leaves, returned or thrown, and answers what leaves in its place.
 // An instance or array made in the area that holds nothing else of it is copied out, and so are the pairs of
 // a list whose elements are from outside; anything else that lies in the area takes all of the area's memory
-// along to the area outside. Only that value is looked at: an
-// object of the area that is stored elsewhere goes with the area.
+// along to the area outside. Only that value is looked at: an object of the area that is stored elsewhere
+// goes with the area.
 Any give_back_area(Area* temporary, Any leaving);
 
 // Like in_area, but the body can ask for previous_area(), and a null area stands for a temporary one, which
