@@ -45,7 +45,9 @@ void return_area(Area* area) {
     FreeArea(area);
 }
 
+// Void, a number and the types of numbers lie in none.
 static bool lies_in(Area* area, Any value) {
+    if (!value.type || is_numeric(value.type)) return false;
     return area_contains_pointer(area, value.value) || area_contains_pointer(area, to_word(value.type));
 }
 
