@@ -70,8 +70,8 @@ static bool is_list_of_outside_values(Area* temporary, Any value) {
     int pairs = 0;
     for (auto* pair = from_word<List*>(value.value); pair && area_contains_pointer(temporary, to_word(pair));
          pair = pair->rest)
-        if (++pairs > longest_list_copied_out || class_of(pair) != value.type ||
-            lies_in(temporary, pair->first))
+        if (++pairs > longest_list_copied_out || is_array_header(header_of(pair)) ||
+            class_of(pair) != value.type || lies_in(temporary, pair->first))
             return false;
     return true;
 }
