@@ -9,8 +9,8 @@ struct Arguments : Object {
     Nodes* args;                    // in a method call, the first only stands for the receiver
     Array<Symbol*>* keyword_names;  // null or empty when there are none
     Nodes* keyword_args;
-    ProcType*
-        keywords_checked_for;  // the callee's type, once the interpreter has checked the keywords for it
+    // The type of callee that the interpreter last found the keywords right for.
+    ProcType* keywords_checked_for;
 };
 
 struct CallNode : Node {
