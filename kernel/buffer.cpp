@@ -14,7 +14,7 @@ using Pool = BufferPool<Buffer, &Context::buffers, min_buffer_size, refuse_size>
 void init_buffers() { Pool::reset(); }
 
 Buffer* get_buffer_of_size(int size) {
-    Buffer* buffer = Pool::obtain(Pool::size_class_for(size));
+    Buffer* buffer = Pool::obtain_for_size(size);
     buffer->len = 0;
     return buffer;
 }

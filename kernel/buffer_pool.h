@@ -2,6 +2,10 @@
 //
 // A pool is a free list for each of six capacities, every one four times the last. A buffer grows by trading
 // arrays with a larger one, so it keeps its identity and the small array goes back to the pool.
+//
+// Past the largest capacity a buffer still grows, doubling, up to the largest array there can be. Such a
+// large array is not pooled: the buffer that holds it is left to the collector once it is released, so that a
+// pool never keeps more than a few arrays of the largest capacity.
 #pragma once
 
 #include <algorithm>
@@ -44,8 +48,16 @@ public:
         return buffer ? buffer : make_in<B>(the_default_area(), capacity_of(size_class));
     }
 
+    // A buffer with room for at least `size` elements, `len` not reset.
+    static B* obtain_for_size(int size) {
+        if (size <= largest_capacity) return obtain(size_class_for(size));
+        if (size > largest_array) refuse(size);
+        return make_in<B>(the_default_area(), capacity_beyond_classes(size));
+    }
+
     // Answers false, and changes nothing, if the buffer heads its free list already.
     static bool give_back(B* buffer) {
+        if (buffer->buf->length > largest_capacity) return true;
         B*& head = free_list(size_class_for(buffer->buf->length));
         buffer_pool_lock.acquire();
         const bool was_in_use = buffer != head;
@@ -56,14 +68,23 @@ public:
 
     static void make_room(B* buffer, int further, void (*release)(B*)) {
         if (buffer->buffer_space_remaining() >= further) return;
-        B* larger = obtain(size_class_for(buffer->len + std::min(further, INT_MAX - buffer->len)));
+        B* larger = obtain_for_size(buffer->len + std::min(further, INT_MAX - buffer->len));
         std::copy_n(buffer->buf->data(), buffer->len, larger->buf->data());
         std::swap(buffer->buf, larger->buf);
         release(larger);
     }
 
 private:
+    using Element = std::remove_reference_t<decltype(*std::declval<B>().buf->data())>;
+    static constexpr int largest_array = (max_object_bytes - 2 * word_bytes) / sizeof(Element);
+
     static int capacity_of(int size_class) { return smallest_capacity << 2 * size_class; }
+
+    static int capacity_beyond_classes(int size) {
+        int capacity = largest_capacity;
+        while (capacity < size && capacity <= largest_array / 2) capacity *= 2;
+        return std::max(capacity, size);
+    }
     static B*& free_list(int size_class) { return (the_current_context()->*free_lists)->at(size_class); }
 };
 

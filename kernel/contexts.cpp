@@ -1,5 +1,6 @@
 #include "kernel/contexts.h"
 
+#include "kernel/any_ops.h"
 #include "kernel/buffer.h"
 #include "kernel/string_buffer.h"
 #include "runtime/runtime.h"
@@ -44,22 +45,56 @@ void return_area(Area* area) {
     FreeArea(area);
 }
 
+// Void, a number and the types of numbers lie in none.
 static bool lies_in(Area* area, Any value) {
+    if (!value.type || is_numeric(value.type)) return false;
     return area_contains_pointer(area, value.value) || area_contains_pointer(area, to_word(value.type));
 }
 
+// A whole instance or an array whose type is from outside, and which holds nothing else of the area.
+static bool can_be_copied_out(Area* temporary, Any value) {
+    auto* object = from_word<Object*>(value.value);
+    const bool is_array = type_as<ArrayType>(value.type) && is_array_header(header_of(object));
+    const bool is_whole_instance =
+        is_class(value.type) && !is_array_header(header_of(object)) && class_of(object) == value.type;
+    if (!is_array && !is_whole_instance) return false;
+    return !area_contains_pointer(temporary, to_word(value.type)) && !refers_into(temporary, object);
+}
+
+// A list is copied out too when its elements are from outside: the pairs made in the area are copied, up to a
+// tail from outside, if there is one. A longer list than this is rather given the area's memory.
+constexpr int longest_list_copied_out = 4096;
+
+static bool is_list_of_outside_values(Area* temporary, Any value) {
+    if (value.type != type_of<List*>()) return false;
+    int pairs = 0;
+    for (auto* pair = from_word<List*>(value.value); pair && area_contains_pointer(temporary, to_word(pair));
+         pair = pair->rest)
+        if (++pairs > longest_list_copied_out || is_array_header(header_of(pair)) ||
+            class_of(pair) != value.type || lies_in(temporary, pair->first))
+            return false;
+    return true;
+}
+
+static List* copy_list_out(Area* temporary, List* list) {
+    ListBuilder copy;
+    for (; list && area_contains_pointer(temporary, to_word(list)); list = list->rest)
+        copy.append(list->first);
+    return copy.finish(list);
+}
+
 // What is kept goes to the area that is current again, outside the temporary one.
-Any give_back_after_throw(Area* temporary, Any thrown) {
-    if (lies_in(temporary, thrown)) {
-        auto* object = from_word<Object*>(thrown.value);
-        const bool is_whole_instance = is_class(thrown.type) && class_of(object) == thrown.type;
-        if (is_whole_instance && !refers_into(temporary, object))
-            thrown = copy_instance(nullptr, thrown.type, object);
+Any give_back_area(Area* temporary, Any leaving) {
+    if (lies_in(temporary, leaving)) {
+        if (can_be_copied_out(temporary, leaving))
+            leaving = copy_any(leaving, nullptr);
+        else if (is_list_of_outside_values(temporary, leaving))
+            leaving = copy_list_out(temporary, from_word<List*>(leaving.value));
         else
             merge_area(this_thread.current_area, temporary);
     }
     return_area(temporary);
-    return thrown;
+    return leaving;
 }
 
 static Any call_in_area(Area* area, Proc<Any()>* thunk) {

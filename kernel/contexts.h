@@ -22,26 +22,33 @@ void return_area(Area* area);
 // The area that was current outside the calling thread's innermost area scope.
 inline Area* previous_area() { return this_thread.previous_area; }
 
-// Gives back a temporary area that a throw leaves, and answers what to throw on. An object made in the area
-// that holds nothing else of it is copied out; anything else that lies in the area takes all of the area's
-// memory along to the area outside.
-Any give_back_after_throw(Area* temporary, Any thrown);
+// Gives back a temporary area that a value leaves, returned or thrown, and answers what leaves in its place.
+// An instance or array made in the area that holds nothing else of it is copied out, and so are the pairs of
+// a list whose elements are from outside; anything else that lies in the area takes all of the area's memory
+// along to the area outside. Only that value is looked at: an object of the area that is stored elsewhere
+// goes with the area.
+Any give_back_area(Area* temporary, Any leaving);
 
 // Like in_area, but the body can ask for previous_area(), and a null area stands for a temporary one, which
-// goes back however the body ends.
+// goes back however the body ends. A body that answers an `any` keeps its value when it is from the temporary
+// area.
 template <class Body>
 auto in_area_scope(Area* area, const Body& body) {
+    using Result = decltype(body());
     Area* const scope = area ? area : get_area();
     const auto run = [&] {
         return with_value(this_thread.previous_area, this_thread.current_area,
                           [&] { return in_area(scope, body); });
     };
-    const auto pass_on = [&](Any thrown) -> decltype(body()) {
-        throw_value(area ? thrown : give_back_after_throw(scope, thrown));
+    const auto pass_on = [&](Any thrown) -> Result {
+        throw_value(area ? thrown : give_back_area(scope, thrown));
     };
-    if constexpr (std::is_void_v<decltype(body())>) {
+    if constexpr (std::is_void_v<Result>) {
         try_catch(run, pass_on);
         if (!area) return_area(scope);
+    } else if constexpr (std::is_same_v<Result, Any>) {
+        const Any result = try_catch(run, pass_on);
+        return area ? result : give_back_area(scope, result);
     } else {
         const auto result = try_catch(run, pass_on);
         if (!area) return_area(scope);

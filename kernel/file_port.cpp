@@ -80,7 +80,11 @@ static Symbol* content_type(FileInputPort* self) { return self->content_type; }
 
 // Output
 
-using FileOutput = BufferedOutput<FileOutputPort, host_write>;
+static int write_out(FileOutputPort* self, Text* from, int start, int count) {
+    return host_write(self->handle, from, start, count);
+}
+
+using FileOutput = BufferedOutput<FileOutputPort, write_out>;
 
 static void init_output(FileOutputPort* self, Text* filename, Key<int> bufsize) {
     self->InitializeOut(open_or_fail(filename, "w"_text), buffer_size(bufsize));

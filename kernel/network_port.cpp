@@ -10,7 +10,11 @@ constexpr int default_client_timeout = 10'000;
 constexpr int default_server_timeout = 1'000;
 constexpr int default_queue_size = 10;
 
-using SocketOutput = BufferedOutput<NetworkPort, host_send>;
+static int send_out(NetworkPort* self, Text* from, int start, int count) {
+    return host_send(self->handle, from, start, count, self->peer);
+}
+
+using SocketOutput = BufferedOutput<NetworkPort, send_out>;
 
 static void init(NetworkPort* self, int socket, int timeout, Key<int> bufsize, Key<int> server) {
     self->content_length = 0;
@@ -18,6 +22,7 @@ static void init(NetworkPort* self, int socket, int timeout, Key<int> bufsize, K
     self->charset = nullptr;
     self->timeout = timeout;
     self->server = server.value();
+    self->peer = host_peer_name(socket);
     SocketOutput::allocate_buffer(self, buffer_size(bufsize));
     self->InitializeIn.of<FileInputPort>(socket, buffer_size(bufsize));
 }
@@ -46,15 +51,17 @@ static int receiving(NetworkPort* self, const Receive& receive) {
 
 static void refill(NetworkPort* self) {
     refill_buffer(self, [=](Text* into, int start, int count) {
-        return receiving(self, [&] { return host_recv(self->handle, into, start, count, self->timeout); });
+        return receiving(
+            self, [&] { return host_recv(self->handle, into, start, count, self->timeout, self->peer); });
     });
 }
 
 static int read_text(NetworkPort* self, Text* text, int wanted) {
     return read_past_buffer(
         self, text, wanted, "Bad parameters to NetworkPort.ReadText", [=](Text* into, int start, int count) {
-            return receiving(
-                self, [&] { return host_recv_block(self->handle, into, start, count, self->timeout); });
+            return receiving(self, [&] {
+                return host_recv_block(self->handle, into, start, count, self->timeout, self->peer);
+            });
         });
 }
 
@@ -90,6 +97,7 @@ void declare_network_port() {
         .field("out-ptr", &NetworkPort::out_ptr)
         .field("timeout", &NetworkPort::timeout)
         .bit("server?", BIT(server))
+        .field("peer", &NetworkPort::peer)
         .init<init>()
         .override<close>("Close", BA_PUBLIC)
         .override<read_text>("ReadText", BA_PUBLIC)

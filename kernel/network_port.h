@@ -14,6 +14,7 @@ struct NetworkPort : FileInputPort {
     int timeout;  // the longest wait for input, in milliseconds
     bool server : 1;
     int : 0;
+    Text* peer;  // whom it is connected to, for the messages of its failures
     Base<OutputPort> out;
 
     INIT(int socket, int timeout, Key<int, "bufsize">, Key<int, "server?">);

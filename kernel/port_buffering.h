@@ -41,8 +41,9 @@ int read_past_buffer(FileInputPort* port, Text* into, int count, const char* com
     return done == count ? count : done + read_all(into, done, count - done);
 }
 
-// The output methods of a class with the fields `out-buffer`, `out-len`, `out-ptr` and `handle`.
-template <class Self, int (*send)(int handle, Text* from, int start, int count)>
+// The output methods of a class with the fields `out-buffer`, `out-len` and `out-ptr`, which sends through
+// its handle with `send`.
+template <class Self, int (*send)(Self* self, Text* from, int start, int count)>
 struct BufferedOutput {
     static void allocate_buffer(Self* self, int size) {
         self->out_buffer = new_array<char>(size);
@@ -59,14 +60,14 @@ struct BufferedOutput {
 
     static void write_slice(Self* self, Text* text, int start, int count) {
         if (self->out_ptr > 0) output_side(self)->Flush();
-        send(self->handle, text, start, count);
+        send(self, text, start, count);
     }
 
     static void write_text(Self* self, Text* text) { write_slice(self, text, 0, text->length); }
 
     static void flush(Self* self) {
         if (self->out_ptr <= 0) return;
-        send(self->handle, self->out_buffer, 0, self->out_ptr);
+        send(self, self->out_buffer, 0, self->out_ptr);
         self->out_ptr = 0;
     }
 

@@ -14,7 +14,7 @@ static_assert(Pool::largest_capacity == largest_string_buffer_size);
 void init_string_buffers() { Pool::reset(); }
 
 StringBuffer* get_string_buffer_of_size(int size) {
-    StringBuffer* buffer = Pool::obtain(Pool::size_class_for(size));
+    StringBuffer* buffer = Pool::obtain_for_size(size);
     buffer->len = 0;
     buffer->ptr = 0;
     return buffer;

@@ -38,7 +38,7 @@ struct StringBuffer : InputPort {
 };
 
 constexpr int min_string_buffer_size = 256;
-constexpr int largest_string_buffer_size = 256 << 10;  // a request for more is refused
+constexpr int largest_string_buffer_size = 256 << 10;  // the largest that the pool keeps
 
 StringBuffer* get_string_buffer();
 StringBuffer* get_string_buffer_of_size(int size);

@@ -1,6 +1,7 @@
 // The debug build compiles this file without the sanitizers: it reads whole stacks, and dead objects.
 #include "runtime/marker.h"
 
+#include <emmintrin.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -69,6 +70,13 @@ Word lowest, span;  // of the area's objects
 // Of its code, which lies far from them. This data is scanned like any other, and the lowest address of the
 // code would be the first piece's, which would then never be freed: the end is kept instead.
 Word code_end, code_bytes;
+
+// The same two tests, on four words at once. It holds what the words above hold, and the spans with the bias
+// that makes a signed comparison an unsigned one: nothing that would keep a piece of the area.
+struct FourWordTest {
+    __m128i lowest, biased_span, code_end, biased_code_bytes;
+};
+FourWordTest four_word_test;
 Marking result;
 Treatment known_treatments[64];
 
@@ -126,8 +134,30 @@ inline void mark(Word word) {
 
 inline bool may_mark(Word word) { return lies_in_area(word - 1) || lies_in_code(word); }
 
+// Most words of the roots refer to neither, and most groups of four hold none that does.
+inline bool any_of_four_may_mark(Word address) {
+    const FourWordTest& test = four_word_test;
+    const __m128i bias = _mm_set1_epi32(static_cast<int>(0x80000000));
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i words = _mm_loadu_si128(from_word<const __m128i*>(address));
+    const __m128i from_lowest = _mm_sub_epi32(_mm_sub_epi32(words, one), test.lowest);
+    const __m128i to_code_end = _mm_sub_epi32(_mm_sub_epi32(test.code_end, one), words);
+    const __m128i in_objects = _mm_cmplt_epi32(_mm_xor_si128(from_lowest, bias), test.biased_span);
+    const __m128i in_code = _mm_cmplt_epi32(_mm_xor_si128(to_code_end, bias), test.biased_code_bytes);
+    return _mm_movemask_epi8(_mm_or_si128(in_objects, in_code)) != 0;
+}
+
+constexpr Word four_words = 4 * word_bytes;
+
 void mark_words(Word begin, Word end) {
-    for (Word address = begin; address < end; address += word_bytes) mark(*from_word<Word*>(address));
+    Word address = begin;
+    for (; address + four_words <= end; address += four_words) {
+        if (!any_of_four_may_mark(address)) [[likely]]
+            continue;
+        for (Word word = address; word < address + four_words; word += word_bytes)
+            mark(*from_word<Word*>(word));
+    }
+    for (; address < end; address += word_bytes) mark(*from_word<Word*>(address));
 }
 
 bool is_live(Word reference) {
@@ -241,8 +271,11 @@ int trace_all_but_next(Type* type, Object* instance, Area*) {
 // all.
 void mark_from_chunk(const Chunk* chunk) {
     for (Word address = chunk->begin(); address < chunk->end(); address += word_bytes) {
-        if (!may_mark(*from_word<Word*>(address))) [[likely]]
+        if (address + four_words <= chunk->end() && !any_of_four_may_mark(address)) [[likely]] {
+            address += four_words - word_bytes;
             continue;
+        }
+        if (!may_mark(*from_word<Word*>(address))) continue;
         const Word header = chunk->object_around(address);
         if (!header) continue;
         const Word end = chunk->object_after(header);
@@ -370,6 +403,8 @@ void prune_weak_tables() {
     const CodeRange code = code_span(area);
     code_end = code.end;
     code_bytes = code.end > code.begin ? code.end - code.begin : 0;
+    const auto each = [](Word word) { return _mm_set1_epi32(static_cast<int>(word)); };
+    four_word_test = {each(lowest), each(span ^ 0x80000000), each(code_end), each(code_bytes ^ 0x80000000)};
     result = {};
     std::ranges::fill(known_treatments, Treatment{});
 }

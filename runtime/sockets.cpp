@@ -10,11 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 
 #include "runtime/files.h"
 #include "runtime/hooks.h"
@@ -92,28 +90,20 @@ static sockaddr_in endpoint(in_addr address, int port) {
     return {AF_INET, htons(static_cast<std::uint16_t>(port)), address, {}};
 }
 
-// Whom each socket is connected to, for the messages of its failures: a connection that the peer has reset
-// no longer says.
-static std::atomic<std::uint64_t> peers[4096];
-
-static void remember_peer(int socket, const sockaddr_in& peer) {
-    if (socket >= 0 && socket < static_cast<int>(std::size(peers)))
-        peers[socket].store(std::uint64_t{peer.sin_addr.s_addr} << 16 | ntohs(peer.sin_port),
-                            std::memory_order_relaxed);
-}
-
-static Text* peer_of(int socket) {
+Text* host_peer_name(int socket) {
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
     char name[INET_ADDRSTRLEN + 16];
-    const bool is_known = socket >= 0 && socket < static_cast<int>(std::size(peers));
-    if (const std::uint64_t peer = is_known ? peers[socket].load(std::memory_order_relaxed) : 0) {
-        const in_addr address{static_cast<in_addr_t>(peer >> 16)};
-        inet_ntop(AF_INET, &address, name, INET_ADDRSTRLEN);
-        std::snprintf(name + std::strlen(name), 16, ":%d", static_cast<int>(peer & 0xffff));
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &size) == 0 && peer.sin_family == AF_INET) {
+        inet_ntop(AF_INET, &peer.sin_addr, name, INET_ADDRSTRLEN);
+        std::snprintf(name + std::strlen(name), 16, ":%d", static_cast<int>(ntohs(peer.sin_port)));
     } else {
         std::snprintf(name, sizeof name, "socket %d", socket);
     }
     return make_text(name);
 }
+
+static Text* peer_of(int socket, Text* peer) { return peer ? peer : host_peer_name(socket); }
 
 // The reason is in the host's words.
 static bool look_up(Text* host, in_addr& address, Text*& reason) {
@@ -162,7 +152,6 @@ static int connect_with_timeout(const sockaddr_in& peer, int timeout, Text*& rea
             });
         if (problem == 0) {
             fcntl(attempt, F_SETFL, fcntl(attempt, F_GETFL) & ~O_NONBLOCK);
-            remember_peer(attempt, peer);
             return without_delay(attempt);
         }
         if (deadline.time_left() == 0) {
@@ -206,53 +195,59 @@ int host_server_get_service(int port) {
 
 int host_server_wait_for_connection(int socket, int backlog) {
     if (!step_succeeded(listen(socket, backlog), "listen:")) return no_handle;
-    sockaddr_in peer{};
-    socklen_t size = sizeof peer;
-    const int client = uninterrupted(
-        [&] { return accept4(socket, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC); });
+    const int client = uninterrupted([&] { return accept4(socket, nullptr, nullptr, SOCK_CLOEXEC); });
     if (!step_succeeded(client, "accept:")) return no_handle;
-    remember_peer(client, peer);
     return without_delay(client);
 }
 
-int host_close_socket(int socket) {
-    remember_peer(socket, {});
-    return close(socket);
+int host_close_socket(int socket) { return close(socket); }
+
+static int checked_network_transfer(int result, const char* failure, int socket, Text* peer) {
+    return checked_transfer(result, failure, [=] { return peer_of(socket, peer); });
 }
 
-static int checked_network_transfer(int result, const char* failure, int socket) {
-    return checked_transfer(result, failure, [=] { return peer_of(socket); });
-}
-
-static void socket_wait_readable(int socket, int timeout) {
+static void socket_wait_readable(int socket, int timeout, Text* peer) {
     const int ready = wait_for(socket, POLLIN, timeout);
     if (ready < 0) error("Select Failed");
-    if (ready == 0) error("Network Timeout from ", peer_of(socket));
+    if (ready == 0) error("Network Timeout from ", peer_of(socket, peer));
 }
 
-static int receive(int socket, char* bytes, int count, int timeout) {
-    socket_wait_readable(socket, timeout);
+static int receive(int socket, char* bytes, int count, int timeout, Text* peer) {
+    socket_wait_readable(socket, timeout, peer);
     return uninterrupted([&] { return recv(socket, bytes, count, 0); });
 }
 
-int host_recv(int socket, Text* into, int start, int count, int timeout) {
-    return checked_network_transfer(receive(socket, checked_slice(into, start, count), count, timeout),
-                                    "Network receive failed from ", socket);
+int host_recv(int socket, Text* into, int start, int count, int timeout, Text* peer) {
+    return checked_network_transfer(receive(socket, checked_slice(into, start, count), count, timeout, peer),
+                                    "Network receive failed from ", socket, peer);
 }
 
-int host_recv_block(int socket, Text* into, int start, int count, int timeout) {
+int host_recv_block(int socket, Text* into, int start, int count, int timeout, Text* peer) {
     char* bytes = checked_slice(into, start, count);
     const int total =
-        move_all(count, [&](int done) { return receive(socket, bytes + done, count - done, timeout); });
-    return checked_network_transfer(total, "Network receive failed from ", socket);
+        move_all(count, [&](int done) { return receive(socket, bytes + done, count - done, timeout, peer); });
+    return checked_network_transfer(total, "Network receive failed from ", socket, peer);
 }
 
-int host_send(int socket, Text* from, int start, int count) {
+int host_send(int socket, Text* from, int start, int count, Text* peer) {
     const char* bytes = checked_slice(from, start, count);
     const int total =
         move_all(count, [&](int done) { return send(socket, bytes + done, count - done, MSG_NOSIGNAL); });
-    checked_network_transfer(total, "Network send failed to ", socket);
+    checked_network_transfer(total, "Network send failed to ", socket, peer);
     return 1;
+}
+
+// The language's primitives have no name to give.
+static int recv_primitive(int socket, Text* into, int start, int count, int timeout) {
+    return host_recv(socket, into, start, count, timeout);
+}
+
+static int recv_block_primitive(int socket, Text* into, int start, int count, int timeout) {
+    return host_recv_block(socket, into, start, count, timeout);
+}
+
+static int send_primitive(int socket, Text* from, int start, int count) {
+    return host_send(socket, from, start, count);
 }
 
 Text* HGetPeerName(int) { error("HGetPeerName not available in Windows"); }
@@ -261,9 +256,9 @@ void declare_sockets() {
     define<host_get_socket>("host_get_socket");
     define<host_server_get_service>("host-server-get-service");
     define<host_server_wait_for_connection>("host-server-wait-for-connection");
-    define<host_recv_block>("host_recv_block");
-    define<host_recv>("host_recv");
-    define<host_send>("host_send");
+    define<recv_block_primitive>("host_recv_block");
+    define<recv_primitive>("host_recv");
+    define<send_primitive>("host_send");
     define<host_close_socket>("host_close_socket");
     define<HGetPeerName>("HGetPeerName");
 }

@@ -9,6 +9,8 @@ struct Arguments : Object {
     Nodes* args;                    // in a method call, the first only stands for the receiver
     Array<Symbol*>* keyword_names;  // null or empty when there are none
     Nodes* keyword_args;
+    // The type of callee that the interpreter last found the keywords right for.
+    ProcType* keywords_checked_for;
 };
 
 struct CallNode : Node {

@@ -124,8 +124,12 @@ IN_LINE static Any apply_callee(const Call& call, const Word* words, int count) 
     if (!call.callee)
         runtime_error(call.node, call.has_receiver ? "Dispatch on void object" : "Call to void procedure");
 
-    if (length_of(call.arguments->keyword_names))
+    // As compiled code is checked when it is made, a call is checked once for each type of callee that it
+    // meets.
+    if (length_of(call.arguments->keyword_names) && call.arguments->keywords_checked_for != call.type) {
         check_keyword_arguments(call.node, call.type, call.arguments);
+        call.arguments->keywords_checked_for = call.type;
+    }
 
     const ProcType* type = call.type;
     const int most_words = 2 * type->arg_types->length + 3 * length_of(type->keyword_names) + 1;
@@ -160,7 +164,8 @@ void declare_run_call() {
     Class<"arguments", Arguments>()
         .field("args", &Arguments::args)
         .field("keyword-names", &Arguments::keyword_names)
-        .field("keyword-args", &Arguments::keyword_args);
+        .field("keyword-args", &Arguments::keyword_args)
+        .field("keywords-checked-for", &Arguments::keywords_checked_for);
     define<run_call_primitive>("run-call");
     define<get_keyword_arg>("get-keyword-arg");
     define<type_vector_words>("type-vector-words");

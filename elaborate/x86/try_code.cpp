@@ -79,9 +79,15 @@ static Operand* linearize_try(TryNode* self, ProcState* ps, int) {
 }
 
 // The value comes by the class that the expression has, and goes as the object's own, whole: the clauses
-// match it as the interpreter's do. A null instance becomes void.
+// match it as the interpreter's do. A null instance becomes void. An expression of the object's own class
+// already has it whole, as most throws do.
+static bool is_whole_instance(Any value) {
+    return value.value && !is_array_header(header_of(from_word<void*>(value.value))) &&
+           class_of(from_word<void*>(value.value)) == value.type;
+}
+
 static void throw_if_object(Any value, Node* position) {
-    if (is_class(value.type)) value = cast_to_any(value.value, value.type);
+    if (is_class(value.type) && !is_whole_instance(value)) value = cast_to_any(value.value, value.type);
     if (!value.is<Object*>()) runtime_error(position, "Throwing non-object value ", value);
     this_thread.running_node = position;  // for the report, should nothing catch it
     throw_value(value);

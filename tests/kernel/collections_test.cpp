@@ -39,11 +39,26 @@ TEST_F(StringBuffers, GrowInPlaceAndReadBackWhatWasWritten) {
     buffer->rewind(300);
     EXPECT_EQ(buffer->ReadCh(), end_of_input);
 
-    EXPECT_EQ(error_of([&] { buffer->output->WriteText(new_array<char>(262144)); }),
-              "Error: cannot allocate string buffer of size 262444");
     EXPECT_EQ(error_of([&] { ensure_string_buffer_size(buffer, INT_MAX); }),
               "Error: cannot allocate string buffer of size 2147483647");
     EXPECT_EQ(buffer->view(), expected);
+}
+
+// Past the largest pooled capacity a buffer doubles, and what it held goes back to the pool; the large array
+// itself is not pooled.
+TEST_F(StringBuffers, GrowPastTheLargestPooledCapacity) {
+    StringBuffer* buffer = get_string_buffer_of_size(largest_string_buffer_size);
+    Text* largest = buffer->buf;
+    buffer->append(std::string(largest_string_buffer_size, 'a'));
+    buffer->append("bc");
+    EXPECT_EQ(buffer->buf->length, 2 * largest_string_buffer_size);
+    EXPECT_EQ(buffer->len, largest_string_buffer_size + 2);
+    EXPECT_EQ(buffer->view().substr(largest_string_buffer_size - 1), "abc");
+    EXPECT_EQ(get_string_buffer_of_size(largest_string_buffer_size)->buf, largest);
+
+    Text* taken = buffer->take_text();
+    EXPECT_EQ(taken->length, largest_string_buffer_size + 2);
+    EXPECT_NE(get_string_buffer_of_size(largest_string_buffer_size + 1), buffer);
 }
 
 TEST_F(StringBuffers, AppendNames) {
@@ -59,7 +74,18 @@ TEST_F(Buffers, BecomeTypedArraysAndGoBackCleared) {
     EXPECT_EQ(numbers->at(31) + numbers->at(32), 63);
     EXPECT_EQ(get_buffer_of_size(33), buffer);
     EXPECT_TRUE(buffer->aref(5).is_void());
-    EXPECT_EQ(error_of([] { get_buffer_of_size(32769); }), "Error: cannot allocate buffer of size 32769");
+    EXPECT_EQ(get_buffer_of_size(32769)->buf->length, 65536);
+    EXPECT_EQ(error_of([] { get_buffer_of_size(INT_MAX); }),
+              "Error: cannot allocate buffer of size 2147483647");
+}
+
+TEST_F(Buffers, GrowPastTheLargestPooledCapacity) {
+    Buffer* buffer = get_buffer();
+    for (int i = 0; i < 40000; ++i) buffer->put(i);
+    Vector* values = buffer->take();
+    ASSERT_EQ(values->length, 40000);
+    EXPECT_EQ(values->at(39999).as<int>(), 39999);
+    EXPECT_NE(get_buffer_of_size(40000), buffer);
 }
 
 TEST_F(Buffers, ASecondReleaseLeavesThePoolSound) {

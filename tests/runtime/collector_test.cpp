@@ -73,29 +73,40 @@ TEST_F(Collector, FindsEveryKindOfRoot) {
     FreeArea(other);
 }
 
-// Code of the collected area lives while a word points into it, as a closure or a return address does.
+// Code of the collected area lives while a word points into it, as a closure or a return address does: in
+// static data, or in an object of another area.
 TEST_F(Collector, CodeLivesWhileAWordPointsIntoItAndKeepsWhatItHolds) {
     constexpr int size = 40;
     const auto still_holds = [](Word code, Text* text) {
         return page_entry(code).is_code() && std::memcmp(from_word<void*>(code + 7), &text, sizeof text) == 0;
     };
+    Area* other = AllocArea();
+    const std::function<void(Word)> holders[] = {
+        [](Word word) { static_root = word; },
+        [&](Word word) { *static_cast<Word*>(alloc_object(other, 0, 4)) = word; },
+    };
     const std::optional<int> offsets[] = {0, size - 1, std::nullopt};
-    for (const std::optional<int> offset : offsets) {
-        Word disguised_code = 0;
-        Watched text;
-        without_trace([&] {
-            std::uint8_t* piece = allocate_code(nullptr, size);
-            Text* held = lone_text();
-            std::memcpy(piece + 7, &held, sizeof held);
-            disguised_code = ~to_word(piece);
-            text = Watched(held);
-            static_root = offset ? to_word(piece) + *offset : 0;
-        });
-        collect();
-        static_root = 0;
-        EXPECT_EQ(still_holds(~disguised_code, text.get<Text>()), offset.has_value()) << offset.value_or(-1);
-        EXPECT_EQ(text.is_alive(), offset.has_value()) << offset.value_or(-1);
+    for (int holder = 0; holder < 2; ++holder) {
+        for (const std::optional<int> offset : offsets) {
+            Word disguised_code = 0;
+            Watched text;
+            without_trace([&] {
+                std::uint8_t* piece = allocate_code(nullptr, size);
+                Text* held = lone_text();
+                std::memcpy(piece + 7, &held, sizeof held);
+                disguised_code = ~to_word(piece);
+                text = Watched(held);
+                holders[holder](offset ? to_word(piece) + *offset : 0);
+            });
+            collect();
+            static_root = 0;
+            const bool is_held = offset.has_value();
+            EXPECT_EQ(still_holds(~disguised_code, text.get<Text>()), is_held)
+                << holder << offset.value_or(-1);
+            EXPECT_EQ(text.is_alive(), is_held) << holder << " " << offset.value_or(-1);
+        }
     }
+    FreeArea(other);
 }
 
 // Nothing of the collector's own keeps a piece, not even the first of the heap's code, at its lowest address.

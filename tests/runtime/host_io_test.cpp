@@ -68,7 +68,10 @@ TEST(HostFiles, RefuseBadNamesModesAndSlices) {
     host_rename(other, folder.filename("moved"));
     EXPECT_EQ(folder.read("kept") + folder.read("moved"), "oldnew");
 
-    for (auto* transfer : {host_read, host_read_block, host_write, host_send})
+    const auto send = [](int socket, Text* from, int start, int count) {
+        return host_send(socket, from, start, count);
+    };
+    for (auto* transfer : {host_read, host_read_block, host_write, +send})
         for (auto slice : {std::pair{-1, 1}, {0, -1}, {2, 2}, {1, 0x7FFFFFFF}})
             EXPECT_TRUE(error_of([&] {
                             transfer(no_handle, make_text("abc"), slice.first, slice.second);
@@ -94,6 +97,7 @@ TEST(HostSockets, KeepEveryByteAndLimitEveryWait) {
     EXPECT_EQ(host_get_socket(make_text({"127.0.0.1\0x", 11}), port_number_of(service), 0), no_handle);
     const int client = host_get_socket("localhost"_text, port_number_of(service), 0);
     const int server = host_server_wait_for_connection(service, 1);
+    Text* client_name = host_peer_name(server);  // as a port keeps it, for the peer may reset the connection
 
     Text* received = new_array<char>(300);
     host_send(client, make_text(every_byte()), 0, 256);
@@ -107,7 +111,7 @@ TEST(HostSockets, KeepEveryByteAndLimitEveryWait) {
     host_close_socket(client);
     EXPECT_EQ(host_recv(server, received, 0, 8, 10'000), 0);
     const std::string refused = error_of([&] {
-        for (;;) host_send(server, received, 0, 300);
+        for (;;) host_send(server, received, 0, 300, client_name);
     });
     EXPECT_TRUE(refused.starts_with("Runtime Error: Network send failed to 127.0.0.1:")) << refused;
     EXPECT_TRUE(refused.ends_with(": Broken pipe") || refused.ends_with(": Connection reset by peer"))

@@ -19,7 +19,11 @@ PRELUDE = """
 {define-variable nan:float = {/ 0.0 0.0}}
 {define {bounded x:float}:float {return {if {and {< x 10000.0} {> x -10000.0}} x 0.75}}}
 {define {total ...}:int
-  {let sum:int {dotimes {i {length ...}} {set sum {+ {* sum 3} {cast int {aref ... i}}}}} {return sum}}}
+  {let kept:list = {in-area {return {cons {new Signal 0} {rest-as-list}}}} sum:int
+    {in-area {make-list kept kept kept}}
+    {set kept kept.rest}
+    {while {not {void? kept}} {set sum {+ {* sum 3} {cast int kept.first}}} {set kept kept.rest}}
+    {return sum}}}
 """
 
 NUMBERS = ("int", "float", "any")  # an `any` always holds a number

@@ -204,6 +204,13 @@ class Pages(BrowserTest):
         wait_until(lambda: self.page_ink_right() > 300, "the line that says where the page is cut")
         self.assertEqual(self.other_windows(), [])
 
+    def test_prose_longer_than_the_largest_pooled_buffer_between_two_forms(self):
+        page = "{spot 0 255 0}\n" + "A long run of prose. " * 20000 + '\n{output "the page ran to its end"}'
+        self.browse(self.write("page.vorn", page))
+        self.window.wait_for_colour(GREEN)
+        self.vorn.wait_for_line("^the page ran to its end$")
+        self.assertEqual(self.other_windows(), [])
+
     LAMP = """{define-class Lamp {SimpleGraphic EventHandler}
   presses:int
   failures:int

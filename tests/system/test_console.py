@@ -48,11 +48,13 @@ class CommandLine(harness.ConsoleTest):
     def test_dropped_objects_are_collected(self):
         # Each program drops 240 MB of arrays or more, one at a time. Threads that allocate together race for the
         # room that a collection leaves, and the heap must not grow by what they race for. What is thrown out of
-        # a temporary area takes the area's memory along, some 64 KB each time.
+        # a temporary area, or answered by its body, takes the area's memory along, some 64 KB each time.
         dropping = "{dotimes {i 600000} {new {array int} 100}}"
         throwing = """{dotimes {i 200000}
                         {try {in-area {let junk = {new {array int} 10} {throw {make-list junk 'inside}}}}
                           {catch {e:list} {set i i}}}}"""
+        returning = """{dotimes {i 200000}
+                         {in-area {let junk = {new {array int} 10} {return {make-list junk 'inside}}}}}"""
         in_threads = f"""{{let guard:int = {{new-lock}} finished:int = 0
                            {{dotimes {{k 4}}
                              {{create-thread
@@ -63,10 +65,27 @@ class CommandLine(harness.ConsoleTest):
                            {{while {{< finished 4}} {{sleep 0}}}}}}"""
         for mode in MODES:
             at_rest = self.peak_megabytes(mode, "")
-            for name, body in [("one thread", dropping), ("four threads", in_threads), ("thrown", throwing)]:
+            programs = [("one thread", dropping), ("four threads", in_threads), ("thrown", throwing),
+                        ("returned", returning)]
+            for name, body in programs:
                 with self.subTest(name, mode=mode):
                     grown = self.peak_megabytes(mode, body) - at_rest
                     self.assertLess(grown, 4)
+
+    def test_texts_and_calls_longer_than_the_largest_pooled_buffer(self):
+        long_text = '"' + "x" * 300000 + '"'
+        many = " ".join(str(i) for i in range(40000))
+        cases = [
+            (f"{{output {{length {long_text}}}}}", "300000"),
+            (f"{{output {{length {{format void \"~a~a\" {long_text} {long_text}}}}}}}", "600000"),
+            (f"{{output {{list-length {{make-list {many}}}}}}}", "40000"),
+            (f"{{output {{list-length {{apply make-list {{list->vector {{make-list {many}}}}}}}}}}}", "40000"),
+        ]
+        for body, expected in cases:
+            for mode in MODES:
+                with self.subTest(expected=expected, mode=mode):
+                    result = self.run_program(f"{{define {{main words}} {body}}}", mode=mode)
+                    self.assertEqual((result.stdout[-200:], result.returncode), (expected + "\n", 0))
 
     def test_the_switch_chooses_how_files_are_compiled(self):
         source = "{define {main words} {output NativeCodeSupported}}"
