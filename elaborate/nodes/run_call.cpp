@@ -152,6 +152,7 @@ Any run_call(const Call& call, EnvFrame* frame, CState* control) {
 
 static Any run_call_primitive(Node* node, EnvFrame* frame, CState* control, Word closure, ProcType* type,
                               Any receiver, Arguments* arguments, int is_method) {
+    if (is_method) receiver = {type->arg_types->at(0), unbox(receiver, type->arg_types->at(0))};
     return run_call({node, from_word<Closure*>(closure), type, arguments, is_method != 0, receiver}, frame,
                     control);
 }
