@@ -6,6 +6,8 @@
 
 namespace vorn {
 
+struct Area;
+
 void output_without_ports(Any value);
 
 struct Hooks {
@@ -29,6 +31,8 @@ struct Hooks {
     void (*inspect_traced_frame)(Word pc, Word frame) = [](Word, Word) {};  // which a trace has just shown
     int (*print_native_frame)(int index, int pc) = [](int, int) { return 0; };
     void (*do_pre_gc_agenda)() = [] {};
+    // Gives a new instance, made in the area, the defaults of its fields that are computed for each instance.
+    void (*compute_field_defaults)(Area* area, Type* type, Object* instance) = [](Area*, Type*, Object*) {};
 
     // host
     void (*release_host)() = [] {};
