@@ -21,8 +21,7 @@ constexpr int first_local = -4;
     return from_word<const Word*>(frame)[index];
 }
 
-// Code in a system library may have used the register for something else.
-static bool can_be_frame(Word frame) {
+bool can_be_frame(Word frame) {
     return frame % word_bytes == 0 && frame >= this_thread.stack_limit && frame < this_thread.stack_base;
 }
 

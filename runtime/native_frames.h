@@ -10,6 +10,8 @@ namespace vorn {
 
 struct Area;
 
+// Code in a system library may have used the frame register for something else.
+bool can_be_frame(Word frame);
 Word get_next_sp(Word frame);  // the caller's frame, or 0
 Word get_next_pc(Word frame);
 Any get_argument(int index, Type* type, Word frame);

@@ -5,6 +5,7 @@
 #include "boxes/documents/document.h"
 #include "boxes/documents/origin_check.h"
 #include "boxes/text/verbatim.h"
+#include "boxes/tools/error_dialog.h"
 #include "elaborate/reader/form.h"
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/scopes/env.h"
@@ -35,12 +36,13 @@ Any register_document_type_body(Symbol* content_type, DocumentReader* reader) {
 
 // Vorn source
 
-// A handler's error is no fault of the page. Only a request to reload is meant for the load.
+// A handler's error is no fault of the page, and is told. Only a request to reload is meant for the load.
 bool yield_during_load(Browser* browser) {
     BrowserContext* page = browser->context;
     try_catch([] { placing_errors_by(nullptr, [] { HDispatchWaitingEvents(); }); },
               [](Any thrown) {
                   if (!thrown.is<Exception*>() || thrown == reload_exception) throw_value(thrown);
+                  show_unreported_error(thrown);
               });
     return browser->context == page;
 }

@@ -80,7 +80,7 @@ IN_LINE static Call method_call(MethodCall* self, Word instance, Word part) {
 IN_LINE static Any run_dispatch(DispatchNode* self, EnvFrame* frame, CState* control) {
     Any receiver;
     if (!evaluate(self->obj, frame, control, receiver)) return {};
-    if (!receiver.value) runtime_error(self, "Dispatch on void instance");
+    if (!receiver.value) raise_void_reference(self);
     const Word instance = unbox(receiver, self->obj->type);
     return perform_call(method_call(self, instance, instance + self->mt_bit_offset / 8), frame, control);
 }

@@ -121,8 +121,7 @@ IN_LINE static Any apply_callee(const Call& call, const Word* words, int count) 
 }
 
 [[gnu::flatten]] Any call_with_words(const Call& call, EnvFrame* frame, CState* control) {
-    if (!call.callee)
-        runtime_error(call.node, call.has_receiver ? "Dispatch on void object" : "Call to void procedure");
+    if (!call.callee) raise_void_reference(call.node);
 
     if (length_of(call.arguments->keyword_names))
         check_keyword_arguments(call.node, call.type, call.arguments);

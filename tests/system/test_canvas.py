@@ -18,7 +18,7 @@ PROGRAM = """
 
 {define {save value}:void
   {try {begin {drawing.save-in "drawing.vorn"} {output "saved"}}
-       {catch {e} {output} {report-text drawing.children.next.children}}}}
+       {catch {e:Exception} {output e.value} {report-text drawing.children.next.children}}}}
 
 {define {main arguments}
   {debugger-off}
@@ -36,7 +36,7 @@ PROGRAM = """
         {let place:FRect = {tools.aref 0 column}.clip-rect
           {output "tool " {+ place.left 8} " " {+ place.top 8}}}}
       {output "tool " 10 " " {+ tools.clip-rect.bottom 10}}}}
-  {loop {try {HDispatchWindowEvent} {catch {e} {output}}}}}
+  {loop {try {HDispatchWindowEvent} {catch {e:Exception} {output e.value}}}}}
 """
 
 TOOLS = ("select", "rectangle", "circle", "line", "text", "embed", "bullets", "outdent", "indent", "save")
