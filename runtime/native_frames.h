@@ -14,6 +14,8 @@ struct Area;
 bool can_be_frame(Word frame);
 Word get_next_sp(Word frame);  // the caller's frame, or 0
 Word get_next_pc(Word frame);
+// Whether the code is the executable's own, rather than generated.
+bool is_executable_code(Word pc);
 Any get_argument(int index, Type* type, Word frame);
 Any get_local(int index, Type* type, Word frame);
 
