@@ -150,15 +150,19 @@ struct UnsaidSyntaxError {
 };
 static thread_local std::optional<UnsaidSyntaxError> unsaid_syntax_error;
 
-// The report looks for the program's innermost compiled procedure, which is generated code, so the walk ends
-// at the first pc of such code; through the library and the interpreter it goes on.
+// The report looks for the program's innermost compiled procedure, which is generated code, unless the
+// interpreter comes first. So the walk ends at the first pc of generated code, or at the frame of the
+// innermost interpreted activation, which lies on the stack inside the interpreter's own.
 static void place_error(Word pc, Word frame, bool shown) {
     unsaid_syntax_error.reset();
     error_place.kind = ErrorPlace::on_the_stack;
     error_place.shown = shown;
+    const Word interpreted = to_word(this_thread.interpreter_frames);
+    const Word last_frame = can_be_frame(interpreted) ? interpreted : this_thread.stack_base;
     int count = 0;
     error_place.pcs[count++] = pc;
-    for (; count < ErrorPlace::most_pcs && is_executable_code(pc) && can_be_frame(frame);
+    for (;
+         count < ErrorPlace::most_pcs && is_executable_code(pc) && can_be_frame(frame) && frame < last_frame;
          frame = get_next_sp(frame))
         error_place.pcs[count++] = pc = get_next_pc(frame);
     error_place.pc_count = count;
