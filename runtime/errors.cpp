@@ -144,9 +144,12 @@ void show_syntax_error(Text* file, int line, Text* line_text) {
     in_area(this_thread.system_area, [&] { (*error_reporting.report_syntax)(file, line, line_text); });
 }
 
+// The exception's message is the line of text without its line end, as every error's is.
 void vorn_syntax_error(Text* file, int line, Text* line_text) {
     hooks.flush_console();
-    Exception* exception = make_error_exception(line_text);
+    std::string_view message = line_text ? line_text->view() : "";
+    if (message.ends_with('\n')) message.remove_suffix(1);
+    Exception* exception = make_error_exception(make_text(message));
     if (!this_thread.catch_frames) {
         hooks.report_error();
         HExit(1);
