@@ -112,16 +112,14 @@ static void HCloseProxyObject(int handle) {
 
 static ActiveXProxy& proxy_for(int handle, const char* verb) {
     if (ActiveXProxyList().contains(handle)) return ActiveXProxyList().at(handle);
-    std::fprintf(stderr, "Attempt to %s property from non-existent ActiveXProxy\n", verb);
-    vorn_error();
+    error("Attempt to ", make_text(verb), " property from non-existent ActiveXProxy");
 }
 
 static void HSetObjectProperty(int handle, Text* name, Any value) {
     ActiveXProxy& proxy = proxy_for(handle, "set");
     const std::string_view property = name->view();
     if (!has_variant(value)) {
-        std::fprintf(stderr, "Cannot convert type %x into a VARIANT for Ole\n", to_word(value.type));
-        vorn_error();
+        error("Cannot convert type ", value.type, " into a VARIANT for Ole");
     }
     if (Text* failure = failure_of([&] { proxy.PutProperty(std::string(property), to_variant(value)); }))
         error(failure);

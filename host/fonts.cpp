@@ -52,11 +52,9 @@ int HCreateFont(Text* family, int bold, int italic, int points) {
     const int face_length = static_cast<int>(face.size());
     const int height = std::abs(std::clamp(points, -10000, 10000) * metrics_units_per_inch / 72);
     const Font* font = Font::open(face, bold, italic, height);
-    if (!font) {
-        std::fprintf(stderr, "Could not create specified font %.*s%s%s-%d\n", face_length, face.data(),
-                     bold ? "-bold" : "", italic ? "-italic" : "", points);
-        vorn_error();
-    }
+    if (!font)
+        error("Could not create specified font ", make_text(face), bold ? "-bold" : "",
+              italic ? "-italic" : "", "-", points);
     if (font->is_substitute()) {
         const char* style = bold && italic ? "Bold Italic" : bold ? "Bold" : italic ? "Italic" : "Regular";
         std::fprintf(stderr, "Could not create specified font %.*s %s\n", face_length, face.data(), style);

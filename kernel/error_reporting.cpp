@@ -2,41 +2,62 @@
 
 #include "kernel/printer.h"
 #include "kernel/string_buffer.h"
+#include "runtime/hooks.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
 
 Any format_error_message(Vector* parts) {
-    if (!writing_reasons_alone) Outputone("Runtime Error: "_text);
+    Outputone("Runtime Error: "_text);
     for (Any part : *parts) Outputone(part);
     return {};
 }
 
-static Any raise_error(Rest parts) {
-    format_error_message(parts.vector);
-    vorn_error();
+static Text* error_message(const char* prefix, std::initializer_list<Any> parts) {
+    return build_text([&](StringBuffer* buffer) {
+        print(make_text(prefix), buffer->output);
+        for (Any part : parts) print(part, buffer->output);
+    });
+}
+
+static Any raise_error_with_parts(Rest parts) {
+    raise_error(build_text([&](StringBuffer* buffer) {
+        print("Runtime Error: "_text, buffer->output);
+        for (Any part : parts) print(part, buffer->output);
+    }));
+}
+
+// The handler writes on the context's error output, which is shared by the context's threads. It says more of
+// the error, such as the macro whose expansion failed, and so follows the message.
+static Text* complete_error_message(Text* message) {
+    Context* context = the_current_context();
+    if (!context || !context->error_handler || this_thread.in_error_handler) return message;
+    return build_text([&](StringBuffer* buffer) {
+        if (message) print(message, buffer->output);
+        with_value(context->error_output, buffer->output, [] { call_error_handler(); });
+    });
 }
 
 void system_message(Text* message) { Outputone(message); }
 
 bool try_quietly(Proc<void()>* attempt, Text** reason) {
-    auto* unread = make<StringBuffer>(min_string_buffer_size);
     Any thrown;
-    const bool completed = with_value(the_current_context()->error_output, unread->output, [&] {
-        return with_value(this_thread.in_error_handler, true, [&] {
-            return with_value(error_reporting.debugger_on, false, [&] {
-                return with_value(writing_reasons_alone, true,
-                                  [&] { return run_protected(*attempt, thrown); });
-            });
-        });
+    const bool completed = with_value(this_thread.in_error_handler, true, [&] {
+        return with_value(error_reporting.debugger_on, false,
+                          [&] { return run_protected(*attempt, thrown); });
     });
-    if (!completed && thrown != Any(unknown_exception)) throw_value(thrown);
-    if (!completed && reason) *reason = unread->text();
+    if (!completed && !is_error(thrown)) throw_value(thrown);
+    if (!completed && reason) {
+        Text* message = message_of_error(thrown);
+        *reason = message ? reason_of_error(message) : ""_text;
+    }
     return completed;
 }
 
 void declare_error_reporting() {
-    define<raise_error>("error", BA_PUBLIC);
+    define<raise_error_with_parts>("error", BA_PUBLIC);
+    hooks.error_message = error_message;
+    hooks.complete_error_message = complete_error_message;
     define<format_error_message>("format-error-message");
     define<call_error_handler>("call-error-handler");
     define<cast_error>("cast-error");

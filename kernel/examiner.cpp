@@ -62,9 +62,10 @@ struct Elements {
     }
     static Elements of(StaticArrayType* type, Word array) { return {type->etype, type->length, array}; }
 
-    bool admits(int index, int report, const char* complaint) const {
+    // The message is that of generated code's bounds check.
+    bool admits(int index, int report) const {
         if (index >= 0 && index < length) return true;
-        if (report) fail(complaint);
+        if (report) error("Array index out of bounds");
         return false;
     }
 
@@ -73,9 +74,6 @@ struct Elements {
         return set_slot_value(type, index * type->immediate_size, data, value);
     }
 };
-
-constexpr const char* bad_reference = "Out of bounds array ref";
-constexpr const char* bad_store = "Out of bounds array set";
 
 }  // namespace
 
@@ -101,22 +99,22 @@ static void examine_array(Metatype* type, Word array) {
 
 Any get_array_element(ArrayType* type, int index, Word array, int report) {
     const Elements elements = Elements::of(type, array);
-    return elements.admits(index, report, bad_reference) ? elements.get(index) : Any();
+    return elements.admits(index, report) ? elements.get(index) : Any();
 }
 
 Any set_array_element(ArrayType* type, int index, Word array, Any value, int report) {
     const Elements elements = Elements::of(type, array);
-    return elements.admits(index, report, bad_store) ? elements.set(index, value) : Any();
+    return elements.admits(index, report) ? elements.set(index, value) : Any();
 }
 
 Any get_static_array_element(StaticArrayType* type, int index, Word array, int report) {
     const Elements elements = Elements::of(type, array);
-    return elements.admits(index, report, bad_reference) ? elements.get(index) : Any();
+    return elements.admits(index, report) ? elements.get(index) : Any();
 }
 
 Any set_static_array_element(StaticArrayType* type, int index, Word array, Any value, int report) {
     const Elements elements = Elements::of(type, array);
-    return elements.admits(index, report, bad_reference) ? elements.set(index, value) : Any();
+    return elements.admits(index, report) ? elements.set(index, value) : Any();
 }
 
 Any vorn_source(Any value) {

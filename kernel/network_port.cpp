@@ -37,11 +37,11 @@ static int close(NetworkPort* self) {
 // A turn that the windows take while the port waits may give the wait up, when the user has left the page
 // whose code reads here. Nothing reads on from the middle of a cut read, and nobody is left to close the
 // connection, so it goes at once: else each page left during a load would keep one for good. An error of the
-// connection itself, which is always `unknown_exception`, leaves the port to its caller, as ever.
+// connection itself leaves the port to its caller, as ever.
 template <class Receive>
 static int receiving(NetworkPort* self, const Receive& receive) {
     return try_catch(receive, [=](Any thrown) -> int {
-        if (thrown != unknown_exception) {
+        if (!is_error(thrown)) {
             self->out_ptr = 0;
             host_close_socket(give_up_handle(self));
         }

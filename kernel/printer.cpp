@@ -196,7 +196,14 @@ static void print_rest(OutputPort* port, Rest values) {
     for (Any value : values) print(value, port);
 }
 
-static void output_line(Rest values) {
+void output_line(std::initializer_list<Any> parts) {
+    writing_whole(debug_output, [&](OutputPort* line) {
+        print_each(line, parts);
+        line->WriteCh('\n');
+    });
+}
+
+static void output_rest(Rest values) {
     writing_whole(debug_output, [&](OutputPort* line) {
         print_rest(line, values);
         line->WriteCh('\n');
@@ -213,7 +220,7 @@ void declare_printer() {
 
     define<output_void>("output-void");
     define<print>("print", BA_PUBLIC);
-    define<output_line>("output", BA_PUBLIC);
+    define<output_rest>("output", BA_PUBLIC);
     define<Outputone>("Outputone");
     define<print_rest>("inspector-output");
     define<print_number>("print-number");

@@ -18,10 +18,12 @@ void inspector_output(OutputPort* port, const Parts&... parts) {
     print_each(port, {Any(parts)...});
 }
 
-// One line on debug_output.
+// One line on debug_output, which reaches the console whole, as the language's `output` does.
+void output_line(std::initializer_list<Any> parts);
+
 template <class... Parts>
 void output(const Parts&... parts) {
-    inspector_output(debug_output, parts..., '\n');
+    output_line({Any(parts)...});
 }
 
 // On the current context's error output.

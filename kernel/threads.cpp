@@ -12,11 +12,10 @@ Exception* ThreadDone;
 static void init(RunnableThunk* self, Any thunk) { self->thunk = thunk.as<Proc<Any()>*>(); }
 static void run(RunnableThunk* self) { (*self->thunk)(); }
 
-// An error that the debugger did not show, with its trace, is said here: it may be a fault that has not said
-// what it was, and its message's line is still open.
+// An error is said here, on a line of its own, as far as the debugger has not said it.
 static void report_termination(Any thrown) {
     if (!thrown.is<Exception*>() || thrown == ThreadDone) return;
-    if (thrown == Any(unknown_exception) && !error_reporting.debugger_on) hooks.report_error_place();
+    if (is_error(thrown)) hooks.report_error_place(thrown);
     output("Thread terminated with exception ", thrown);
     kernel_hooks.report_thread_termination(thrown);
 }

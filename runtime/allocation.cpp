@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "runtime/class_layout.h"
+#include "runtime/hooks.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -23,7 +24,9 @@ static Word copy_object(Area* area, Word header, const void* source, int bits) {
 Word default_make_instance(Area* area, Type* type) {
     if (type->inst_size == Type::no_instances || !type->master)
         error("Tried to create an instance of ", type);
-    return copy_object(area, header_of(type->prototype()), type->prototype(), type->inst_size);
+    const Word instance = copy_object(area, header_of(type->prototype()), type->prototype(), type->inst_size);
+    if (type->field_defaults) hooks.compute_field_defaults(area, type, from_word<Object*>(instance));
+    return instance;
 }
 
 // Lengths come from outside (the size of an image, say), so the product must not wrap.

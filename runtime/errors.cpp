@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "runtime/class_layout.h"
 #include "runtime/collector.h"
 #include "runtime/hooks.h"
 #include "runtime/native_frames.h"
@@ -14,25 +17,71 @@ namespace vorn {
 Hooks hooks;
 thread_local void (*turn_while_waiting)();
 ErrorReporting error_reporting;
-Exception* unknown_exception = nullptr;
+static MethodTable* error_exception_table;
+static Exception* stack_overflow;
 
 static void write_error(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
-void output_without_ports(Any value) {
-    if (auto* text = value.try_as<Text*>())
-        write_error(text->view());
+static void append_plainly(std::string& text, Any value) {
+    if (auto* characters = value.try_as<Text*>())
+        text += characters->view();
     else if (auto* symbol = value.try_as<Symbol*>())
-        write_error(symbol->view());
+        text += symbol->view();
     else if (auto* type = value.try_as<Type*>(); type && type->name)
-        write_error(type->name->view());
+        text += type->name->view();
+    else if (value.is<char>())
+        text += static_cast<char>(value.value);
     else
-        std::fprintf(stderr, value.is<char>() ? "%c" : "%d", static_cast<int>(value.value));
+        text += std::to_string(static_cast<int>(value.value));
+}
+
+void output_without_ports(Any value) {
+    std::string text;
+    append_plainly(text, value);
+    write_error(text);
+}
+
+Text* message_without_ports(const char* prefix, std::initializer_list<Any> parts) {
+    std::string text = prefix;
+    for (Any part : parts) append_plainly(text, part);
+    return make_text(text);
+}
+
+Text* message_with_handler_unheard(Text* message) {
+    call_error_handler();
+    return message;
+}
+
+void report_error_without_place(Any thrown) {
+    if (Text* message = message_of_error(thrown); message && !error_reporting.debugger_on) {
+        hooks.output_one(message);
+        hooks.output_one('\n');
+    }
+}
+
+Exception* make_error_exception(Text* message) {
+    auto* exception = make<Exception>(message);
+    header_of(exception) = to_word(error_exception_table);
+    return exception;
+}
+
+bool is_error(Any thrown) {
+    auto* exception = thrown.try_as<Exception*>();
+    return exception && method_table(exception) == error_exception_table;
+}
+
+Text* message_of_error(Any thrown) {
+    return is_error(thrown) ? thrown.as<Exception*>()->value.try_as<Text*>() : nullptr;
+}
+
+Text* reason_of_error(Text* message) {
+    for (std::string_view prefix : {"Runtime Error: ", "Error: "})
+        if (message->view().starts_with(prefix)) return make_text(message->view().substr(prefix.size()));
+    return message;
 }
 
 void raise_with_message(const char* prefix, std::initializer_list<Any> parts) {
-    if (!writing_reasons_alone) hooks.output_one(make_text(prefix));
-    for (Any part : parts) hooks.output_one(part);
-    vorn_error();
+    raise_error(hooks.error_message(prefix, parts));
 }
 
 void index_out_of_bounds() {
@@ -49,27 +98,45 @@ void call_error_handler() {
     with_value(this_thread.in_error_handler, true, [&] { (*context->error_handler)(); });
 }
 
-static void exit_unless_caught() {
-    if (this_thread.catch_frames) return;
+// With no catch frame the process ends, and says what the error was first.
+void unwind_after_error(Exception* exception) {
+    if (this_thread.catch_frames) throw_value(exception);
+    if (Text* message = message_of_error(exception)) hooks.output_one(message);
+    hooks.output_one('\n');
+    hooks.flush_console();
     hooks.report_error();
     HExit(1);
 }
 
-void unwind_after_error() {
-    exit_unless_caught();
-    throw_value(unknown_exception);
+// The message may still wait in a console port's buffer, and whatever follows must not overtake it.
+void raise_error_at(Word pc, Word frame, Text* message, Area* area) {
+    const bool shown = error_reporting.debugger_on && this_thread.catch_frames;
+    hooks.place_error(pc, frame, shown);
+    Exception* exception = in_area(area, [&] {
+        message = hooks.complete_error_message(message);
+        if (shown) {
+            if (message) hooks.output_one(message);
+            hooks.flush_console();
+            report_stack(pc, frame);
+        }
+        return make_error_exception(message);
+    });
+    unwind_after_error(exception);
 }
 
-// The message may still wait in a console port's buffer, and whatever follows must not overtake it.
+void raise_error(Text* message) {
+    const Word frame = to_word(__builtin_frame_address(0));
+    raise_error_at(get_next_pc(frame), get_next_sp(frame), message, this_thread.current_area);
+}
+
 void vorn_error() {
     const Word frame = to_word(__builtin_frame_address(0));
-    hooks.place_error(get_next_pc(frame), get_next_sp(frame), nullptr);
-    call_error_handler();
-    if (!this_thread.catch_frames) hooks.output_one('\n');  // the process ends, but the line first
-    hooks.flush_console();
-    exit_unless_caught();
-    if (error_reporting.debugger_on) breakpoint();
-    unwind_after_error();
+    raise_error_at(get_next_pc(frame), get_next_sp(frame), nullptr, this_thread.current_area);
+}
+
+Exception* stack_overflow_exception() {
+    stack_overflow->value = "Stack overflow"_text;
+    return stack_overflow;
 }
 
 void show_syntax_error(Text* file, int line, Text* line_text) {
@@ -78,14 +145,21 @@ void show_syntax_error(Text* file, int line, Text* line_text) {
     in_area(this_thread.system_area, [&] { (*error_reporting.report_syntax)(file, line, line_text); });
 }
 
+// The exception's message is the line of text without its line end, as every error's is.
 void vorn_syntax_error(Text* file, int line, Text* line_text) {
     hooks.flush_console();
-    exit_unless_caught();
+    std::string_view message = line_text ? line_text->view() : "";
+    if (message.ends_with('\n')) message.remove_suffix(1);
+    Exception* exception = make_error_exception(make_text(message));
+    if (!this_thread.catch_frames) {
+        hooks.report_error();
+        HExit(1);
+    }
     if (error_reporting.debugger_on)
         show_syntax_error(file, line, line_text);
     else
         hooks.place_syntax_error(file, line, line_text);
-    unwind_after_error();
+    unwind_after_error(exception);
 }
 
 // Other threads may still be running, so nothing is torn down. An error on the way changes nothing.
@@ -138,10 +212,15 @@ static void init(Exception* self, Any value) { self->value = value; }
 
 void declare_errors() {
     Class<"Exception", Exception>(BA_PUBLIC).field("value", &Exception::value, BA_PUBLIC).init<init>();
-    unknown_exception = make<Exception>(nullptr);
+    in_area(permanent_area, [] {
+        const MethodTable* table = method_table(type_of<Exception*>()->prototype());
+        error_exception_table = make_method_table(permanent_area, table->type, 0, table->length);
+        std::copy_n(&table->length + 1, table->length, &error_exception_table->length + 1);
+        // An overflow may strike anywhere, the allocator included.
+        stack_overflow = make_error_exception(nullptr);
+    });
     set_console_error_handler();
 
-    define_constant("unknown-exception", unknown_exception);
     define<HExit>("HExit");
     define<vorn_error_expression>("vorn-error");
     define<vorn_syntax_error>("vorn-syntax-error");

@@ -1,5 +1,5 @@
-// Raising errors. The message is written first, on the context's error output; what is then thrown is always
-// the same object, `unknown_exception`.
+// Raising errors. Each error throws an exception of its own, whose value is its message: the text that the
+// error writes when the debugger shows it, or when nothing catches it.
 #pragma once
 
 #include <initializer_list>
@@ -9,26 +9,39 @@
 
 namespace vorn {
 
+struct Area;
+
 struct Exception : Object {
     Any value;
 
     INIT(Any value);
 };
 
-extern Exception* unknown_exception;
+// An error's exception is an `Exception` like any that a program makes; only the run time tells them apart.
+Exception* make_error_exception(Text* message);
+bool is_error(Any thrown);
+Text* message_of_error(Any thrown);  // null for what is not an error, or an error without a message
 
-// Runs the context's error handler, shows the stack while the debugger is on, and unwinds. Without a catch
-// frame it ends the process with status 1.
+// The end of every error. The debugger, while it is on, shows the message and the stack first. Without a
+// catch frame it ends the process with status 1.
+[[noreturn]] void raise_error(Text* message);
+// The same, for an error that strikes at that pc, in the procedure whose frame is given. The exception is
+// made in the area.
+[[noreturn]] void raise_error_at(Word pc, Word frame, Text* message, Area* area);
+// For an error whose message has been written already, or that has none.
 [[noreturn]] void vorn_error();
 [[noreturn]] void vorn_syntax_error(Text* file, int line, Text* line_text);
 // Through the syntax writer, on a line of its own, as vorn_syntax_error() does while the debugger is on.
 void show_syntax_error(Text* file, int line, Text* line_text);
 
+// What a void reference raises, from a fault or from a check that stands for one.
+Text* void_reference_message();
+
 [[noreturn, gnu::cold]] void raise_with_message(const char* prefix, std::initializer_list<Any> parts);
 
-// While set, an error writes its reason alone, without the words in front that say which kind of error it
-// is: for a caller that takes the reason, to raise it again as an error of another kind.
-inline thread_local bool writing_reasons_alone = false;
+// What an error's message says after the words in front that say which kind of error it is: for a caller
+// that raises it again as an error of another kind.
+Text* reason_of_error(Text* message);
 
 // The language's `error`: "Runtime Error: " and the parts.
 template <class... Parts>
@@ -43,7 +56,10 @@ template <class... Parts>
 }
 
 void call_error_handler();
-[[noreturn]] void unwind_after_error();  // the last step of vorn_error
+// The last step of every error: ends the process if nothing catches the error, else throws its exception.
+[[noreturn]] void unwind_after_error(Exception* exception);
+// One for every overflow of a stack, made at start, for nothing can be made then.
+Exception* stack_overflow_exception();
 [[noreturn]] void HExit(int status);
 
 // While the debugger is on, errors are shown through these before they unwind.

@@ -15,22 +15,16 @@ namespace vorn {
 // It must be more than probe_stack() looks ahead.
 constexpr Word overflow_margin = 32 << 10;
 
-// The message is a permanent text. It comes first, as an error's does, for the context's error handler may
-// say more of it, such as the macro whose expansion failed; the trace that follows ends its line.
+// The message is a permanent text. What a debugger makes must outlast a scratch area.
 [[noreturn]] static void break_on_error(Word pc, Word frame, Text* message) {
-    const bool shown = error_reporting.debugger_on;
-    hooks.place_error(pc, frame, shown ? nullptr : message);
-    in_area(area_for_reports(), [&] {
-        if (shown) hooks.output_one(message);
-        call_error_handler();
-        if (shown) report_stack(pc, frame);
-    });
-    unwind_after_error();
+    raise_error_at(pc, frame, message, area_for_reports());
 }
+
+Text* void_reference_message() { return "Dereferenced void pointer"_text; }
 
 [[noreturn]] static void report_fault(Word pc, Word frame, int signal) {
     asm volatile("fninit");  // generated code may have been in the middle of a calculation
-    break_on_error(pc, frame, signal == SIGFPE ? "Division by zero"_text : "Dereferenced void pointer"_text);
+    break_on_error(pc, frame, signal == SIGFPE ? "Division by zero"_text : void_reference_message());
 }
 
 void division_by_zero() {
@@ -38,10 +32,12 @@ void division_by_zero() {
     report_fault(get_next_pc(frame), get_next_sp(frame), SIGFPE);
 }
 
+// On the signal stack, where nothing is made and no program code runs.
 [[noreturn]] static void report_overflow(Word pc, Word frame) {
-    hooks.place_error(pc, frame, error_reporting.debugger_on ? nullptr : "Stack overflow"_text);
-    if (error_reporting.debugger_on) hooks.output_one("Stack overflow\n"_text);
-    unwind_after_error();
+    const bool shown = error_reporting.debugger_on && this_thread.catch_frames;
+    hooks.place_error(pc, frame, shown);
+    if (shown) hooks.output_one("Stack overflow\n"_text);
+    unwind_after_error(stack_overflow_exception());
 }
 
 // Has the handler return into report_fault, with the stack as a call from the faulting instruction would
@@ -71,7 +67,7 @@ void division_by_zero() {
     const Word sp = registers[REG_ESP];
     if (thread->is_on_signal_stack(sp)) {
         // The report of an overflow has itself failed.
-        if (this_thread.catch_frames) unwind_after_error();
+        if (this_thread.catch_frames) unwind_after_error(stack_overflow_exception());
         _exit(1);
     }
     if (sp < this_thread.stack_limit + overflow_margin)

@@ -2,33 +2,46 @@
 // until then the default does the least that makes sense.
 #pragma once
 
+#include <initializer_list>
+
 #include "runtime/any.h"
 
 namespace vorn {
 
+struct Area;
+
 void output_without_ports(Any value);
+Text* message_without_ports(const char* prefix, std::initializer_list<Any> parts);
+Text* message_with_handler_unheard(Text* message);
+void report_error_without_place(Any thrown);
 
 struct Hooks {
     // kernel
     void (*output_one)(Any value) = output_without_ports;  // prints on the context's error output
+    // An error's message: the words in front, then what the parts print as.
+    Text* (*error_message)(const char* prefix, std::initializer_list<Any> parts) = message_without_ports;
+    // Runs the context's error handler, and answers the message with what the handler says after it.
+    Text* (*complete_error_message)(Text* message) = message_with_handler_unheard;
     Word (*user_cast)(Type* source, Word value, Type* target) = nullptr;
     void (*flush_console)() = [] {};
     void (*finish_console)() = [] {};  // as the process ends: also what threads have begun to write
 
     // elaborate
     void (*report_error)() = [] {};  // says where an uncaught error happened
-    // Notes where an error strikes, before it unwinds: the pc is in the procedure whose frame is given. A
-    // fault that the debugger, being off, does not show gives its message, a permanent text, to be said if
-    // nothing catches the fault.
-    void (*place_error)(Word pc, Word frame, Text* unsaid) = [](Word, Word, Text*) {};
+    // Notes where an error strikes, before it unwinds: the pc is in the procedure whose frame is given; and
+    // whether the debugger shows its message.
+    void (*place_error)(Word pc, Word frame, bool shown) = [](Word, Word, bool) {};
     // So does a syntax error, which names its own place, with what the syntax writer would be given.
     void (*place_syntax_error)(Text* file, int line, Text* line_text) = [](Text*, int, Text*) {};
-    // Says what and where the last error was, as far as it has not been said: nothing caught it.
-    void (*report_error_place)() = [] {};
+    // Says what and where the error that was thrown struck, as far as the debugger has not said it, on a line
+    // of its own: nothing caught it.
+    void (*report_error_place)(Any thrown) = report_error_without_place;
     void (*crawl_stack_frame)(Word pc, Word frame) = [](Word, Word) {};
     void (*inspect_traced_frame)(Word pc, Word frame) = [](Word, Word) {};  // which a trace has just shown
     int (*print_native_frame)(int index, int pc) = [](int, int) { return 0; };
     void (*do_pre_gc_agenda)() = [] {};
+    // Gives a new instance, made in the area, the defaults of its fields that are computed for each instance.
+    void (*compute_field_defaults)(Area* area, Type* type, Object* instance) = [](Area*, Type*, Object*) {};
 
     // host
     void (*release_host)() = [] {};

@@ -21,8 +21,7 @@ constexpr int first_local = -4;
     return from_word<const Word*>(frame)[index];
 }
 
-// Code in a system library may have used the register for something else.
-static bool can_be_frame(Word frame) {
+bool can_be_frame(Word frame) {
     return frame % word_bytes == 0 && frame >= this_thread.stack_limit && frame < this_thread.stack_base;
 }
 
@@ -46,9 +45,9 @@ Any get_argument(int index, Type* type, Word frame) {
 }
 Any get_local(int index, Type* type, Word frame) { return read_slot(frame, first_local - index, -1, type); }
 
-static bool is_inner_function(Word pc) {
-    return pc >= to_word(&__executable_start) && pc < to_word(&etext) && !library_debug_info(pc);
-}
+bool is_executable_code(Word pc) { return pc >= to_word(&__executable_start) && pc < to_word(&etext); }
+
+static bool is_inner_function(Word pc) { return is_executable_code(pc) && !library_debug_info(pc); }
 
 NativeFrame visible_caller(Word frame) {
     for (Word caller; can_be_frame(caller = get_next_sp(frame)); frame = caller) {

@@ -10,8 +10,12 @@ namespace vorn {
 
 struct Area;
 
+// Code in a system library may have used the frame register for something else.
+bool can_be_frame(Word frame);
 Word get_next_sp(Word frame);  // the caller's frame, or 0
 Word get_next_pc(Word frame);
+// Whether the code is the executable's own, rather than generated.
+bool is_executable_code(Word pc);
 Any get_argument(int index, Type* type, Word frame);
 Any get_local(int index, Type* type, Word frame);
 

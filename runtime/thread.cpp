@@ -203,8 +203,7 @@ int start_thread(void (*run)(Object* runnable, Word record), Object* runnable) {
     pthread_attr_destroy(&attributes);
     if (failure) {
         retire(record);
-        std::fputs("host_start_thread failed", stderr);
-        vorn_error();
+        error("host_start_thread failed");
     }
     return __atomic_add_fetch(&last_handle, 1, __ATOMIC_RELAXED);
 }

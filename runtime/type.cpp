@@ -71,7 +71,8 @@ static void declare_metatypes() {
         .bit("sterile?", BIT(sterile))
         .bit("incomplete?", BIT(incomplete))
         .bit("mixin?", BIT(mixin))
-        .bit("dynload?", BIT(dynload));
+        .bit("dynload?", BIT(dynload))
+        .bit("field-defaults?", BIT(field_defaults));
     Class<"numeric-type", NumericType, Type>().sterile().field("add", &NumericType::add);
     Class<"array-type", ArrayType, Type>().sterile().field("etype", &ArrayType::etype);
     Class<"static-array-type", StaticArrayType, Type>()

@@ -37,6 +37,7 @@ struct Type : Object {
     bool incomplete : 1;
     bool mixin : 1;
     bool dynload : 1;
+    bool field_defaults : 1;  // some field of it or of a base has a default computed for each instance
     int : 0;
 
     METHOD(examine, void(Any value));

@@ -163,7 +163,7 @@ static NextLoad load_current_page(Browser* self, int scroll_position) {
     if (thrown == reload_exception) return NextLoad::reload;
     if (!thrown.is<Exception*>()) throw_value(thrown);
     show_failure(self, page, source);
-    show_unreported_error();
+    show_unreported_error(thrown);
     return NextLoad::none;
 }
 
@@ -258,7 +258,7 @@ static void containing_page_failure(const Pass& pass, const Recovery& recover) {
     if (run_protected(pass, thrown)) return;
     if (!thrown.is<Exception*>() || thrown == reload_exception) throw_value(thrown);
     recover();
-    show_unreported_error();
+    show_unreported_error(thrown);
 }
 
 // The passes of layout give up the page at once, for they must lay out something.

@@ -9,6 +9,7 @@
 #include "boxes/tools/error_dialog.h"
 #include "elaborate/scopes/binding_table.h"
 #include "elaborate/scopes/env.h"
+#include "elaborate/toplevel/backtrace.h"
 #include "elaborate/toplevel/console.h"
 #include "elaborate/toplevel/contexts.h"
 #include "elaborate/toplevel/load.h"
@@ -27,21 +28,31 @@ PROCEDURE(event_loop, void());
 
 static constexpr int browser_heap_size = 16 << 20;
 
-// An error ends the file, not the program.
+// An error ends the file, not the program, and is told as one that nothing caught.
+static void told_and_passed_over(const auto& body) {
+    Any thrown;
+    if (run_protected(body, thrown)) return;
+    if (!thrown.is<Exception*>()) throw_value(thrown);
+    if (is_error(thrown)) report_error_place(thrown);
+}
+
 void load_startup_file_body() {
     Text* path = get_init_file();
     if (!path) return;
     File* file = make<LocalFile>(path);
     List* built_in_links = logical_name_links();
-    ignoring_exceptions([&] { in_directory_of(file, [&] { load(file, vorn_env); }); });
-    ignoring_exceptions([&] { trust_links_added_since(built_in_links); });
+    told_and_passed_over([&] { in_directory_of(file, [&] { load(file, vorn_env); }); });
+    told_and_passed_over([&] { trust_links_added_since(built_in_links); });
 }
 
 // An error ends one event. The host ends the process, when the last window goes.
 void event_loop_body() {
     for (;;)
         ignoring_exceptions([] {
-            if (!ignoring_exceptions(HDispatchWindowEvent)) show_unreported_error();
+            Any thrown;
+            if (run_protected([] { HDispatchWindowEvent(); }, thrown)) return;
+            if (!thrown.is<Exception*>()) throw_value(thrown);
+            show_unreported_error(thrown);
         });
 }
 

@@ -6,6 +6,7 @@
 #include "boxes/documents/document.h"
 #include "boxes/documents/origin_check.h"
 #include "boxes/text/verbatim.h"
+#include "boxes/tools/error_dialog.h"
 #include "elaborate/reader/form.h"
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/scopes/env.h"
@@ -36,13 +37,15 @@ Any register_document_type_body(Symbol* content_type, DocumentReader* reader) {
 
 // Vorn source
 
-// A handler's error is no fault of the page. Only a request to reload, or a new page, is meant for the load.
+// A handler's error is no fault of the page, and is told. Only a request to reload, or a new page, is meant
+// for the load.
 bool yield_during_load(Browser* browser) {
     BrowserContext* page = browser ? browser->context : nullptr;
     try_catch([] { placing_errors_by(nullptr, [] { HDispatchWaitingEvents(); }); },
               [](Any thrown) {
                   if (!thrown.is<Exception*>() || thrown == reload_exception || thrown == page_left)
                       throw_value(thrown);
+                  show_unreported_error(thrown);
               });
     return !browser || browser->context == page;
 }

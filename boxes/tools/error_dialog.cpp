@@ -283,7 +283,7 @@ static void report_thread_termination(Any thrown) {
     std::string report = std::exchange(thread_last_error, {});
     thread_error_output.clear();
     if (!is_other_thread() || !error_reporting.debugger_on) return;
-    if (thrown != unknown_exception) report.clear();
+    if (!is_error(thrown)) report.clear();
     if (!report.empty() && report.back() != '\n') report += '\n';
     Text* message = format_text("~aThread terminated with exception ~a", make_text(report), thrown);
     run_on_windows_thread(closure([=] {
@@ -297,15 +297,23 @@ void inspector_syntax_error_handler_body(Text* file, int line, Text* message) {
     inspector_showing_stack(0, 0);
 }
 
-// With the debugger off there is no dialog, but the message must not wait for the next one, which it would
-// then seem to explain.
-void show_unreported_error() {
+// With the debugger off there is no dialog, and the message goes to the console, or to the error output that
+// a page has put in place of the box; what was written meanwhile must not wait for the next error, which it
+// would then seem to explain.
+void show_unreported_error(Any thrown) {
     auto* box = try_cast<StandardOutputBox>(the_error_output());
-    if (!window_thread || !box || box->buf->len == 0) return;
-    if (error_reporting.debugger_on)
-        inspector_showing_stack(0, 0);
-    else if (console)
-        write_on_console(format_text("~a~%", take_text(box))->view());
+    if (error_reporting.debugger_on) {
+        if (window_thread && box && box->buf->len > 0) inspector_showing_stack(0, 0);
+        return;
+    }
+    OutputPort* port = box ? console : the_error_output();
+    if (!window_thread || !port) return;
+    const auto write_line = [=](Text* text) {
+        write_characters(port, format_text("~a~%", text)->view());
+        port->Flush();
+    };
+    if (box && box->buf->len > 0) write_line(take_text(box));
+    if (Text* message = message_of_error(thrown)) write_line(message);
 }
 
 void install_error_dialog() {

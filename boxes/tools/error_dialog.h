@@ -6,6 +6,8 @@
 // A thread that an error ends has a dialog all the same, which says so, once the thread has gone.
 #pragma once
 
+#include "runtime/any.h"
+
 namespace vorn {
 
 struct Graphic;
@@ -16,7 +18,7 @@ struct View;
 void install_error_dialog();
 
 // For whoever has caught an error. A stack overflow leaves no room for a dialog, so only its message waits.
-void show_unreported_error();
+void show_unreported_error(Any thrown);
 
 // A dialog that make_dialog builds around the message, which it wraps and, if need be, scrolls so that the
 // dialog fits over the window under it, or over one of a usual size when there is none. The trials that did

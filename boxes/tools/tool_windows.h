@@ -8,6 +8,7 @@
 #include "boxes/core/table.h"
 #include "boxes/core/view.h"
 #include "boxes/documents/layout_forms.h"
+#include "boxes/tools/error_dialog.h"
 #include "boxes/widgets/labelled.h"
 #include "host/primitives.h"
 
@@ -37,10 +38,11 @@ inline Graphic* close_button() {
                            }));
 }
 
-// Runs the view's modal loop. An error in some handler ends that event, and the wait goes on.
+// Runs the view's modal loop. An error in some handler ends that event, and is told; the wait goes on.
 inline Symbol* wait_for_answer(View* view) {
     for (Any thrown; !run_protected([=] { view->enter_modal_loop(); }, thrown);) {
         if (!thrown.is<Exception*>() || thrown == reload_exception) throw_value(thrown);
+        show_unreported_error(thrown);
         if (view->modal_loop_flag) break;
     }
     return view->modal_loop_flag;

@@ -34,7 +34,7 @@ static void init_set_slot(SetSlotNode* self, Node* inst, int bit_offset, Node* v
 static Any run_set_slot(SetSlotNode* self, EnvFrame* frame, CState* control) {
     Any instance, value;
     if (!evaluate(self->inst, frame, control, instance)) return {};
-    if (!instance.value) runtime_error(self, "Tried to assign into void object");
+    if (!instance.value) raise_void_reference(self);
     if (!evaluate<1>(self->value, frame, control, value)) return {};
     blame(self);
     return store(self->type, unbox(instance, self->inst->type), self->bit_offset, value);

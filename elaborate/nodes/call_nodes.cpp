@@ -67,19 +67,22 @@ static Types* method_result_types(MethodCall* self) {
     return cast<ProcType>(self->method_type)->ret_types;
 }
 
-// A call of the method that the given instance has.
+// A call of the method in the given instance's table. The receiver is the part that the table serves, as
+// generated code passes it: a base that an object holds twice is entered through the copy that was called.
 template <class MethodCall>
-IN_LINE static Call method_call(MethodCall* self, Word instance, Any receiver) {
+IN_LINE static Call method_call(MethodCall* self, Word instance, Word part) {
     const Closure* method =
         method_table(&memory_at<Word>(instance, self->mt_bit_offset))->entry(self->method_index);
-    return {self, method, static_cast<ProcType*>(self->method_type), self->arguments, true, receiver};
+    auto* type = static_cast<ProcType*>(self->method_type);
+    return {self, method, type, self->arguments, true, {type->arg_types->data()[0], part}};
 }
 
 IN_LINE static Any run_dispatch(DispatchNode* self, EnvFrame* frame, CState* control) {
     Any receiver;
     if (!evaluate(self->obj, frame, control, receiver)) return {};
-    if (!receiver.value) runtime_error(self, "Dispatch on void instance");
-    return perform_call(method_call(self, unbox(receiver, self->obj->type), receiver), frame, control);
+    if (!receiver.value) raise_void_reference(self);
+    const Word instance = unbox(receiver, self->obj->type);
+    return perform_call(method_call(self, instance, instance + self->mt_bit_offset / 8), frame, control);
 }
 
 static void init_invoke(InvokeMethodNode* self, Node* obj, int mt_bit_offset, int method_index,
@@ -91,7 +94,8 @@ static void init_invoke(InvokeMethodNode* self, Node* obj, int mt_bit_offset, in
 static Any run_invoke(InvokeMethodNode* self, EnvFrame* frame, CState* control) {
     Any receiver;
     if (!evaluate(self->obj, frame, control, receiver)) return {};
-    return run_call(method_call(self, self->class_->master, receiver), frame, control);
+    Type* part_type = static_cast<ProcType*>(self->method_type)->arg_types->data()[0];
+    return run_call(method_call(self, self->class_->master, unbox(receiver, part_type)), frame, control);
 }
 
 void declare_call_nodes() {

@@ -68,7 +68,7 @@ template <int reach>
 IN_LINE bool evaluate_field(GetSlotNode* node, EnvFrame* frame, CState* control, Any& value) {
     Any instance;
     if (!evaluate<reach>(node->inst, frame, control, instance)) return false;
-    if (!instance.value) runtime_error(node, "Tried to dereference void object");
+    if (!instance.value) raise_void_reference(node);
     value = load(node->type, unbox(instance, node->inst->type), node->bit_offset);
     return true;
 }

@@ -121,8 +121,7 @@ IN_LINE static Any apply_callee(const Call& call, const Word* words, int count) 
 }
 
 [[gnu::flatten]] Any call_with_words(const Call& call, EnvFrame* frame, CState* control) {
-    if (!call.callee)
-        runtime_error(call.node, call.has_receiver ? "Dispatch on void object" : "Call to void procedure");
+    if (!call.callee) raise_void_reference(call.node);
 
     // As compiled code is checked when it is made, a call is checked once for each type of callee that it
     // meets.
@@ -156,6 +155,7 @@ Any run_call(const Call& call, EnvFrame* frame, CState* control) {
 
 static Any run_call_primitive(Node* node, EnvFrame* frame, CState* control, Word closure, ProcType* type,
                               Any receiver, Arguments* arguments, int is_method) {
+    if (is_method) receiver = {type->arg_types->at(0), unbox(receiver, type->arg_types->at(0))};
     return run_call({node, from_word<Closure*>(closure), type, arguments, is_method != 0, receiver}, frame,
                     control);
 }

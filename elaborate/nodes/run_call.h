@@ -39,12 +39,15 @@ IN_LINE Any enter_directly(const Call& call, EnvFrame* frame, CState* control) {
 
     int position = 0;
     for (Variable* parameter : variables_of(procedure->penv)) {
-        Any value = call.receiver;
-        Node* argument = call.node;
-        if (position > 0 || !call.has_receiver) {
-            argument = call.arguments->args->data()[position];
-            if (!evaluate<1>(argument, frame, control, value)) return {};
+        if (position == 0 && call.has_receiver) {
+            // The table that gave the method holds its code for just this part.
+            bind(parameter, callee_frame, box(call.receiver.value, parameter->type));
+            ++position;
+            continue;
         }
+        Node* argument = call.arguments->args->data()[position];
+        Any value;
+        if (!evaluate<1>(argument, frame, control, value)) return {};
         blame(argument);  // a value of the wrong type is the fault of the argument that gave it
         bind(parameter, callee_frame, kept_as(value, parameter->type));
         ++position;

@@ -55,12 +55,17 @@ void call_syntax_error(Text* file, int line, Text* prefix, Vector* parts) {
 }
 
 [[noreturn]] static Any report_runtime_error(Node* node, Rest parts) {
-    OutputPort* port = the_error_output();
-    if (node) format(port, "~a:~d~%", node->source, node->line);
-    print("Runtime Error: "_text, port);
-    for (Any part : parts) print(part, port);
+    Text* message = build_text([&](StringBuffer* buffer) {
+        print("Runtime Error: "_text, buffer->output);
+        for (Any part : parts) print(part, buffer->output);
+    });
     this_thread.running_node = node;  // only now: printing a part can run interpreted code
-    vorn_error();
+    raise_error(message);
+}
+
+void raise_void_reference(Node* node) {
+    this_thread.running_node = node;
+    raise_error(void_reference_message());
 }
 
 void raise_parse_error(Any source, std::initializer_list<Any> parts) {

@@ -62,4 +62,7 @@ template <class... Parts>
     raise_runtime_error(node, {Any(parts)...});
 }
 
+// A void object or procedure where the node needs one: in compiled code, the fault of a void reference.
+[[noreturn, gnu::cold, gnu::noinline]] void raise_void_reference(Node* node);
+
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "elaborate/syntax/class_def.h"
 
+#include "elaborate/nodes/reference_nodes.h"
 #include "elaborate/syntax/definitions.h"
 #include "elaborate/syntax/methods.h"
 #include "elaborate/syntax/support.h"
@@ -8,6 +9,7 @@
 #include "kernel/intern_types.h"
 #include "kernel/string_buffer.h"
 #include "runtime/class_layout.h"
+#include "runtime/hooks.h"
 #include "runtime/slot_value.h"
 
 namespace vorn {
@@ -45,6 +47,11 @@ ClassDef* declare_class(Symbol* name, Env* env, FeState* state) {
     return definition;
 }
 
+// A default that is not a constant is computed anew for each instance, by code compiled with the class.
+struct FieldDefault : Object {
+    Node* code;
+};
+
 static bool has_initial_value(Binding* member) { return !member->method && !member->initial_value.is_void(); }
 
 bool has_initial_values(Type* type) {
@@ -53,19 +60,56 @@ bool has_initial_values(Type* type) {
     return false;
 }
 
-// From then on the binding holds the value in place of the expression.
-static void evaluate_initial_value(Binding* field, Env* env, FeState* state) {
-    const Any value = on_behalf_of(field->binder, env, state, [&] {
-        return top_level_run(compile(field->initial_value, definition_scope(env), state));
-    });
-    field->initial_value = any_cast(value, field->type);
+static FieldDefault* computed_default(Binding* field) {
+    return has_initial_value(field) ? field->initial_value.try_as<FieldDefault*>() : nullptr;
 }
 
+// From then on the binding holds, in place of the expression, the constant or the code that computes it.
+static void compile_initial_value(Binding* field, Env* env, FeState* state) {
+    Node* code = on_behalf_of(field->binder, env, state,
+                              [&] { return compile(field->initial_value, definition_scope(env), state); });
+    if (auto* constant = try_cast<LiteralNode>(code)) {
+        field->initial_value = any_cast(constant->value, field->type);
+        return;
+    }
+    auto* computed = allocate<FieldDefault>(the_default_area());
+    computed->code = code;
+    field->initial_value = computed;
+}
+
+// A constant default lies in the master, which every instance copies.
 static void store_initial_values(Type* type) {
     for (BaseClassEntry* part : chain(type->all_base_classes))
-        for (Binding* field : chain(part->base_class->bindings))
-            if (has_initial_value(field))
+        for (Binding* field : chain(part->base_class->bindings)) {
+            if (computed_default(field))
+                type->field_defaults = true;
+            else if (has_initial_value(field))
                 set_slot_value(field->type, part->offset + field->offset, type->master, field->initial_value);
+        }
+}
+
+// Where a further base's data lies, as compute_base_class_offsets() lays them out: the last fill the end.
+static int further_base_offset(Type* type, int index) {
+    int end = type->inst_size;
+    for (int i = length_of(type->base_classes) - 1; i > index; --i)
+        end -= word_bits + type->base_classes->at(i)->inst_size;
+    return end - type->base_classes->at(index)->inst_size;
+}
+
+// Each part's bases first, in the order of their declaration, then its own fields.
+static void compute_part_defaults(Type* type, Object* whole, int bit_offset) {
+    if (!type->field_defaults) return;
+    for (int i = 0; i < length_of(type->base_classes); ++i)
+        compute_part_defaults(type->base_classes->at(i), whole,
+                              bit_offset + (i ? further_base_offset(type, i) : 0));
+    for (Binding* field : chain(type->bindings))
+        if (FieldDefault* computed = computed_default(field))
+            set_slot_value(field->type, bit_offset + field->offset, to_word(whole),
+                           any_cast(top_level_run(computed->code), field->type));
+}
+
+static void compute_field_defaults(Area* area, Type* type, Object* instance) {
+    in_area(area ? area : this_thread.current_area, [&] { compute_part_defaults(type, instance, 0); });
 }
 
 static ClassDef* definition_of(Type* base, Env* env) {
@@ -87,7 +131,7 @@ static void compile_members(ClassDef* self, FeState* state) {
     finish_base_classes(type->base_classes, self->e, state);
     for (Binding* member : chain(type->bindings)) {
         if (member->method) compile_method(type, member, self->e, state);
-        if (has_initial_value(member)) evaluate_initial_value(member, self->e, state);
+        if (has_initial_value(member)) compile_initial_value(member, self->e, state);
     }
     self->members_compiled = true;
 }
@@ -119,6 +163,7 @@ static void finish(ClassDef* self, FeState* state) {
 }
 
 void declare_class_def() {
+    Class<"field-default", FieldDefault>().field("code", &FieldDefault::code);
     Class<"class-def", ClassDef, TopLevelDef>()
         .field("e", &ClassDef::e)
         .field("already-finishing?", &ClassDef::already_finishing)
@@ -131,6 +176,7 @@ void declare_class_def() {
     define<intern_named_class>("intern-named-class");
     define<make_class>("make-class");
     define<finish_base_classes>("finish-base-classes");
+    hooks.compute_field_defaults = compute_field_defaults;
 }
 
 }  // namespace vorn

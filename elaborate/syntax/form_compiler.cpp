@@ -13,14 +13,13 @@ static Node* compile_expansion(Any expansion, Position position, Env* env, FeSta
 }
 
 // An expander is a program of its own, and the trace of an error in it does not show the form that it was
-// given: the message goes on to say where that form stands, ahead of the trace.
+// given: the message goes on to say where that form stands.
 template <class Body>
 static Any expanding(FormCompiler* self, Position use, const Body& body) {
     if (!use.source) return body();  // a text given to the compiler is its own place
     Context* context = the_current_context();
     Proc<Any()>* outer = context->error_handler;
     Proc<Any()>* say_where = closure([=]() -> Any {
-        say_unsaid_fault();
         format(the_error_output(), " in the expansion of ~a at ~a:~d", self->name, use.source, use.line);
         note_error_placed_in_message();
         return outer ? (*outer)() : Any();

@@ -32,7 +32,7 @@ static void add_dependency(DefaultFeState* self, Any dependency) {
     self->file_info->add_dependency(dependency);
 }
 
-// The initial values of fields are the only code that runs while a file is finished. Their classes go first,
+// The initial values of fields are compiled as their classes are finished. Those classes go first,
 // while a reference still finishes whatever it names.
 static void finish_compilation(DefaultFeState* self) {
     for (TopLevelDef* definition : chain(self->tldefs->next)) {

@@ -8,6 +8,7 @@
 #include "elaborate/scopes/env_frame.h"
 #include "elaborate/x86/debug_info.h"
 #include "kernel/contexts.h"
+#include "kernel/format.h"
 #include "kernel/printer.h"
 #include "runtime/hooks.h"
 #include "runtime/native_frames.h"
@@ -149,24 +150,27 @@ struct UnsaidSyntaxError {
 };
 static thread_local std::optional<UnsaidSyntaxError> unsaid_syntax_error;
 
-static void place_error(Word pc, Word frame, Text* unsaid) {
+// The report looks for the program's innermost compiled procedure, which is generated code, unless the
+// interpreter comes first. So the walk ends at the first pc of generated code, or at the frame of the
+// innermost interpreted activation, which lies on the stack inside the interpreter's own.
+static void place_error(Word pc, Word frame, bool shown) {
     unsaid_syntax_error.reset();
     error_place.kind = ErrorPlace::on_the_stack;
-    error_place.unsaid = unsaid;
+    error_place.shown = shown;
+    const Word interpreted = to_word(this_thread.interpreter_frames);
+    const Word last_frame = can_be_frame(interpreted) ? interpreted : this_thread.stack_base;
     int count = 0;
-    while (count < ErrorPlace::most_pcs) {
-        error_place.pcs[count++] = pc;
-        if (!frame) break;
-        pc = get_next_pc(frame);
-        frame = get_next_sp(frame);
-    }
+    error_place.pcs[count++] = pc;
+    for (;
+         count < ErrorPlace::most_pcs && is_executable_code(pc) && can_be_frame(frame) && frame < last_frame;
+         frame = get_next_sp(frame))
+        error_place.pcs[count++] = pc = get_next_pc(frame);
     error_place.pc_count = count;
 }
 
 static void note_said(ErrorPlace::Kind kind) {
     unsaid_syntax_error.reset();
     error_place.kind = kind;
-    error_place.unsaid = nullptr;
 }
 
 static void place_syntax_error(Text* file, int line, Text* line_text) {
@@ -184,10 +188,6 @@ static void say_unsaid_syntax_error() {
 void note_placed_error() { note_said(ErrorPlace::said); }
 void note_error_placed_in_message() { note_said(ErrorPlace::said_in_message); }
 
-void say_unsaid_fault() {
-    if (error_place.unsaid) Outputone(std::exchange(error_place.unsaid, nullptr));
-}
-
 // The innermost procedure of the program among the error's pcs, which answers its pc; library procedures are
 // passed over. None when the interpreter comes first.
 static ProcDebugInfo* program_code_of_error(Word& pc) {
@@ -203,22 +203,25 @@ static ProcDebugInfo* program_code_of_error(Word& pc) {
     return nullptr;
 }
 
-// Unless the debugger has shown the error, and so ended the line of its message.
-static void end_message_line() {
-    if (!error_reporting.debugger_on) output();
+// " at ", the file and the line, or the empty text where the error has no place on the stack.
+static Text* place_of_error() {
+    if (error_place.kind != ErrorPlace::on_the_stack) return ""_text;
+    Word pc = 0;
+    if (ProcDebugInfo* info = program_code_of_error(pc)) {
+        const int line = info->relative_pc_to_line(pc - info->address);
+        return format_text(" at ~a:~a", info->fname, line < 0 ? Any("??") : Any(line));
+    }
+    const Node* node = running_node();
+    if (!node) return ""_text;
+    return node->source ? format_text(" at ~a:~d", node->source, node->line) : " at ??"_text;
 }
 
-void report_error_place() {
-    if (error_place.unsaid) show(error_place.unsaid);
+// The debugger has ended the line of a message that it showed.
+void report_error_place(Any thrown) {
     if (error_place.kind == ErrorPlace::said) return say_unsaid_syntax_error();
-    Word pc = 0;
-    ProcDebugInfo* info = error_place.kind == ErrorPlace::on_the_stack ? program_code_of_error(pc) : nullptr;
-    if (!info) {
-        Node* node = error_place.kind == ErrorPlace::on_the_stack ? running_node() : nullptr;
-        return node ? report_source_info(node) : end_message_line();
-    }
-    const int line = info->relative_pc_to_line(pc - info->address);
-    output(" at ", info->fname, ':', line < 0 ? Any("??") : Any(line));
+    Text* message = error_place.shown ? nullptr : message_of_error(thrown);
+    Text* place = place_of_error();
+    if (!error_place.shown || place->length) output(message ? message : ""_text, place);
 }
 
 DebuggerStackFrame* next_stack_frame(DebuggerStackFrame* frame) {

@@ -35,18 +35,15 @@ EnvFrame* deeper_frame(EnvFrame* frame);
 bool is_library_procedure(ProcDebugInfo* info, Symbol* name);
 bool belongs_to_interpreter(ProcDebugInfo* info);
 
-// Where the last error on this thread struck, said once it has unwound: " at ", the file and the line, or
-// nothing when the error has named its own place; then the message's line ends. A syntax error writes its own
-// lines, here if the debugger did not. A fault that went unsaid is named first, since nothing caught it.
-// Compiled code of the program gives the line of its pc, the interpreter that of its running node.
-void report_error_place();
+// Says what the error that was thrown was and where it struck, once it has unwound, on one line: its message,
+// unless the debugger has shown it, then " at ", the file and the line, unless the message names its own
+// place. A syntax error writes its own lines, here if the debugger did not. Compiled code of the program
+// gives the line of its pc, the interpreter that of its running node.
+void report_error_place(Any thrown);
 // A syntax error has said where it is, on lines of its own.
 void note_placed_error();
-// The error's message has said where it is, on the message's line, which stays open.
+// The error's message says where it is.
 void note_error_placed_in_message();
-// For an error handler that goes on to say more of the error: a fault's message, which the debugger, being
-// off, did not show, must come first.
-void say_unsaid_fault();
 
 // Compiled code is named by a word of it, which a thread-local may hold, as it may not hold a reference but
 // to a permanent object. An error is often caught, and finding the procedures of its pcs costs more than
@@ -56,7 +53,7 @@ struct ErrorPlace {
     static constexpr int most_pcs = 64;
     Word pcs[most_pcs];  // where the error struck, then the return addresses, from the inside out
     int pc_count = 0;
-    Text* unsaid = nullptr;  // the message of a fault that the debugger, being off, did not show
+    bool shown = false;  // the debugger has shown the message
 };
 inline thread_local ErrorPlace error_place;
 

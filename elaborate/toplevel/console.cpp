@@ -96,14 +96,14 @@ static void enter_program_context() {
 
 // An error has said what it is, but not always where; an object that was thrown has said neither.
 static void report_uncaught(Any thrown) {
-    if (thrown != Any(unknown_exception)) {
+    if (!is_error(thrown)) {
         Type* type = thrown.type;
         inspector_output(debug_output, "Throw not caught: an object of class ",
                          type && type->name ? Any(type->name) : Any(type));
         if (Node* node = running_node()) return report_source_info(node);
         return output();  // the line ends all the same
     }
-    report_error_place();
+    report_error_place(thrown);
 }
 
 static void end_with_report(Any thrown) {

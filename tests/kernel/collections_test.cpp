@@ -110,10 +110,10 @@ TEST_F(Lists, CopyOrReusePairsAsTheirNamesSay) {
 TEST_F(Lists, BadIndexesAreReported) {
     List* list = list_of(1, 2, 3);
     EXPECT_EQ(nthrest(list, 3), nullptr);
-    EXPECT_EQ(error_of([&] { nthrest(list, 4); }), "Error: Bad list index (nthrest ? 4)");
-    EXPECT_EQ(error_of([&] { nth(list, 3); }), "Error: Bad list index (nth ? 3)");
+    EXPECT_EQ(error_of([&] { nthrest(list, 4); }), "Error: Bad list index (nthrest <void> 4)");
+    EXPECT_EQ(error_of([&] { nth(list, 3); }), "Error: Bad list index (nth <void> 3)");
     EXPECT_EQ(error_of([&] { nth(list, -1); }), "Error: Negative index in nth");
-    EXPECT_EQ(error_of([&] { sublist(list, 2, 2); }), "Error: argument list is too short ?");
+    EXPECT_EQ(error_of([&] { sublist(list, 2, 2); }), "Error: argument list is too short {1 2 3}");
     EXPECT_EQ(error_of([&] { last(nullptr); }), "Error: lastcdr got void");
 }
 
@@ -174,7 +174,7 @@ TEST_F(AnyOperators, ACopyIsIndexedApartFromItsOriginal) {
     aset_any(copy, 1, int{'x'});
     EXPECT_EQ(aref_any(original, 1), Any('b'));
     EXPECT_EQ(printed(copy), "axc");
-    EXPECT_EQ(error_of([] { aref_any(1, 0); }), "Error: Can't index into an object of type int");
+    EXPECT_EQ(error_of([] { aref_any(1, 0); }), "Error: Can't index into an object of type {Type int 1}");
 }
 
 }  // namespace

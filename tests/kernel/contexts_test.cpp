@@ -28,7 +28,7 @@ TEST_F(AreaScopes, ATemporaryAreaLastsAsLongAsItsBody) {
         EXPECT_TRUE(area_contains_pointer(home, to_word(to_symbol("outlives the scope"))));
     });
     EXPECT_EQ(home->next, kept);
-    EXPECT_EQ(error_of([&] { return_area(home); }), "Error: Returning area not on area list ?");
+    EXPECT_EQ(error_of([&] { return_area(home); }), "Error: Returning area not on area list {Area 1}");
 }
 
 TEST_F(AreaScopes, AThrowOutOfAnInnerOneRestoresTheOuter) {
@@ -112,9 +112,7 @@ TEST_F(Threads, AnUncaughtExceptionIsReportedButAnExitIsNot) {
     });
     close(ends[0]);
     // The error's line ends before the thread's ending is told.
-    EXPECT_EQ(report,
-              format_text("Runtime Error: jammed~%Thread terminated with exception ~a~%", unknown_exception)
-                  ->view());
+    EXPECT_EQ(report, "Runtime Error: jammed\nThread terminated with exception {Exception 1}\n");
 }
 
 }  // namespace

@@ -109,11 +109,11 @@ TEST_F(Invocation, AMethodIsNotAField) {
     auto* savings = make<Savings>(1);
     EXPECT_EQ(call(compiler_get_slot_value(savings, "add"_sym, home(), nullptr), savings, 2), Any(3));
     EXPECT_EQ(error_of([&] { compiler_set_slot_value(savings, "add"_sym, 0, home(), nullptr); }),
-              "Error: Can't access slot add in ?");
+              "Error: Can't access slot add in {Savings 1}");
     EXPECT_EQ(error_of([&] { runtime_invoke_method(type_of<Savings*>(), "count"_sym, savings); }),
               "Error: count method not found in class Savings");
     EXPECT_EQ(error_of([&] { compiler_get_slot_value(savings, "other"_sym, home(), nullptr); }),
-              "Error: No slot other in ?");
+              "Error: No slot other in {Savings 1}");
 }
 
 TEST_F(Invocation, KeepsToTheAccessRules) {
@@ -128,17 +128,20 @@ TEST_F(Invocation, KeepsToTheAccessRules) {
                  {"heirloom"_sym, abroad(), savings, true},  {"heirloom"_sym, home(), nullptr, true},
                  {"heirloom"_sym, abroad(), nullptr, false}, {"internal"_sym, home(), nullptr, true},
                  {"internal"_sym, abroad(), savings, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(
-            error_of([&] { compiler_get_slot_value(make<Savings>(0), c.field, c.package, c.accessor); }),
-            c.allowed ? "no error" : "Error: Can't access slot " + std::string(c.field->view()) + " in ?");
+    for (const auto& c : cases) {
+        const std::string message =
+            error_of([&] { compiler_get_slot_value(make<Savings>(0), c.field, c.package, c.accessor); });
+        const std::string refusal =
+            "Error: Can't access slot " + std::string(c.field->view()) + " in {Savings ";
+        EXPECT_TRUE(c.allowed ? message == "no error" : message.starts_with(refusal)) << message;
+    }
 
     EXPECT_EQ(error_of([&] { compiler_invoke_method(savings, "add"_sym, abroad(), nullptr, Any(), 1); }),
               "Error: Can't access slot add in Savings");
     EXPECT_EQ(error_of([&] { compiler_runtime_new(savings, abroad(), Any(), 1); }),
-              "Error: Cannot create instance of class Savings");
+              "Error: Cannot create instance of class {Type Savings 5}");
     EXPECT_EQ(error_of([&] { compiler_runtime_new(type_of<int>(), home(), Any()); }),
-              "Error: Cannot create instance of class int");
+              "Error: Cannot create instance of class {Type int 6}");
 }
 
 }  // namespace

@@ -82,10 +82,9 @@ TEST_F(ErrorReporting, WritesOnTheContextsErrorOutput) {
         with_value(the_current_context()->error_output, buffer->output, [] {
             system_message("~a: "_text);
             format_error_message(vector_of("x = "_text, 3));
-            try_catch([] { cast_error(5, type_of<Array<int>*>()); }, [](Any) {});
         });
     });
-    EXPECT_EQ(written->view(), "~a: Runtime Error: x = 3Error: Attempt to cast 5 to type {array int}");
+    EXPECT_EQ(written->view(), "~a: Runtime Error: x = 3");
 }
 
 TEST_F(ObjectNumbers, StayTheSameAsTheTableGrows) {
@@ -124,9 +123,10 @@ TEST_F(Examiner, ReachesFieldsAndElements) {
     set_array_element(type, 1, array, -3, true);
     EXPECT_EQ(get_array_element(type, 1, array, true).as<int>(), -3);
     EXPECT_EQ(get_array_element(type, -1, array, false), Any());
-    EXPECT_EQ(error_of([=] { get_array_element(type, 2, array, true); }), "Error: Out of bounds array ref");
+    EXPECT_EQ(error_of([=] { get_array_element(type, 2, array, true); }),
+              "Runtime Error: Array index out of bounds");
     EXPECT_EQ(error_of([=] { set_array_element(type, 2, array, 0, true); }),
-              "Error: Out of bounds array set");
+              "Runtime Error: Array index out of bounds");
 }
 
 TEST_F(Examiner, GivesTheSourceOfAValue) {

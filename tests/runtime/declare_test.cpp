@@ -156,7 +156,8 @@ TEST_F(Declarations, FurtherBasesReachTheWholeObject) {
     EXPECT_EQ(cast<Window>(window->marker), window);
     EXPECT_EQ(Any(window).as<Sink*>(), window->sink.get());
     EXPECT_EQ(cast<Sink>(static_cast<Window*>(nullptr)), nullptr);
-    EXPECT_EQ(error_of([&] { cast<Editor>(window); }), "Error: Attempt to cast ? to type TestEditor");
+    EXPECT_EQ(error_of([&] { cast<Editor>(window); }),
+              "Error: Attempt to cast {TestWindow 1} to type TestEditor");
 
     auto* container = make<Container>();
     container->shape->init(5);
@@ -176,9 +177,9 @@ TEST_F(Declarations, ABaseThatOccursTwiceFindsItsReceiverFromBothTables) {
 TEST_F(Declarations, SlotsWithoutABody) {
     auto* window = make<Window>();
     EXPECT_EQ(error_of([&] { window->outline(); }),
-              "Runtime Error: No method to invoke on instance of TestWindow");
+              "Runtime Error: No method to invoke on instance of {Type TestWindow 2}");
     EXPECT_EQ(error_of([] { make<Input>()->listener->hear(1); }),
-              "Runtime Error: No method to invoke on instance of TestInput");
+              "Runtime Error: No method to invoke on instance of {Type TestInput 3}");
     EXPECT_EQ(make<Input>()->listener->ignore().second, 0);
     EXPECT_EQ(method_table(window)->entry(MethodTable::init_slot)->code, 0U);
     EXPECT_EQ(window->window->from.of<Window>(9), 9);

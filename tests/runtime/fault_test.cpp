@@ -43,7 +43,7 @@ bool raises(void (*body)()) {
             body();
             return false;
         },
-        [](Any thrown) { return thrown == Any(unknown_exception); });
+        [](Any thrown) { return is_error(thrown); });
 }
 
 [[gnu::no_sanitize_address]] bool raises_with_stack_left(Word bytes, void (*body)()) {
@@ -97,15 +97,15 @@ TEST_F(Faults, AreReportedWhileTheirFramesStand) {
         const std::string message = error_of(fault);
         return message + events;
     };
-    EXPECT_EQ(story_of(write_through_null), "handler, ");
+    EXPECT_EQ(story_of(write_through_null), "Dereferenced void pointerhandler, ");
     with_value(error_reporting, reporting, [&] {
-        // The message has no line end of its own, as an error's has none: the trace starts a line.
         EXPECT_EQ(story_of(write_through_null), "Dereferenced void pointerhandler, frame 0, report");
         EXPECT_EQ(story_of(divide_by_zero), "Division by zerohandler, frame 0, report");
-        EXPECT_EQ(story_of(recurse), "Stack overflow\n");
+        EXPECT_EQ(story_of(recurse), "Stack overflow");
 
+        // The fault in the frame printer is what unwinds.
         error_reporting.print_frame = closure([](int, int, int) { return *nowhere; });
-        EXPECT_EQ(story_of(divide_by_zero), "Division by zeroDereferenced void pointerhandler, handler, ");
+        EXPECT_EQ(story_of(divide_by_zero), "Dereferenced void pointerhandler, handler, ");
     });
 }
 

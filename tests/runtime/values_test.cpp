@@ -21,7 +21,7 @@ TEST(Allocation, RefusesLengthsThatWouldWrap) {
         EXPECT_TRUE(error_of([=] { new_array<Any>(length); }).starts_with("Runtime Error: Can't allocate"))
             << length;
     EXPECT_EQ(error_of([] { alloc_in_area(nullptr, type_of<int>(), Rest(vector_of())); }),
-              "Runtime Error: alloc called on invalid type int");
+              "Runtime Error: alloc called on invalid type {Type int 4}");
 }
 
 TEST(Allocation, CopiesAPackedBitArray) {
@@ -50,11 +50,10 @@ TEST(Errors, CleanUpRunsAndTheThrowGoesOn) {
 }
 
 TEST(Errors, AHandlerThatRaisesIsNotCalledAgain) {
-    Context context{};
+    Context context = *the_current_context();
     context.error_handler = closure([]() -> Any { error("second"); });
-    with_value(this_thread.context, &context, [] {
-        EXPECT_EQ(error_of([] { error("first"); }), "Runtime Error: firstRuntime Error: second");
-    });
+    with_value(this_thread.context, &context,
+               [] { EXPECT_EQ(error_of([] { error("first"); }), "Runtime Error: second"); });
 }
 
 TEST(Errors, AnUncaughtOneEndsTheProcess) { EXPECT_EXIT(error("lost"), testing::ExitedWithCode(1), ""); }

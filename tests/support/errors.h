@@ -7,8 +7,7 @@
 
 namespace vorn {
 
-// The message of the error that the body raises, or "no error". It takes what goes through error() and
-// fail().
+// The message of the error that the body raises, or "no error".
 std::string error_of(void (*run)(const void*), const void* body);
 
 template <class Body>

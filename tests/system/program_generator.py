@@ -16,6 +16,16 @@ PRELUDE = """
   {define {measure n:int}:int {set self.count {+ self.count 1}} {return {+ n self.count}}}}
 {define-class Square {Padding Shape}
   {define {measure n:int}:int {return {* 3 {super.measure n}}}}}
+{define-variable made:int}
+{define {next-made}:int {set made {+ made 1}} {return made}}
+{define-class Part {} level:int = {next-made} {define {level-of}:int {return self.level}}}
+{define-class LeftPart {Part}}
+{define-class RightPart {Part}}
+{define-class Joint {LeftPart RightPart} own:int = {* 2 {next-made}}
+  {define {level-of}:int {return {+ self.own 100}}}}
+{define-variable joint:Joint = {new Joint}}
+{define-variable left:LeftPart = joint}
+{define-variable right:RightPart = joint}
 {define-variable nan:float = {/ 0.0 0.0}}
 {define {bounded x:float}:float {return {if {and {< x 10000.0} {> x -10000.0}} x 0.75}}}
 {define {total ...}:int
@@ -131,7 +141,8 @@ class Generator:
         general = [self.leaf, self.leaf, self.conditional, self.assignment, self.element, self.field, self.call,
                    self.valued_block]
         own = {"int": [self.arithmetic] * 4 + [self.test, self.truncation, self.method_call, self.closure_call,
-                                               self.rest_call, self.narrow_result, self.narrow_variable],
+                                               self.rest_call, self.narrow_result, self.narrow_variable,
+                                               self.joint_part],
                "float": [self.float_arithmetic] * 3,
                "any": [self.dynamic_arithmetic, self.boxed]}
         return self.pick(general + own[type])(scope.deeper(), type)
@@ -234,6 +245,11 @@ class Generator:
     def method_call(self, scope, _):
         return form(f"{self.variable(scope, ['Shape']).name}.measure", self.number(scope, "int"))
 
+    def joint_part(self, scope, _):
+        """The base that a joint holds twice, through either copy; or the defaults of a new joint."""
+        part = self.pick(("left", "right"))
+        return self.pick((f"{part}.level", form(f"{part}.level-of"), f"{form('new', 'Joint')}.own"))
+
     def closure_call(self, scope, type):
         if not any(v.type == FUNCTION for v in scope.variables):
             return self.leaf(scope, type)
@@ -299,6 +315,8 @@ class Generator:
         return form("output", form(lambda_form))
 
     def store(self, scope):
+        if self.random.random() < 0.1:
+            return form("set", f"{self.pick(('left', 'right'))}.level", self.storable(scope.deeper(), "int"))
         type = self.pick(NUMBERS)
         place = self.pick((self.place_in_array, self.place_in_shape, None))
         if place:

@@ -26,7 +26,7 @@ PROGRAM = """
         {let place:FRect = {tools.aref 0 column}.clip-rect
           {output "tool " {+ place.left 8} " " {+ place.top 8}}}}
       {output "tool " 10 " " {+ tools.clip-rect.bottom 10}}}}
-  {loop {try {HDispatchWindowEvent} {catch {e} {output}}}}}
+  {loop {try {HDispatchWindowEvent} {catch {e:Exception} {output e.value}}}}}
 """
 
 TOOLS = ("select", "rectangle", "circle", "line", "text", "embed", "bullets", "outdent", "indent", "save")

@@ -316,6 +316,36 @@ class CommandLine(harness.ConsoleTest):
                     vorn.wait_for_line("Thread terminated with exception")
                     self.assertRegex(vorn.output, f"^{message}\n" + r"Thread terminated with exception \{Exception \d+\}$")
 
+    def test_errors_of_threads_reach_the_console_in_whole_lines(self):
+        ending = """{define-variable finished:int}
+                    {define-constant guard:int = {new-lock}}
+                    {define {main arguments}
+                      {debugger-off}
+                      {dotimes {t 8} {create-thread {try {error "thread failed"}
+                        {finally {lock guard} {set finished {+ finished 1}} {unlock guard}}}}}
+                      {while {< finished 8} {sleep 0}} {sleep 1}}"""
+        line = r"Runtime Error: thread failed at /local/.*/program\.vorn:\d+|Thread terminated with exception \{Exception \d+\}"
+        for run in range(10):
+            with self.subTest(run=run):
+                lines = self.run_program(ending, mode=MODES[run % 2]).stdout.splitlines()
+                self.assertEqual(len(lines), 16)
+                for written in lines:
+                    self.assertRegex(written, f"^({line})$")
+        # Caught errors say nothing, while what their handlers write comes whole.
+        caught = """{define-variable finished:int}
+                    {define-constant guard:int = {new-lock}}
+                    {define {main arguments}
+                      {debugger-off}
+                      {dotimes {t 4} {create-thread {dotimes {i 500} {try {error "no " i} {catch {e:Exception} {output e.value}}}}
+                        {lock guard} {set finished {+ finished 1}} {unlock guard}}}
+                      {while {< finished 4} {sleep 0}}}"""
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                lines = self.run_program(caught, mode=mode).stdout.splitlines()
+                self.assertEqual(len(lines), 2000)
+                for written in lines:
+                    self.assertRegex(written, r"^Runtime Error: no \d+$")
+
     def test_an_error_that_is_caught_costs_little(self):
         # Where an error struck is worked out only when it is reported: most errors are caught.
         source = """{debugger-off}
@@ -324,7 +354,7 @@ class CommandLine(harness.ConsoleTest):
         for mode in MODES:
             with self.subTest(mode=mode):
                 start = time.monotonic()
-                self.assertTrue(self.run_program(source, mode=mode).stdout.endswith("Runtime Error: nodone\n"))
+                self.assertEqual(self.run_program(source, mode=mode).stdout, "done\n")
                 self.assertLess(time.monotonic() - start, 8)
 
     def test_the_trace_starts_on_the_line_after_the_whole_message(self):
@@ -349,7 +379,8 @@ class CommandLine(harness.ConsoleTest):
         self.sandbox.environment["VORN"] = str(self.home / "settings")
         result = self.run_program('{import "settings/greeting.vorn"} {define {main words} {output greeting}}')
         self.assertEqual((result.stdout, result.returncode),
-                         (f"Runtime Error: !/local/{self.home}/settings/greeting.vorn already loaded.\n"
+                         (f"Runtime Error: ! at /local/{self.home}/settings/startup.vorn:1\n"
+                          f"/local/{self.home}/settings/greeting.vorn already loaded.\n"
                           "from start-up\n", 0))
 
 

@@ -37,7 +37,7 @@ PROGRAM = """
   {let view:View = {new View {new Frame {place {new Lamp color = 'red} 20 20} width = 200 height = 100} void}
     {view.set-caption "Lamp"}
     {view.show}}
-  {loop {try {HDispatchWindowEvent} {catch {e} {output}}}}}
+  {loop {try {HDispatchWindowEvent} {catch {e:Exception} {output e.value}}}}}
 """
 
 RED, BLUE, YELLOW = (255, 0, 0), (0, 0, 255), (255, 255, 0)

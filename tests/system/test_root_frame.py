@@ -57,7 +57,7 @@ PROGRAM = """
   {debugger-off}
   {set ink 'red}
   {open-window}
-  {loop {try {HDispatchWindowEvent} {catch {e} {output " (caught)"}}}}}
+  {loop {try {HDispatchWindowEvent} {catch {e:Exception} {output e.value " (caught)"}}}}}
 """
 
 RED, BLUE = (255, 0, 0), (0, 0, 255)

@@ -20,7 +20,7 @@ COMMON = """
 {define {main arguments}
   {debugger-off}
   {start}
-  {loop {try {HDispatchWindowEvent} {catch {e} {output " (caught)"}}}}}
+  {loop {try {HDispatchWindowEvent} {catch {e:Exception} {output e.value " (caught)"}}}}}
 """
 
 PADS = """
