@@ -5,6 +5,7 @@
 
 #include "boxes/html/entity_names.h"
 #include "host/primitives.h"
+#include "kernel/hash_table.h"
 #include "kernel/printer.h"
 #include "kernel/string_buffer.h"
 #include "kernel/symbols.h"
@@ -104,11 +105,28 @@ static Text* printable(std::string_view name) {
     });
 }
 
+// A page can hold a great many names. The table keeps their texts rather than the symbols, which would stay
+// interned for as long as it lasts and slow the interning of the page's further names.
+static int name_hash(Any name) {
+    return static_cast<int>(std::hash<std::string_view>{}(name.as<Text*>()->view()));
+}
+
+static int is_same_name(Any stored, Any sought) {
+    return stored.as<Text*>()->view() == sought.as<Text*>()->view();
+}
+
+static bool is_named_already(Symbol* name) {
+    constexpr int buckets = 1021;
+    if (!page_reading.is_reading) return false;
+    if (!page_reading.reported)
+        page_reading.reported =
+            make<HashTable>("size"_key = buckets, "hash-function"_key = closure<name_hash>(),
+                            "hash-compare"_key = closure<is_same_name>());
+    return !page_reading.reported->put(name->pname, true, "abort-if-there?"_key = true);
+}
+
 static void report_once(const char* what, Symbol* name) {
-    for (Any reported : each(page_reading.reported))
-        if (reported == name) return;
-    if (page_reading.is_reading) page_reading.reported = cons(name, page_reading.reported);
-    output(what, printable(name->view()));
+    if (!is_named_already(name)) output(what, printable(name->view()));
 }
 
 void declare_page_charset(std::string_view charset) {

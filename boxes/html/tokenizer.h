@@ -12,6 +12,7 @@ namespace vorn {
 
 struct FColor;
 struct Graphic;
+struct HashTable;
 struct InputPort;
 struct StringBuffer;
 
@@ -25,7 +26,7 @@ enum class PageEncoding : int { undeclared, utf8, code_page, foreign };
 // nothing is kept, and every name is named.
 struct PageReading {
     PageEncoding encoding = PageEncoding::undeclared;
-    List* reported = nullptr;
+    HashTable* reported = nullptr;  // made when the first name is named
     bool is_reading = false;
 };
 inline PageReading page_reading;
