@@ -172,7 +172,7 @@ static bool read_head_element(InputPort* port, Symbol* tag) {
         read_meta(port);
     } else if (is_one_of(tag, "title"_sym, "style"_sym, "script"_sym)) {
         ignore_attributes(port);
-        skip_tag_body(port, tag);
+        skip_raw_text(port, tag);
     } else if (is_one_of(tag, "html"_sym, "?xml"_sym, "head"_sym, "link"_sym, "base"_sym, "noscript"_sym)) {
         ignore_attributes(port);
     } else {

@@ -373,6 +373,11 @@ void skip_tag_body_body(InputPort* port, Symbol* tag) {
         if (read_end_tag_if_next(port) == tag) return;
 }
 
+void skip_raw_text(InputPort* port, Symbol* tag) {
+    for (skip_until('<', port); port->PeekCh() != end_of_input; skip_until('<', port))
+        if (read_end_tag_if_next(port) == tag) return;
+}
+
 Graphic* parse_unknown_tag_body(InputPort* port, Symbol* tag) {
     report_once("unkown tag ", tag);
     ignore_attributes(port);

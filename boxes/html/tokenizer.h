@@ -75,6 +75,10 @@ PROCEDURE(parse_unknown_tag, Graphic*(InputPort* port, Symbol* tag));
 // since the "&" of a query or a script would swallow the tags that follow it.
 bool skip_to_tag(InputPort* port);
 
+// Drops all up to and including the end tag of that name. What a title, a script or a style holds is no
+// markup, so that a "<!--" in a script's text begins no comment.
+void skip_raw_text(InputPort* port, Symbol* tag);
+
 // If an end tag is next, reads it and answers its name.
 Symbol* read_end_tag_if_next(InputPort* port);
 
