@@ -26,7 +26,7 @@ enum class PageEncoding : int { undeclared, utf8, code_page, foreign };
 // nothing is kept, and every name is named.
 struct PageReading {
     PageEncoding encoding = PageEncoding::undeclared;
-    HashTable* reported = nullptr;  // made when the first name is named
+    HashTable* reported = nullptr;  // the lines written, from the first on
     bool is_reading = false;
 };
 inline PageReading page_reading;

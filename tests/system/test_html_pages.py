@@ -26,11 +26,12 @@ class ShownWords(unittest.TestCase):
 class DebugOutput(harness.ConsoleTest):
     def test_a_page_of_many_unknown_names_names_each_once_in_time_that_grows_with_the_page(self):
         letters = random.Random(1)
-        names = {"".join(letters.choices(string.ascii_lowercase, k=letters.randint(4, 30))) for _ in range(100000)}
-        page = self.write("names.html", "".join(f"<x-{name}>w &{name}0; <x-{name}>" for name in names))
+        names = {"q" + "".join(letters.choices(string.ascii_lowercase, k=letters.randint(4, 30)))
+                 for _ in range(100000)}
+        page = self.write("names.html", "".join(f"<{name}>w &{name}; <{name}>" for name in names))
         output = self.run_vorn("-main", PAGE_TEXT, f"/local/{page}").stdout
-        self.assertEqual(output.count("\nunkown tag x-"), len(names))
-        self.assertEqual(output.count("\nSymbolic entity "), len(names))
+        self.assertEqual(output.count("\nunkown tag q"), len(names))
+        self.assertEqual(output.count("\nSymbolic entity q"), len(names))
 
 
 class Charsets(harness.ConsoleTest):
