@@ -52,8 +52,14 @@ bool is_division_of(Symbol* element, Symbol* start_tag) {
     return is_list(element) && is_one_of(start_tag, "li"_sym, "dt"_sym, "dd"_sym);
 }
 
+// Any heading's end tag ends a heading, as in "<h2>Title</h3>".
+static bool is_heading(Symbol* element) {
+    return is_one_of(element, "h1"_sym, "h2"_sym, "h3"_sym, "h4"_sym, "h5"_sym, "h6"_sym);
+}
+
 bool takes_end_tag(Symbol* element, Symbol* end_tag) {
     if (element == end_tag) return true;
+    if (is_heading(element)) return is_heading(end_tag);
     if (element == "table"_sym)
         return is_one_of(end_tag, "tr"_sym, "td"_sym, "th"_sym, "thead"_sym, "tbody"_sym, "tfoot"_sym);
     return is_list(element) && is_one_of(end_tag, "li"_sym, "dt"_sym, "dd"_sym);
@@ -166,7 +172,7 @@ static bool read_head_element(InputPort* port, Symbol* tag) {
         read_meta(port);
     } else if (is_one_of(tag, "title"_sym, "style"_sym, "script"_sym)) {
         ignore_attributes(port);
-        skip_tag_body(port, tag);
+        skip_raw_text(port, tag);
     } else if (is_one_of(tag, "html"_sym, "?xml"_sym, "head"_sym, "link"_sym, "base"_sym, "noscript"_sym)) {
         ignore_attributes(port);
     } else {

@@ -2,8 +2,9 @@
 //
 // Every tag that the reader knows has a handler, which reads the tag's attributes and its content and answers
 // a graphic or null. An end tag ends the element that it names, and every element that is open inside that
-// one; the end tag of an element that is not open changes nothing. A table bounds what its cells can end:
-// nothing outside it. The start of a cell, a row or a list's item ends what is open in the one before it.
+// one (a heading takes any heading's); the end tag of an element that is not open changes nothing. A table
+// bounds what its cells can end: nothing outside it. The start of a cell, a row or a list's item ends what is
+// open in the one before it.
 #pragma once
 
 #include "boxes/html/tokenizer.h"
@@ -76,14 +77,14 @@ void read_content(InputPort* port, HtmlState* state, Symbol* tag, const auto& ta
         read_running_text(port, take_piece);
         if (port->PeekCh() == end_of_input) break;
         if (Symbol* ended = read_end_tag_if_next(port)) {
-            if (ended == tag || leaves_for_outer(state, ended)) break;
+            if (takes_end_tag(tag, ended) || leaves_for_outer(state, ended)) break;
             continue;
         }
         Symbol* started = read_tag(port);
         if (divides_outer(state, started)) break;
         if (!is_empty && begins_paragraph(started)) take(Any(para_sep_token));
         if (const Any element = parse_element(port, state, started); !element.is_void()) take_piece(element);
-        if (state->ending == tag) {
+        if (state->ending && takes_end_tag(tag, state->ending)) {
             state->ending = nullptr;
             break;
         }

@@ -92,7 +92,7 @@ static Graphic* parse_division(InputPort* port, HtmlState* state) {
 template <Name tag>
 static Graphic* parse_unshown(InputPort* port, HtmlState*) {
     ignore_attributes(port);
-    skip_tag_body(port, operator""_sym<tag>());
+    skip_raw_text(port, operator""_sym<tag>());
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "boxes/html/entity_names.h"
 #include "host/primitives.h"
+#include "kernel/hash_table.h"
 #include "kernel/printer.h"
 #include "kernel/string_buffer.h"
 #include "kernel/symbols.h"
@@ -88,9 +89,10 @@ void TextRun::release() { release_string_buffer(head); }
 
 // The debug output names what a page holds that the reader does not know, once for each name on a page. A
 // page's bytes reach the terminal only as printable ASCII, and the others by their codes.
-static Text* printable(std::string_view name) {
+static Text* debug_line(const char* what, std::string_view name) {
     return build_text([=](StringBuffer* shown) {
         static constexpr char hex_digits[] = "0123456789ABCDEF";
+        shown->append(what);
         for (const char character : name) {
             const auto code = static_cast<unsigned char>(character);
             if (code >= ' ' && code < 0x7F && code != '\\') {
@@ -104,11 +106,30 @@ static Text* printable(std::string_view name) {
     });
 }
 
+// A page can hold a great many names, so the lines written are looked up in a table. It keeps the lines'
+// texts rather than the names' symbols, which would stay interned for as long as it lasts and slow the
+// interning of the page's further names; and a tag and an entity of one name are named each.
+static int line_hash(Any line) {
+    return static_cast<int>(std::hash<std::string_view>{}(line.as<Text*>()->view()));
+}
+
+static int is_same_line(Any stored, Any sought) {
+    return stored.as<Text*>()->view() == sought.as<Text*>()->view();
+}
+
+static bool is_written_already(Text* line) {
+    constexpr int buckets = 1021;
+    if (!page_reading.is_reading) return false;
+    if (!page_reading.reported)
+        page_reading.reported =
+            make<HashTable>("size"_key = buckets, "hash-function"_key = closure<line_hash>(),
+                            "hash-compare"_key = closure<is_same_line>());
+    return !page_reading.reported->put(line, true, "abort-if-there?"_key = true);
+}
+
 static void report_once(const char* what, Symbol* name) {
-    for (Any reported : each(page_reading.reported))
-        if (reported == name) return;
-    if (page_reading.is_reading) page_reading.reported = cons(name, page_reading.reported);
-    output(what, printable(name->view()));
+    Text* line = debug_line(what, name->view());
+    if (!is_written_already(line)) output(line);
 }
 
 void declare_page_charset(std::string_view charset) {
@@ -352,6 +373,11 @@ bool skip_to_tag(InputPort* port) {
 
 void skip_tag_body_body(InputPort* port, Symbol* tag) {
     while (skip_to_tag(port))
+        if (read_end_tag_if_next(port) == tag) return;
+}
+
+void skip_raw_text(InputPort* port, Symbol* tag) {
+    for (skip_until('<', port); port->PeekCh() != end_of_input; skip_until('<', port))
         if (read_end_tag_if_next(port) == tag) return;
 }
 

@@ -12,6 +12,7 @@ namespace vorn {
 
 struct FColor;
 struct Graphic;
+struct HashTable;
 struct InputPort;
 struct StringBuffer;
 
@@ -25,7 +26,7 @@ enum class PageEncoding : int { undeclared, utf8, code_page, foreign };
 // nothing is kept, and every name is named.
 struct PageReading {
     PageEncoding encoding = PageEncoding::undeclared;
-    List* reported = nullptr;
+    HashTable* reported = nullptr;  // the lines written, from the first on
     bool is_reading = false;
 };
 inline PageReading page_reading;
@@ -73,6 +74,10 @@ PROCEDURE(parse_unknown_tag, Graphic*(InputPort* port, Symbol* tag));
 // Drops all up to the name of the next tag, and answers whether there is one. Entities are not looked for,
 // since the "&" of a query or a script would swallow the tags that follow it.
 bool skip_to_tag(InputPort* port);
+
+// Drops all up to and including the end tag of that name. What a title, a script or a style holds is no
+// markup, so that a "<!--" in a script's text begins no comment.
+void skip_raw_text(InputPort* port, Symbol* tag);
 
 // If an end tag is next, reads it and answers its name.
 Symbol* read_end_tag_if_next(InputPort* port);

@@ -1,6 +1,8 @@
 """Pages written as HTML manuals are, read by the browser and held against a reference reading of their words."""
 
 import http.server
+import random
+import string
 import subprocess
 import sys
 import unittest
@@ -20,6 +22,16 @@ class ShownWords(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertRegex(result.stdout, rf"^{len(pages)} pages, 1 with a form, 0 failed; of those without a form, 0 ")
 
+
+class DebugOutput(harness.ConsoleTest):
+    def test_a_page_of_many_unknown_names_names_each_once_in_time_that_grows_with_the_page(self):
+        letters = random.Random(1)
+        names = {"q" + "".join(letters.choices(string.ascii_lowercase, k=letters.randint(4, 30)))
+                 for _ in range(100000)}
+        page = self.write("names.html", "".join(f"<{name}>w &{name}; <{name}>" for name in names))
+        output = self.run_vorn("-main", PAGE_TEXT, f"/local/{page}").stdout
+        self.assertEqual(output.count("\nunkown tag q"), len(names))
+        self.assertEqual(output.count("\nSymbolic entity q"), len(names))
 
 
 class Charsets(harness.ConsoleTest):
