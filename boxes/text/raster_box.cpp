@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boxes/core/window_edge.h"
 #include "boxes/text/flow.h"
 #include "boxes/text/raster_text.h"
 #include "kernel/string_buffer.h"
@@ -56,13 +57,16 @@ static int height_above_last_line(const Graphic* graphic) {
 static void set_width(RasterBox* self, int width, Key<int> f_offset) {
     if (!start_flow(self, width, f_offset.value())) return;
 
+    // The children of a line that never breaks keep the whole width, or they would break it.
+    const bool nobreak = self->property<bool>("nobreak"_sym);
     int x = self->f_offset;
     int y = 0;
     Graphic* previous = nullptr;  // the child that runs into this line from above
     Graphic* first = nullptr;     // of those that start on it
     for (Graphic* child : self->each_child()) {
         if (!first) first = child;
-        child->graphic_set_width(width, "f-offset"_key = x);
+        child->graphic_set_width(nobreak ? width : window_edge::fitting_width(child, width),
+                                 "f-offset"_key = x);
         child->graphic_stretch_vertical(0);
         x = child->l_offset;
         if (child->is_on_one_line()) continue;

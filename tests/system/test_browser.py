@@ -21,6 +21,7 @@ MENU_TITLES = {"File": 17, "Edit": 55, "View": 98, "Go": 138, "Options": 188, "D
 BUTTONS = {"Back": 26, "Forward": 87, "Reload": 154}
 ITEM_HEIGHT = 19
 SCROLL_BAR_X = 741
+SCROLL_BAR_WIDTH = 16
 STATUS_LINE = (0, 672, 750, 28)
 
 # Errors are to end their event without a dialogue.
@@ -131,6 +132,42 @@ class Pages(BrowserTest):
         x, y, _, _ = self.window.wait_for_colour(WELCOME_CHART)
         self.window.click(x + 20, y + 12)
         self.window.wait_for_pixel(x + 20, y + 20, WELCOME_INK)
+
+    def test_prose_wraps_to_the_window_beside_what_cannot(self):
+        prose = " ".join(["Words of prose that wrap to the window."] * 12)
+        code = " ".join(f"w{i:03}" for i in range(60))
+        self.browse(self.write("wide.vorn", f"""{{paragraph color = 'red {prose}}}
+
+{{paragraph color = 'blue {{code {code}}}}}
+
+{{layout-table {{row {{paragraph color = 'green {prose}}}}}}}"""))
+        view = (0, 110, SCROLL_BAR_X - 8, 530)
+
+        def right_edge(colour):
+            left, _, width, _ = self.window.wait_for_colour(colour, view)
+            return left + width
+
+        for size in (14, 24):
+            if size == 24:
+                self.choose("Options", 0, 5)
+                wait_until(lambda: self.window.screenshot(view).bounds_of(RED)[3] > 12 * size, "the larger font")
+            # The code runs on beyond the window; the prose, on its own and in a table, keeps a margin from it.
+            code_right = right_edge(BLUE)
+            self.assertGreater(code_right, view[2] - 6)
+            self.assertLessEqual(right_edge(RED), code_right - 10, f"at size {size}")
+            self.assertLessEqual(right_edge(GREEN), code_right - 10, f"at size {size}")
+            self.assertGreater(self.window.screenshot(view).bounds_of(RED)[3], 5 * size)
+
+        # The first lines of the welcome page, above its wide table.
+        self.enter_location("/vorn/docs/welcome.vorn")
+        self.window.wait_for_colour(WELCOME_LINK, view)
+        self.assertLessEqual(right_edge((0, 0, 0)), view[2] - 10)
+
+        # Prose wraps again when the window's edge moves, though the page keeps the width of the code.
+        self.press_button("Back")
+        self.window.wait_for_colour(RED, view)
+        self.window.resize(600, 700)
+        wait_until(lambda: right_edge(RED) < 600 - SCROLL_BAR_WIDTH - 10, "the prose to wrap again")
 
     def test_link_to_a_tag_history_and_reload(self):
         self.write("first.vorn", '{anchor url = "far/second.vorn#end" {spot 255 0 0}}')
