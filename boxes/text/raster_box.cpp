@@ -5,6 +5,7 @@
 #include "boxes/core/window_edge.h"
 #include "boxes/text/flow.h"
 #include "boxes/text/raster_text.h"
+#include "boxes/text/word_flow.h"
 #include "kernel/string_buffer.h"
 
 namespace vorn {
@@ -49,6 +50,36 @@ static void request_width(RasterBox* self) {
     self->graphic_h_stretch = natural - least;
 }
 
+// A word that runs on from one child into the next, as "italic," does in "{italic italic}, larger", breaks
+// before its start or not at all. The child that it starts in keeps room on its line for the rest, which is
+// the first word of the next child's first run of text, if that starts at once.
+
+static Graphic* first_of_runs(Graphic* graphic) {
+    while (graphic && is_a<RasterBox>(graphic)) graphic = graphic->children;
+    return graphic;
+}
+
+static RasterText* last_run(Graphic* graphic) {
+    while (graphic && is_a<RasterBox>(graphic)) graphic = graphic->last_child();
+    return try_cast<RasterText>(graphic);
+}
+
+static int width_carried_on(Graphic* next) {
+    auto* run = try_cast<RasterText>(first_of_runs(next));
+    if (!run || !run->font || run->text->length == 0 || run->text->txt->at(0) <= ' ') return 0;
+    Words word(run);
+    return word.advance() ? word.width : 0;
+}
+
+// The paragraphs between the child and its last run are laid out again with it.
+static void keep_room_after(Graphic* child, int width) {
+    RasterText* run = last_run(child);
+    if (!run || run->continuation_width == width) return;
+    run->continuation_width = width;
+    for (Graphic* graphic = run; graphic != child->parent; graphic = graphic->parent)
+        graphic->layout_valid = false;
+}
+
 // From the top of a graphic to the top of its last line.
 static int height_above_last_line(const Graphic* graphic) {
     return graphic->f_ascent + graphic->f_descent + graphic->m_height;
@@ -65,6 +96,8 @@ static void set_width(RasterBox* self, int width, Key<int> f_offset) {
     Graphic* first = nullptr;     // of those that start on it
     for (Graphic* child : self->each_child()) {
         if (!first) first = child;
+        if (child->next)
+            keep_room_after(child, width_carried_on(child->next));  // the last, as our parent says
         child->graphic_set_width(nobreak ? width : window_edge::fitting_width(child, width),
                                  "f-offset"_key = x);
         child->graphic_stretch_vertical(0);

@@ -169,6 +169,21 @@ class Pages(BrowserTest):
         self.window.resize(600, 700)
         wait_until(lambda: right_edge(RED) < 600 - SCROLL_BAR_WIDTH - 10, "the prose to wrap again")
 
+    def test_punctuation_after_a_change_of_style_stays_with_its_word(self):
+        # Frames a pixel apart, so that in some the blue comma after the red word would fall past the edge.
+        frames = " ".join(f"{{new Frame width = {width} {{paragraph so {{paragraph color = 'red this}}"
+                          "{paragraph color = 'blue ,} then}}" for width in range(60, 100))
+        self.browse(self.write("comma.vorn", "{paragraph font-size = 20 " + frames + "}"))
+        view = (0, 110, SCROLL_BAR_X - 8, 530)
+        self.window.wait_for_colour(BLUE, view)
+        page = self.window.screenshot(view)
+
+        def follows_red(x, y):
+            return any(page.pixel(x - dx, y - dy) == RED for dx in range(1, min(x, 15)) for dy in range(min(y, 20)))
+
+        blue = [(index % page.width, index // page.width) for index, pixel in enumerate(page.pixels()) if pixel == BLUE]
+        self.assertEqual([place for place in blue if not follows_red(*place)], [])
+
     def test_link_to_a_tag_history_and_reload(self):
         self.write("first.vorn", '{anchor url = "far/second.vorn#end" {spot 255 0 0}}')
         second = ("{define-constant target:Graphic = {spot 0 255 0}}{{get-the-document}.set-tag 'end target}"
