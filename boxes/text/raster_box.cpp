@@ -64,17 +64,30 @@ static RasterText* last_run(Graphic* graphic) {
     return try_cast<RasterText>(graphic);
 }
 
+static bool starts_in_word(const RasterText* run) {
+    return run->text->length > 0 && run->text->txt->at(0) > ' ';
+}
+
+static bool ends_in_word(const RasterText* run) {
+    return run->text->length > 0 && run->text->txt->at(run->text->length - 1) > ' ';
+}
+
 static int width_carried_on(Graphic* next) {
     auto* run = try_cast<RasterText>(first_of_runs(next));
-    if (!run || !run->font || run->text->length == 0 || run->text->txt->at(0) <= ' ') return 0;
+    if (!run || !run->font || !starts_in_word(run)) return 0;
     Words word(run);
     return word.advance() ? word.width : 0;
 }
 
-// The paragraphs between the child and its last run are laid out again with it.
-static void keep_room_after(Graphic* child, int width) {
+// Where neither the child nor the next has changed, the room is what it was. Otherwise the paragraphs between
+// the child and its last run are laid out again with it.
+static void keep_room_after(Graphic* child) {
+    Graphic* next = child->next;
+    if (child->layout_valid && next->layout_valid) return;
     RasterText* run = last_run(child);
-    if (!run || run->continuation_width == width) return;
+    if (!run) return;
+    const int width = ends_in_word(run) ? width_carried_on(next) : 0;
+    if (run->continuation_width == width) return;
     run->continuation_width = width;
     for (Graphic* graphic = run; graphic != child->parent; graphic = graphic->parent)
         graphic->layout_valid = false;
@@ -96,8 +109,7 @@ static void set_width(RasterBox* self, int width, Key<int> f_offset) {
     Graphic* first = nullptr;     // of those that start on it
     for (Graphic* child : self->each_child()) {
         if (!first) first = child;
-        if (child->next)
-            keep_room_after(child, width_carried_on(child->next));  // the last, as our parent says
+        if (child->next) keep_room_after(child);  // and the last keeps what our parent has said
         child->graphic_set_width(nobreak ? width : window_edge::fitting_width(child, width),
                                  "f-offset"_key = x);
         child->graphic_stretch_vertical(0);
