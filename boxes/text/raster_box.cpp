@@ -89,6 +89,7 @@ static void keep_room_after(Graphic* child) {
     const int width = ends_in_word(run) ? width_carried_on(next) : 0;
     if (run->continuation_width == width) return;
     run->continuation_width = width;
+    run->invalidate();  // where its last word was
     for (Graphic* graphic = run; graphic != child->parent; graphic = graphic->parent)
         graphic->layout_valid = false;
 }
