@@ -134,38 +134,51 @@ class Pages(BrowserTest):
         self.window.wait_for_pixel(x + 20, y + 20, WELCOME_INK)
 
     def test_prose_wraps_to_the_window_beside_what_cannot(self):
-        prose = " ".join(["Words of prose that wrap to the window."] * 12)
+        prose = " ".join(["Words of prose that wrap to the window."] * 6)
         code = " ".join(f"w{i:03}" for i in range(60))
-        self.browse(self.write("wide.vorn", f"""{{paragraph color = 'red {prose}}}
+        self.write("wide.vorn", f"""{{paragraph color = 'red {prose}}}
 
 {{paragraph color = 'blue {{code {code}}}}}
 
-{{layout-table {{row {{paragraph color = 'green {prose}}}}}}}"""))
-        view = (0, 110, SCROLL_BAR_X - 8, 530)
+{{layout-table {{row {{paragraph color = 'green {prose}}}}}}}""")
+        self.write("wide.html", f'<p><font color="#ff0000">{prose}</font></p><pre>{code}</pre>')
+        view = (0, 110, SCROLL_BAR_X - 8, 515)  # above the horizontal bar
 
         def right_edge(colour):
             left, _, width, _ = self.window.wait_for_colour(colour, view)
             return left + width
 
-        for size in (14, 24):
-            if size == 24:
-                self.choose("Options", 0, 5)
-                wait_until(lambda: self.window.screenshot(view).bounds_of(RED)[3] > 12 * size, "the larger font")
-            # The code runs on beyond the window; the prose, on its own and in a table, keeps a margin from it.
-            code_right = right_edge(BLUE)
+        def check(size, code_colour, *prose_colours):
+            """The code runs on beyond the window; the prose, on its own and in a table, keeps a margin from it."""
+            for colour in (*prose_colours, code_colour):  # the last painted
+                self.window.wait_for_colour(colour, view)
+            code_right = right_edge(code_colour)
             self.assertGreater(code_right, view[2] - 6)
-            self.assertLessEqual(right_edge(RED), code_right - 10, f"at size {size}")
-            self.assertLessEqual(right_edge(GREEN), code_right - 10, f"at size {size}")
-            self.assertGreater(self.window.screenshot(view).bounds_of(RED)[3], 5 * size)
+            for colour in prose_colours:
+                self.assertLessEqual(right_edge(colour), code_right - 10, f"at size {size}")
+            self.assertGreater(self.window.screenshot(view).bounds_of(RED)[3], 2 * size)  # more than a line
 
+        def restart(*page, size):
+            if hasattr(self, "vorn"):
+                self.vorn.close()
+                self.wait_for_no_window("Vorn")
+            self.browse(*page, start_up=f"{{set default-font-size {size}}}")
+
+        restart("wide.vorn", size=24)
+        check(24, BLUE, RED, GREEN)
         # The first lines of the welcome page, above its wide table.
-        self.enter_location("/vorn/docs/welcome.vorn")
+        restart(size=24)
         self.window.wait_for_colour(WELCOME_LINK, view)
         self.assertLessEqual(right_edge((0, 0, 0)), view[2] - 10)
 
+        restart("wide.vorn", size=14)
+        check(14, BLUE, RED, GREEN)
+        self.enter_location("wide.html")
+        check(14, (0, 0, 0), RED)
+
         # Prose wraps again when the window's edge moves, though the page keeps the width of the code.
-        self.press_button("Back")
-        self.window.wait_for_colour(RED, view)
+        self.enter_location("wide.vorn")
+        self.window.wait_for_colour(GREEN, view)
         self.window.resize(600, 700)
         wait_until(lambda: right_edge(RED) < 600 - SCROLL_BAR_WIDTH - 10, "the prose to wrap again")
 
