@@ -14,8 +14,17 @@ namespace vorn {
 // Decoding runs on any thread that asks for it, and the words of a reason hold no references.
 thread_local static char last_complaint[128];
 
+// What is being read, for the messages: a file or an address, or nothing for data that came as a text.
+thread_local static Text* source_name = nullptr;
+
+// One line on standard error, which names what was read when that is known.
 static std::nullptr_t complain(const char* message, const char* who = "GIF2FPixmap") {
-    std::fprintf(stderr, "%s:  %s", who, message);
+    if (source_name)
+        std::fprintf(stderr, "%s:  %.*s: %s\n", who, static_cast<int>(source_name->length),
+                     source_name->data(), message);
+    else
+        std::fprintf(stderr, "%s:  %s\n", who, message);
+    std::fflush(stderr);
     std::snprintf(last_complaint, sizeof last_complaint, "%s", message);
     return nullptr;
 }
@@ -99,14 +108,24 @@ private:
         skip_sub_blocks();
     }
 
+    // A graphic control extension before the image may name a colour index through which the page shows.
+    void read_extension(bool after_image) {
+        constexpr int graphic_control = 0xF9;
+        constexpr int has_transparent_index = 1;
+        bool is_first_block = read_byte() == graphic_control && !after_image;
+        read_sub_blocks([&](std::string_view block) {
+            if (!std::exchange(is_first_block, false) || block.size() < 4) return;
+            transparent_index = block[0] & has_transparent_index ? static_cast<std::uint8_t>(block[3]) : none;
+        });
+    }
+
     FPixmap* read_blocks() {
         FPixmap* image = nullptr;
         while (!at_end()) {
             const int introducer = read_byte();
             if (introducer == ';') break;
             if (introducer == '!') {
-                read_byte();
-                skip_sub_blocks();
+                read_extension(image != nullptr);
             } else if (introducer == ',' && image) {
                 skip_image();
             } else if (introducer == ',') {
@@ -169,7 +188,7 @@ private:
     void put_pixel(int index) {
         if (rows_done == pixmap->height) return;
         if (column == 0) row = interlaced ? interlaced_row(rows_done, pixmap->height) : rows_done;
-        pixmap->pixels->at(row * pixmap->width + column) = color_of(index);
+        if (index != transparent_index) pixmap->pixels->at(row * pixmap->width + column) = color_of(index);
         if (++column < pixmap->width) return;
         column = 0;
         ++rows_done;
@@ -186,6 +205,9 @@ private:
 
     std::string_view data;
     std::size_t position = 0;
+
+    static constexpr int none = -1;
+    int transparent_index = none;  // whose pixels stay empty
 
     Rgb color_map[256]{};
     FColor* colors[256]{};
@@ -240,11 +262,17 @@ static FPixmap* read_gif_file(int handle) {
     return GIF2FPixmap(data, 0, length);
 }
 
+FPixmap* read_gif_from(InputPort* port, int length, Text* name) {
+    return with_value(source_name, name, [=] { return LoadGIF(port, length); });
+}
+
 FPixmap* LoadGIFFile(Text* filename) {
     forget_complaints();
     const int handle = host_open(filename, "r"_text);
     if (handle == no_handle) return nullptr;
-    return try_finally([=] { return read_gif_file(handle); }, [=] { host_close(handle); });
+    return with_value(source_name, filename, [=] {
+        return try_finally([=] { return read_gif_file(handle); }, [=] { host_close(handle); });
+    });
 }
 
 void declare_gif_reader() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boxes/core/defaults.h"
+#include "boxes/core/window_edge.h"
 #include "host/primitives.h"
 
 namespace vorn {
@@ -30,8 +31,12 @@ static int left_of(Frame* self, Graphic* child) { return child->x - self->x_orig
 static int top_of(Frame* self, Graphic* child) { return child->y - self->y_origin; }
 
 static void set_child_width(Frame* self, Graphic* child, int frame_width, bool may_shrink) {
-    const int width = std::min(child->graphic_max_width(), frame_width - left_of(self, child));
-    child->graphic_set_width(may_shrink ? width : std::max(width, child->graphic_min_width));
+    const int left = left_of(self, child);
+    window_edge::with_room_from(left, [=] {
+        const int width =
+            window_edge::fitting_width(child, std::min(child->graphic_max_width(), frame_width - left));
+        child->graphic_set_width(may_shrink ? width : std::max(width, child->graphic_min_width));
+    });
 }
 
 static void stretch_child(Frame* self, Graphic* child, int frame_height) {
@@ -101,16 +106,20 @@ static void child_layout_changed(Frame* self, Graphic* child) {
     self->set_descendant_needs_layout();
 }
 
+// Inside a frame that cannot stretch there is no edge of the window to wrap to, here as in the width pass.
 static void do_descendant_layout(Frame* self) {
     const bool may_shrink = self->local_property<bool>("shrink-children?"_sym);
-    for (Graphic* child : self->each_child()) {
-        if (!child->layout_valid) {
-            child->graphic_request_width();
-            set_child_width(self, child, self->rectangular_get_width(), may_shrink);
-            stretch_child(self, child, self->rectangular_get_height());
+    const int room = self->h_stretch == 0 ? window_edge::none : window_edge::room;
+    window_edge::with_room(room, [=] {
+        for (Graphic* child : self->each_child()) {
+            if (!child->layout_valid) {
+                child->graphic_request_width();
+                set_child_width(self, child, self->rectangular_get_width(), may_shrink);
+                stretch_child(self, child, self->rectangular_get_height());
+            }
+            if (child->descendant_needs_layout) child->do_descendant_layout();
         }
-        if (child->descendant_needs_layout) child->do_descendant_layout();
-    }
+    });
     self->descendant_needs_layout = false;
 }
 

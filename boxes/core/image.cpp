@@ -21,9 +21,9 @@ static void draw_background(Background* self, GraphicContext* gc) {
     gc->fill_rect(0, 0, self->width, self->height, self->get_property("color"_sym));
 }
 
-static FPixmap* read_gif(InputPort* port) {
+static FPixmap* read_gif(InputPort* port, File* file) {
     if (port->ContentType() != "image/gif"_sym) return nullptr;
-    return LoadGIF(port, std::max(port->ContentLength(), 0));
+    return read_gif_from(port, std::max(port->ContentLength(), 0), format_text("~a", file));
 }
 
 static auto with_open_file(File* file, const auto& read) {
@@ -31,14 +31,16 @@ static auto with_open_file(File* file, const auto& read) {
     return try_finally([&] { return read(port); }, [&] { port->Close(); });
 }
 
-FPixmap* get_image_body(File* file) { return with_open_file(file, read_gif); }
+FPixmap* get_image_body(File* file) {
+    return with_open_file(file, [=](InputPort* port) { return read_gif(port, file); });
+}
 
 // As get_image, but a file without a picture is an error that says which file and why.
 static FPixmap* read_picture(File* file, Any source) {
     return with_open_file(file, [&](InputPort* port) {
         if (Symbol* type = port->ContentType(); type != "image/gif"_sym)
             error("Cannot read a GIF picture from ", source, ": its type is ", type, ", not image/gif");
-        FPixmap* pixmap = read_gif(port);
+        FPixmap* pixmap = read_gif(port, file);
         if (!pixmap) error("Cannot read a GIF picture from ", source, ": ", why_gif_failed());
         return pixmap;
     });

@@ -4,6 +4,7 @@
 
 #include "boxes/core/defaults.h"
 #include "boxes/core/graphic_methods.h"
+#include "boxes/core/window_edge.h"
 #include "gui/graphic_context.h"
 
 namespace vorn {
@@ -92,7 +93,10 @@ static void graphic_set_width(RectangularGraphic* self, int line_width, Key<int>
     const bool wraps = offset > 0 && offset + self->min_width + insets > line_width;
     const int left = wraps ? 0 : offset;
     const int width = std::min(line_width - left - insets, self->min_width + self->h_stretch);
-    self->rectangular_set_width(width);
+    // The content keeps the box's margin on the right too. A box that cannot stretch has a width of its own,
+    // to which whatever is inside it wraps.
+    const int content_room = self->h_stretch == 0 ? window_edge::none : window_edge::room_from(left + insets);
+    window_edge::with_room(content_room, [=] { self->rectangular_set_width(width); });
 
     self->width = width;
     self->l_offset = left + width + insets;

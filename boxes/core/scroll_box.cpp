@@ -2,11 +2,40 @@
 
 #include "boxes/core/scrollbar.h"
 #include "boxes/core/view.h"
+#include "boxes/core/window_edge.h"
 #include "kernel/invoke.h"
 
 namespace vorn {
 
 static void child_layout_changed(ScrollFrame* self, Graphic*) { self->invalidate_layout(); }
+
+// The contents are laid out to the frame's width as though they were not scrolled, and they are all laid
+// out again when that edge moves across something wider than the frame: such a box keeps its width, but
+// the prose inside it does not.
+
+static Graphic* next_in_tree(Graphic* graphic, const Graphic* top) {
+    if (graphic->children) return graphic->children;
+    for (; graphic != top; graphic = graphic->parent)
+        if (graphic->next) return graphic->next;
+    return nullptr;
+}
+
+static void forget_layout(Graphic* top) {
+    for (Graphic* graphic = top; graphic; graphic = next_in_tree(graphic, top)) graphic->layout_valid = false;
+}
+
+static int room_of(ScrollFrame* self, int width) { return width - self->x_origin; }
+
+static void set_frame_width(ScrollFrame* self, int width) {
+    Graphic* contents = self->children;
+    if (contents && width != self->width && contents->graphic_min_width > std::min(width, self->width))
+        forget_layout(contents);
+    window_edge::with_room(room_of(self, width), [=] { self->rectangular_set_width.of<Frame>(width); });
+}
+
+static void lay_out_descendants(ScrollFrame* self) {
+    window_edge::with_room(room_of(self, self->width), [=] { self->do_descendant_layout.of<Frame>(); });
+}
 
 // In a direction that scrolls, the frame asks for no room and takes all there is.
 static void add_bars(ScrollBox* box) {
@@ -131,8 +160,11 @@ ScrollBox* scrollbox_body(Graphic* contents, Key<Any, "x"> x, Key<Any, "y"> y, R
 }
 
 void declare_scroll_box() {
-    Class<"ScrollFrame", ScrollFrame, Frame>().init<init_as<Frame>>().override<child_layout_changed>(
-        "child-layout-changed");
+    Class<"ScrollFrame", ScrollFrame, Frame>()
+        .init<init_as<Frame>>()
+        .override<child_layout_changed>("child-layout-changed")
+        .override<set_frame_width>("rectangular-set-width")
+        .override<lay_out_descendants>("do-descendant-layout");
 
     Class<"ScrollBox", ScrollBox, Table>()
         .field("vscroll", &ScrollBox::vscroll)

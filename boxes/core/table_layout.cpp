@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boxes/core/window_edge.h"
 #include "gui/graphic_context.h"
 
 namespace vorn::table_layout {
@@ -129,11 +130,14 @@ void set_width(Table* self, int width) {
     const Any alignment = self->get_property_local("cell-halign"_sym);
     for (TableColumn* column : chain(self->columns)) column->v_stretch = 0;
     for_each_column(self, Spacing(self), [&](TableColumn* column, int x) {
-        for_each_in_column(column, [&](Graphic* element) {
-            element->graphic_set_width(std::min(column->width, element->graphic_max_width()));
-            const int free_width = column->width - element->graphic_get_width();
-            element->set_position("x"_key = x + indent_for(alignment, free_width));
-            column->v_stretch += element->graphic_v_stretch;
+        window_edge::with_room_from(x - self->x_origin, [&] {
+            for_each_in_column(column, [&](Graphic* element) {
+                element->graphic_set_width(window_edge::fitting_width(
+                    element, std::min(column->width, element->graphic_max_width())));
+                const int free_width = column->width - element->graphic_get_width();
+                element->set_position("x"_key = x + indent_for(alignment, free_width));
+                column->v_stretch += element->graphic_v_stretch;
+            });
         });
     });
 

@@ -4,6 +4,7 @@
 #include "boxes/core/gui_manager.h"
 #include "boxes/core/settings.h"
 #include "boxes/core/view_events.h"
+#include "boxes/core/window_edge.h"
 #include "gui/graphic_context.h"
 #include "host/primitives.h"
 
@@ -75,9 +76,12 @@ static void set_position(View* self, Key<Any> x, Key<Any> y) {
     self->root->Reconfigure(self->graphic_get_width(), self->graphic_get_height(), self->x, self->y);
 }
 
+// A pass that starts while another waits under it, as a dialog's does, has no part in the other's room.
 static void do_layout(View* self) {
-    if (!self->layout_valid) lay_out_whole(self);
-    if (self->descendant_needs_layout) self->do_descendant_layout();
+    window_edge::with_room(window_edge::none, [=] {
+        if (!self->layout_valid) lay_out_whole(self);
+        if (self->descendant_needs_layout) self->do_descendant_layout();
+    });
 }
 
 // A view whose layout is not valid asks for no repaints. So if its content fails, it finishes its own layout

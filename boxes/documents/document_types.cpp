@@ -18,6 +18,7 @@
 #include "gui/color.h"
 #include "gui/gif_reader.h"
 #include "host/primitives.h"
+#include "kernel/format.h"
 #include "kernel/http_file.h"
 #include "kernel/invoke.h"
 #include "kernel/loaded_file.h"
@@ -144,7 +145,7 @@ Vector* file_graphic_with_turns(File* file, Browser* browser) {
 // The choice of a reader
 
 static Graphic* as_picture(File* origin, Form* form) {
-    FPixmap* picture = LoadGIF(form, 0);
+    FPixmap* picture = read_gif_from(form, 0, format_text("~a", origin));
     if (!picture) error("Could not read the GIF image ", origin, ": ", why_gif_failed());
     return make<Image>(picture);
 }

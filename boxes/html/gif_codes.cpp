@@ -3,6 +3,7 @@
 
 #include "boxes/html/gif_data.h"
 #include "gui/lzw.h"
+#include "kernel/port.h"
 #include "runtime/text_primitives.h"
 
 namespace vorn {
@@ -10,11 +11,15 @@ namespace vorn {
 constexpr int end_of_bits = -1;
 constexpr int end_of_image = -2;
 
+// A file that is cut off ends its data where it stops, as an empty sub-block would.
 int GetDataBlock_body(GifData* gif, Key<Text*, "dest"> dest, Key<int, "desti"> offset) {
-    const int length = gif->GifBufferSize = gif->RdByte();
+    const int announced = gif_file_ends(gif) ? 0 : gif->RdByte();
+    const int length = std::max(gif->in->ReadText(gif->GifBuffer, announced), 0);
+    gif->InCount += length;
+    if (length < announced) gif->Warning("Premature EOF in image data"_text, announced, length);
+    gif->GifBufferSize = length;
     gif->zero_data_block = length == 0;
     if (length == 0) return 0;
-    gif->RdBytes(length, "dest"_key = gif->GifBuffer);
     if (dest.value()) move_text(gif->GifBuffer, 0, dest.value(), offset.value(), length);
     return length;
 }
@@ -79,9 +84,11 @@ static void push_string(GifData* gif) {
         gif->push(gif->firstcode);
         gif->code = gif->oldcode;
     }
+    // No string is longer than the table, so a longer one goes round in a circle of damaged entries.
     for (; gif->code >= gif->clear_code; gif->code = prefix(gif, gif->code)) {
         gif->push(suffix(gif, gif->code));
-        if (prefix(gif, gif->code) == gif->code) gif->Error("circular table entry BIG ERROR"_text);
+        if (prefix(gif, gif->code) == gif->code || gif->sp > exp_max_lwz)
+            gif->Error("circular table entry BIG ERROR"_text);
     }
     gif->firstcode = gif->push(suffix(gif, gif->code));
 }

@@ -32,6 +32,8 @@ static int RdByte(GifData* self) {
     return byte;
 }
 
+bool gif_file_ends(GifData* gif) { return gif->in->PeekCh() == end_of_input; }
+
 int Short_body(int low, int high) { return (high & 0xFF) << 8 | (low & 0xFF); }
 
 static int RdShort(GifData* self) {

@@ -87,6 +87,7 @@ PROCEDURE(LoadGif, Image*(Text* filename, Key<FColor*, "TransparentColor">, Key<
 
 PROCEDURE(GetDataBlock, int(GifData* gif, Key<Text*, "dest">, Key<int, "desti">));  // answers its length
 void skip_data_blocks(GifData* gif);
+bool gif_file_ends(GifData* gif);  // where the next byte would be
 
 // Both answer a negative number at the end of the image's data, and start afresh when their flag is set.
 PROCEDURE(GetCode, int(GifData* gif, int code_size, int reset));

@@ -48,6 +48,7 @@ static void print_comment(GifData* gif) {
 
 void GifDoExtension_body(GifData* gif) {
     enum Label { plain_text = 0x01, graphic_control = 0xF9, comment = 0xFE, application = 0xFF };
+    if (gif_file_ends(gif)) return;
     switch (gif->RdByte()) {
         case graphic_control: return read_graphic_control(gif);
         case comment:
@@ -124,9 +125,11 @@ static void read_image_block(GifData* gif, bool skip) {
               flags & is_interlaced, skip);
 }
 
-// Images count from 1. The wanted one is 0 for all of them, and negative for the first.
+// Images count from 1. The wanted one is 0 for all of them, and negative for the first. A file that ends
+// without its trailer ends there all the same.
 static void read_blocks(GifData* gif, int wanted) {
-    for (int introducer = gif->RdByte(); introducer != ';'; introducer = gif->RdByte()) {
+    const auto next_block = [=] { return gif_file_ends(gif) ? ';' : gif->RdByte(); };
+    for (int introducer = next_block(); introducer != ';'; introducer = next_block()) {
         if (introducer == '!') {
             GifDoExtension(gif);
             continue;

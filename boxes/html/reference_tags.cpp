@@ -9,6 +9,7 @@
 #include "gui/gif_reader.h"
 #include "kernel/contexts.h"
 #include "kernel/error_reporting.h"
+#include "kernel/format.h"
 #include "kernel/name_space.h"
 
 namespace vorn {
@@ -18,12 +19,14 @@ static Any fetch_picture(Text* source) {
     Any found = "image"_sym;
     if (!source) return found;
     try_quietly(closure([&] {
-        InputPort* port = the_browser->cdoc->complete_anchor(the_working_directory(), source)->read_open();
+        File* file = the_browser->cdoc->complete_anchor(the_working_directory(), source);
+        InputPort* port = file->read_open();
         try_finally(
             [&] {
                 if (Symbol* type = port->ContentType()) found = type;
                 if (found != "image/gif"_sym) return;
-                if (FPixmap* picture = LoadGIF(port, port->ContentLength())) found = picture;
+                if (FPixmap* picture = read_gif_from(port, port->ContentLength(), format_text("~a", file)))
+                    found = picture;
             },
             [&] { port->Close(); });
     }));

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "boxes/core/window_edge.h"
 #include "boxes/text/flow.h"
 #include "boxes/text/raster_text.h"
+#include "boxes/text/word_flow.h"
 #include "kernel/string_buffer.h"
 
 namespace vorn {
@@ -48,6 +50,50 @@ static void request_width(RasterBox* self) {
     self->graphic_h_stretch = natural - least;
 }
 
+// A word that runs on from one child into the next, as "italic," does in "{italic italic}, larger", breaks
+// before its start or not at all. The child that it starts in keeps room on its line for the rest, which is
+// the first word of the next child's first run of text, if that starts at once.
+
+static Graphic* first_of_runs(Graphic* graphic) {
+    while (graphic && is_a<RasterBox>(graphic)) graphic = graphic->children;
+    return graphic;
+}
+
+static RasterText* last_run(Graphic* graphic) {
+    while (graphic && is_a<RasterBox>(graphic)) graphic = graphic->last_child();
+    return try_cast<RasterText>(graphic);
+}
+
+static bool starts_in_word(const RasterText* run) {
+    return run->text->length > 0 && run->text->txt->at(0) > ' ';
+}
+
+static bool ends_in_word(const RasterText* run) {
+    return run->text->length > 0 && run->text->txt->at(run->text->length - 1) > ' ';
+}
+
+static int width_carried_on(Graphic* next) {
+    auto* run = try_cast<RasterText>(first_of_runs(next));
+    if (!run || !run->font || !starts_in_word(run)) return 0;
+    Words word(run);
+    return word.advance() ? word.width : 0;
+}
+
+// Where neither the child nor the next has changed, the room is what it was. Otherwise the paragraphs between
+// the child and its last run are laid out again with it.
+static void keep_room_after(Graphic* child) {
+    Graphic* next = child->next;
+    if (child->layout_valid && next->layout_valid) return;
+    RasterText* run = last_run(child);
+    if (!run) return;
+    const int width = ends_in_word(run) ? width_carried_on(next) : 0;
+    if (run->continuation_width == width) return;
+    run->continuation_width = width;
+    run->invalidate();  // where its last word was
+    for (Graphic* graphic = run; graphic != child->parent; graphic = graphic->parent)
+        graphic->layout_valid = false;
+}
+
 // From the top of a graphic to the top of its last line.
 static int height_above_last_line(const Graphic* graphic) {
     return graphic->f_ascent + graphic->f_descent + graphic->m_height;
@@ -56,13 +102,17 @@ static int height_above_last_line(const Graphic* graphic) {
 static void set_width(RasterBox* self, int width, Key<int> f_offset) {
     if (!start_flow(self, width, f_offset.value())) return;
 
+    // The children of a line that never breaks keep the whole width, or they would break it.
+    const bool nobreak = self->property<bool>("nobreak"_sym);
     int x = self->f_offset;
     int y = 0;
     Graphic* previous = nullptr;  // the child that runs into this line from above
     Graphic* first = nullptr;     // of those that start on it
     for (Graphic* child : self->each_child()) {
         if (!first) first = child;
-        child->graphic_set_width(width, "f-offset"_key = x);
+        if (child->next) keep_room_after(child);  // and the last keeps what our parent has said
+        child->graphic_set_width(nobreak ? width : window_edge::fitting_width(child, width),
+                                 "f-offset"_key = x);
         child->graphic_stretch_vertical(0);
         x = child->l_offset;
         if (child->is_on_one_line()) continue;

@@ -197,6 +197,7 @@ void declare_raster_text() {
         .base(&RasterText::selection)
         .field("last-line", &RasterText::last_line)
         .field("font", &RasterText::font)
+        .field("continuation-width", &RasterText::continuation_width)
         .init<init>()
         .override<property_changed>("property-changed")
         .override<draw>("draw")

@@ -1,7 +1,8 @@
 // A run of words in one font, which breaks itself into lines at white space.
 //
-// Any amount of white space is one gap, twice as wide after a sentence. A word is never split. Nothing is
-// remembered of the breaks: layout, drawing and hit testing each find them again with a WordFlow.
+// Any amount of white space is one gap, twice as wide after a sentence. A word is never split, not even where
+// the next sibling carries it on, as punctuation after a change of style does. Nothing is remembered of the
+// breaks: layout, drawing and hit testing each find them again with a WordFlow.
 #pragma once
 
 #include "boxes/core/graphic.h"
@@ -13,6 +14,7 @@ namespace vorn {
 struct RasterText : Graphic {
     int last_line;  // counting from 0
     FFont* font;
+    int continuation_width;  // of the word that the next sibling carries the last one on with, if it does
     Base<SimpleText> text;
     Base<SelectableText> selection;
 

@@ -62,11 +62,14 @@ public:
         const int offered = next_x();
         if (!Words::advance()) return false;
         x = offered;
-        if (may_break && x + width > run->graphic_width) start_line();
+        if (may_break && x + width + carried_on() > run->graphic_width) start_line();
         return true;
     }
 
 private:
+    // What the next sibling adds to the last word, on the same line unless the word starts one.
+    int carried_on() const { return x > 0 && end == run->text->length ? run->continuation_width : 0; }
+
     void start_line() {
         ++line;
         x = 0;

@@ -34,14 +34,16 @@ FPixmap* from_ppm(std::string_view bytes) {
     return pixmap;
 }
 
-// How many pixels, from the first, are those of the picture that all the fixtures show.
-int matching_pixels(FPixmap* image) {
+// How many pixels, from the first, are those of the picture that all the fixtures show. Where n is 0, one of
+// them has no pixel, for the page to show through.
+int matching_pixels(FPixmap* image, bool is_see_through = false) {
     for (int i = 0; i < image->pixels->length; ++i) {
         const int x = i % 100, y = i / 100, n = (x * x * 7 + y * 13 + x * y * y) % 200;
         FColor* color = image->pixels->at(i);
-        const bool is_see_through =
-            n == 0;  // in one fixture; the reader shows its table entry, whatever it is
-        if (color && is_see_through) continue;
+        if (is_see_through && n == 0) {
+            if (color) return i;
+            continue;
+        }
         if (!color || color->pixel != (n | (255 - n) << 8 | n * 5 % 256 << 16)) return i;
     }
     return image->pixels->length;
@@ -58,13 +60,13 @@ std::string with_local_table(std::string gif) {
 }
 
 TEST_F(Images, GifsFromAnotherEncoderDecode) {
-    for (const std::string& gif :
-         {fixture("plain.gif"), fixture("interlaced.gif"), fixture("transparent.gif"),
-          fixture("two_frames.gif"), with_local_table(fixture("plain.gif"))}) {
+    for (const std::string& gif : {fixture("plain.gif"), fixture("interlaced.gif"), fixture("two_frames.gif"),
+                                   with_local_table(fixture("plain.gif"))}) {
         FPixmap* image = from_gif(gif);
         ASSERT_TRUE(image);
         EXPECT_EQ(matching_pixels(image), 6100);
     }
+    EXPECT_EQ(matching_pixels(from_gif(fixture("transparent.gif")), true), 6100);
 }
 
 TEST_F(Images, ATruncatedGifKeepsWhatWasThere) {

@@ -23,6 +23,7 @@ MENU_TITLES = {"File": 17, "Edit": 55, "View": 98, "Go": 138, "Options": 188, "D
 BUTTONS = {"Back": 26, "Forward": 87, "Reload": 154}
 ITEM_HEIGHT = 19
 SCROLL_BAR_X = 741
+SCROLL_BAR_WIDTH = 16
 STATUS_LINE = (0, 672, 750, 28)
 
 # Errors are to end their event without a dialogue.
@@ -133,6 +134,70 @@ class Pages(BrowserTest):
         x, y, _, _ = self.window.wait_for_colour(WELCOME_CHART)
         self.window.click(x + 20, y + 12)
         self.window.wait_for_pixel(x + 20, y + 20, WELCOME_INK)
+
+    def test_prose_wraps_to_the_window_beside_what_cannot(self):
+        prose = " ".join(["Words of prose that wrap to the window."] * 6)
+        code = " ".join(f"w{i:03}" for i in range(60))
+        self.write("wide.vorn", f"""{{paragraph color = 'red {prose}}}
+
+{{paragraph color = 'blue {{code {code}}}}}
+
+{{layout-table {{row {{paragraph color = 'green {prose}}}}}}}""")
+        self.write("wide.html", f'<p><font color="#ff0000">{prose}</font></p><pre>{code}</pre>')
+        view = (0, 110, SCROLL_BAR_X - 8, 515)  # above the horizontal bar
+
+        def right_edge(colour):
+            left, _, width, _ = self.window.wait_for_colour(colour, view)
+            return left + width
+
+        def check(size, code_colour, *prose_colours):
+            """The code runs on beyond the window; the prose, on its own and in a table, keeps a margin from it."""
+            for colour in (*prose_colours, code_colour):  # the last painted
+                self.window.wait_for_colour(colour, view)
+            code_right = right_edge(code_colour)
+            self.assertGreater(code_right, view[2] - 6)
+            for colour in prose_colours:
+                self.assertLessEqual(right_edge(colour), code_right - 10, f"at size {size}")
+            self.assertGreater(self.window.screenshot(view).bounds_of(RED)[3], 2 * size)  # more than a line
+
+        def restart(*page, size):
+            if hasattr(self, "vorn"):
+                self.vorn.close()
+                self.wait_for_no_window("Vorn")
+            self.browse(*page, start_up=f"{{set default-font-size {size}}}")
+
+        restart("wide.vorn", size=24)
+        check(24, BLUE, RED, GREEN)
+        # The first lines of the welcome page, above its wide table.
+        restart(size=24)
+        self.window.wait_for_colour(WELCOME_LINK, view)
+        self.assertLessEqual(right_edge((0, 0, 0)), view[2] - 10)
+
+        restart("wide.vorn", size=14)
+        check(14, BLUE, RED, GREEN)
+        self.enter_location("wide.html")
+        check(14, (0, 0, 0), RED)
+
+        # Prose wraps again when the window's edge moves, though the page keeps the width of the code.
+        self.enter_location("wide.vorn")
+        self.window.wait_for_colour(GREEN, view)
+        self.window.resize(600, 700)
+        wait_until(lambda: right_edge(RED) < 600 - SCROLL_BAR_WIDTH - 10, "the prose to wrap again")
+
+    def test_punctuation_after_a_change_of_style_stays_with_its_word(self):
+        # Frames a pixel apart, so that in some the blue comma after the red word would fall past the edge.
+        frames = " ".join(f"{{new Frame width = {width} {{paragraph so {{paragraph color = 'red this}}"
+                          "{paragraph color = 'blue ,} then}}" for width in range(60, 100))
+        self.browse(self.write("comma.vorn", "{paragraph font-size = 20 " + frames + "}"))
+        view = (0, 110, SCROLL_BAR_X - 8, 530)
+        self.window.wait_for_colour(BLUE, view)
+        page = self.window.screenshot(view)
+
+        def follows_red(x, y):
+            return any(page.pixel(x - dx, y - dy) == RED for dx in range(1, min(x, 15)) for dy in range(min(y, 20)))
+
+        blue = [(index % page.width, index // page.width) for index, pixel in enumerate(page.pixels()) if pixel == BLUE]
+        self.assertEqual([place for place in blue if not follows_red(*place)], [])
 
     def test_link_to_a_tag_history_and_reload(self):
         self.write("first.vorn", '{anchor url = "far/second.vorn#end" {spot 255 0 0}}')
