@@ -25,7 +25,7 @@ PROGRAM = """
     {let name:text = {aref arguments i} host:FPixmap = {LoadGIFFile name}
       {output "host " {if {eq? host void} "none" {rows host}}}
       {try {let image:Image = {LoadGif name} {output "toolkit " {rows image.bits}}}
-        {catch {e:Exception} {output}}}}}}
+        {catch {e:Exception} {output e.value}}}}}}
 """
 
 
