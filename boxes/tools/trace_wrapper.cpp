@@ -87,12 +87,13 @@ static List* step_level(Symbol* sign) {
     return list_of("set"_sym, "trace-level"_sym, list_of(sign, "trace-level"_sym, 1));
 }
 
-static List* call_and_return(Symbol* name, Any result) {
+// A procedure without results returns none.
+static List* call_and_return(Symbol* name, Any result, bool has_result) {
     List* call = list_of("apply"_sym, list_of("get-real-proc"_sym, quoted(name)),
                          list_of(buffer_method("vector!"_sym), "any"_sym));
     return list_of("let"_sym, list_of(infix_equal(), "val"_sym, call), step_level("-"_sym),
                    list_of("print-trace-return"_sym, "val"_sym, quoted(name), result),
-                   list_of("return"_sym, "val"_sym));
+                   has_result ? list_of("return"_sym, "val"_sym) : list_of("return"_sym));
 }
 
 List* make_instrumented_proc_body(ProcType* type, Symbol* name, int stops) {
@@ -104,7 +105,7 @@ List* make_instrumented_proc_body(ProcType* type, Symbol* name, int stops) {
     body.append(list_of("print-trace-args"_sym, "argv"_sym, quoted(name), stops));
     body.append(stops ? Any(list_of("instrumented-breakpoint"_sym)) : "void"_sym);
     body.append(step_level("+"_sym));
-    body.append(call_and_return(name, result));
+    body.append(call_and_return(name, result, type->ret_types->length > 0));
     return list_of("lambda"_sym, typed_param(parameters_of(type), result), body.finish());
 }
 

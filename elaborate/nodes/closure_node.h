@@ -41,6 +41,14 @@ struct ClosureNode : Node {
         const Types* results = sig->ret_types;
         return results->length > 1 || (results->length == 1 && !is_any(results->data()[0]));
     }
+
+    // What a `return` of so many values is refused with here, or null when they suit the results.
+    const char* wrong_return(int values) const {
+        const int results = sig->ret_types->length;
+        if (values > 1) return values == results ? nullptr : "Returning wrong number of values";
+        if (results > 1 || (results == 0 && values == 1)) return "Returning too many values";
+        return values == 0 && must_return_explicitly() ? "Returning no values" : nullptr;
+    }
 };
 
 struct InterpretedClosureEnv : Object {

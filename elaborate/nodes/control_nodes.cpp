@@ -37,6 +37,15 @@ static void init_break(BreakNode* self, Node* block, Node* value) {
     if (Buffer* types = self->block->lenv->ret_types; value && types) types->put(value->type);
 }
 
+static void init_unsuited_return(UnsuitedReturnNode* self, Node* block, Node* value) {
+    init_break(self, block, value);
+}
+
+[[noreturn]] static Any stop_at_unsuited_return(UnsuitedReturnNode* self, EnvFrame*, CState*) {
+    ClosureNode* procedure = self->block->lenv->get_containing_closure_node();
+    runtime_error(self, procedure->wrong_return(self->value ? 1 : 0));
+}
+
 static void init_if(IfNode* self, Node* predicate, Node* if_true, Node* if_false) {
     self->predicate = predicate;
     self->if_true = if_true;
@@ -127,6 +136,9 @@ void declare_control_nodes() {
         .field("value", &BreakNode::value)
         .init<init_break>()
         .override<run_with<BreakNode, start_break<0>>>("run");
+    Class<"unsuited-return-node", UnsuitedReturnNode, BreakNode>()
+        .init<init_unsuited_return>()
+        .override<stop_at_unsuited_return>("run");
     Class<"if-node", IfNode, Node>()
         .field("predicate", &IfNode::predicate)
         .field("true", &IfNode::if_true)

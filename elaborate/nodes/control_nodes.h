@@ -33,6 +33,12 @@ struct BreakNode : Node {
     INIT(Node* block, Node* value);
 };
 
+// A return that does not suit the results of its procedure. Generated code refuses it; the interpreter stops
+// there with the same complaint.
+struct UnsuitedReturnNode : BreakNode {
+    INIT(Node* block, Node* value);
+};
+
 struct IfNode : Node {
     Node* predicate;
     Node* if_true;

@@ -1,5 +1,6 @@
 #include "elaborate/syntax/blocks.h"
 
+#include "elaborate/nodes/closure_node.h"
 #include "elaborate/nodes/control_nodes.h"
 #include "elaborate/nodes/result_types.h"
 #include "elaborate/syntax/binding_syntax.h"
@@ -110,11 +111,20 @@ static Node* compile_continue(Form* form, Env* env, FeState*) {
     return make<ContinueNode>(find_target(tag, env, form, "Continue tag not found"));
 }
 
+// Whether a return of so many values from this body gives its procedure other results than it has.
+static bool is_unsuited(Node* body, Env* env, int values) {
+    ClosureNode* procedure = env->get_containing_closure_node();
+    return procedure && cast<BlockNode>(body)->lenv->next == procedure->penv &&
+           procedure->wrong_return(values);
+}
+
 static Node* compile_return(Form* form, Env* env, FeState* state) {
     Node* target = find_target(return_tag(), env, form, "Return tag not found");
     Nodes* values = compile_remaining(form, env, state)->take<Node*>();
     if (values->length > 1) return make<MvReturnNode>(target, values);
-    return make<BreakNode>(target, values->length ? values->at(0) : nullptr);
+    Node* value = values->length ? values->at(0) : nullptr;
+    if (is_unsuited(target, env, values->length)) return make<UnsuitedReturnNode>(target, value);
+    return make<BreakNode>(target, value);
 }
 
 void declare_blocks() {

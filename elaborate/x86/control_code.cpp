@@ -80,9 +80,8 @@ static Operand* linearize_continue(ContinueNode* self, ProcState* ps, int) {
 }
 
 static void deliver_to_caller(BreakNode* exit, ProcState* ps) {
+    if (const char* complaint = ps->node->wrong_return(exit->value ? 1 : 0)) parse_error(exit, complaint);
     Types* results = result_types(ps);
-    if (results->length > 1 || (results->length == 0 && exit->value))
-        parse_error(exit, "Returning too many values");
     if (results->length == 0) return;
 
     Type* type = results->at(0);
@@ -90,7 +89,6 @@ static void deliver_to_caller(BreakNode* exit, ProcState* ps) {
         store_variable(ps, exit->value ? value_as(ps, exit->value, type) : zero_operand, ps->retvalue_arg, 0,
                        type);
     } else {
-        if (!exit->value) parse_error(exit, "Returning no values");
         value_as(ps, exit->value, type, return_register);
     }
 }
@@ -116,8 +114,8 @@ static Operand* linearize_break(BreakNode* self, ProcState* ps, int) {
 }
 
 static Operand* linearize_mv_return(MvReturnNode* self, ProcState* ps, int) {
+    if (const char* complaint = ps->node->wrong_return(self->values->length)) parse_error(self, complaint);
     Types* results = result_types(ps);
-    if (self->values->length != results->length) parse_error(self, "Returning wrong number of values");
     int bit_offset = 0;
     for (int i = 0; i < results->length; ++i) {
         Type* type = results->at(i);
