@@ -53,10 +53,21 @@ static Vector* arguments_for(ProcType* main, TextArray* words) {
 }
 
 // A program whose main is missing or cannot be called is at fault as a whole, and the error names its file.
-[[noreturn]] static void refuse_program(File* program, const char* message) {
+template <class... Parts>
+[[noreturn]] static void refuse_program(File* program, const Parts&... message) {
     auto* place = allocate<Node>();
     place->source = format_text("~a", program);
-    parse_error(place, message);
+    parse_error(place, message...);
+}
+
+// A main that takes the words one to a parameter must have a parameter for each word, and a word for each.
+static void require_words_for(ProcType* main, TextArray* words, File* program) {
+    const int wanted = main->arg_types->length;
+    if (takes_one_array(main) || words->length == wanted || (main->rest_args && words->length > wanted))
+        return;
+    refuse_program(program, "main takes ", main->rest_args ? "at least " : "", wanted,
+                   wanted == 1 ? " word" : " words",
+                   " of the command line, the program's own name first, and was given ", words->length);
 }
 
 static void run_main(TextArray* words, File* program) {
@@ -69,6 +80,7 @@ static void run_main(TextArray* words, File* program) {
     if (type->arg_types->length == 0 && !type->rest_args)
         refuse_program(program,
                        "main needs a parameter for its arguments, as in {define {main arguments} ...}");
+    require_words_for(type, words, program);
     apply(main, arguments_for(type, words));
 }
 

@@ -78,10 +78,11 @@ static Any expand_until(List* arguments) {
     return list_of("loop"_sym, if_form(car(arguments), break_form(), begin_form(cdr(arguments))));
 }
 
+// The steps are the test's second branch, which every round but the first takes without a jump.
 List* step_after_first_round(List* steps, List* rest) {
-    Symbol* stepping = ":stepping"_sym;
-    List* flag = initialized_param(stepping, "int"_sym, 0);
-    List* step = if_form(stepping, blockify(steps), list_of("set"_sym, stepping, 1));
+    Symbol* first_round = ":first-round"_sym;
+    List* flag = initialized_param(first_round, "int"_sym, 1);
+    List* step = if_form(first_round, list_of("set"_sym, first_round, 0), blockify(steps));
     return cons(flag, cons(step, rest));
 }
 

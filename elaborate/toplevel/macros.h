@@ -16,8 +16,8 @@ Symbol* gensym();
 
 // The statements of a counting loop that come after its variables: the steps, run at the top of every round
 // but the first, then the rest. A `continue` starts the loop's body again, so a round that the body cuts
-// short still steps. A flag among the loop's variables, which the steps' test leaves until after the first
-// round, tells the first round from the others.
+// short still steps. A flag among the loop's variables, which the first round clears, tells it from the
+// others.
 List* step_after_first_round(List* steps, List* rest);
 
 }  // namespace vorn
