@@ -1,5 +1,6 @@
 #include "kernel/threads.h"
 
+#include "kernel/format.h"
 #include "kernel/hooks.h"
 #include "kernel/printer.h"
 #include "runtime/hooks.h"
@@ -12,11 +13,17 @@ Exception* ThreadDone;
 static void init(RunnableThunk* self, Any thunk) { self->thunk = thunk.as<Proc<Any()>*>(); }
 static void run(RunnableThunk* self) { (*self->thunk)(); }
 
+Text* describe_thrown(Any thrown) {
+    auto* exception = thrown.try_as<Exception*>();
+    if (exception && exception->value.is<Text*>()) return format_text("~s", exception->value);
+    return format_text("~a", thrown);
+}
+
 // An error is said here, on a line of its own, as far as the debugger has not said it.
 static void report_termination(Any thrown) {
     if (!thrown.is<Exception*>() || thrown == ThreadDone) return;
     if (is_error(thrown)) hooks.report_error_place(thrown);
-    output("Thread terminated with exception ", thrown);
+    output("Thread terminated with exception ", describe_thrown(thrown));
     kernel_hooks.report_thread_termination(thrown);
 }
 

@@ -19,6 +19,10 @@ struct RunnableThunk : Runnable {
 // What exit_thread throws; it ends a thread without a report.
 extern Exception* ThreadDone;
 
+// How the end of a thread names what ended it: an exception that carries a message by the message, quoted,
+// and anything else as it prints.
+Text* describe_thrown(Any thrown);
+
 int new_thread(Runnable* runnable);
 [[noreturn]] void exit_thread();
 

@@ -21,6 +21,7 @@
 #include "kernel/format.h"
 #include "kernel/hooks.h"
 #include "kernel/string_buffer.h"
+#include "kernel/threads.h"
 
 namespace vorn {
 
@@ -285,7 +286,8 @@ static void report_thread_termination(Any thrown) {
     if (!is_other_thread() || !error_reporting.debugger_on) return;
     if (!is_error(thrown)) report.clear();
     if (!report.empty() && report.back() != '\n') report += '\n';
-    Text* message = format_text("~aThread terminated with exception ~a", make_text(report), thrown);
+    Text* message =
+        format_text("~aThread terminated with exception ~a", make_text(report), describe_thrown(thrown));
     run_on_windows_thread(closure([=] {
         if (!inspector->showing_error) show_error(make<Verbatim>(message));
     }));

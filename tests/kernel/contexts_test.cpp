@@ -111,8 +111,8 @@ TEST_F(Threads, AnUncaughtExceptionIsReportedButAnExitIsNot) {
         for (char character; read(ends[0], &character, 1) == 1;) report += character;
     });
     close(ends[0]);
-    // The error's line ends before the thread's ending is told.
-    EXPECT_EQ(report, "Runtime Error: jammed\nThread terminated with exception {Exception 1}\n");
+    // The error's line ends before the thread's ending is told, which names the error by its message.
+    EXPECT_EQ(report, "Runtime Error: jammed\nThread terminated with exception \"Runtime Error: jammed\"\n");
 }
 
 }  // namespace

@@ -314,7 +314,8 @@ class CommandLine(harness.ConsoleTest):
                     source = f"{{define {{main w}}\n  {{create-thread {body}}}\n  {{while 1 {{sleep 1}}}}}}"
                     vorn = self.start(mode, "-main", self.write("program.vorn", "{debugger-off}\n" + source))
                     vorn.wait_for_line("Thread terminated with exception")
-                    self.assertRegex(vorn.output, f"^{message}\n" + r"Thread terminated with exception \{Exception \d+\}$")
+                    told = message.split(" at ")[0].strip()
+                    self.assertRegex(vorn.output, f'^{message}\nThread terminated with exception "{told}"$')
 
     def test_errors_of_threads_reach_the_console_in_whole_lines(self):
         ending = """{define-variable finished:int}
@@ -324,7 +325,8 @@ class CommandLine(harness.ConsoleTest):
                       {dotimes {t 8} {create-thread {try {error "thread failed"}
                         {finally {lock guard} {set finished {+ finished 1}} {unlock guard}}}}}
                       {while {< finished 8} {sleep 0}} {sleep 1}}"""
-        line = r"Runtime Error: thread failed at /local/.*/program\.vorn:\d+|Thread terminated with exception \{Exception \d+\}"
+        line = (r"Runtime Error: thread failed at /local/.*/program\.vorn:\d+"
+                r'|Thread terminated with exception "Runtime Error: thread failed"')
         for run in range(10):
             with self.subTest(run=run):
                 lines = self.run_program(ending, mode=MODES[run % 2]).stdout.splitlines()

@@ -333,7 +333,7 @@ class Errors(ToolsTest):
         self.click(self.browser, "More")
         self.vorn.wait_for_line("^Thread terminated with exception")
         dialog = self.wait_for_window("Vorn Error")
-        self.find(dialog, r"Runtime Error: more than ten: 11\\012Thread terminated with exception \{Exception .*\}")
+        self.find(dialog, r'Runtime Error: more than ten: 11\\012Thread terminated with exception \\"Runtime Error: more than ten: 11\\"')
         self.assertNotIn("Debug", [text for text, _, _ in self.seen])
 
         # Behind the dialog the page is painted, and shows the value that the thread set.
