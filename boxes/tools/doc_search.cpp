@@ -13,6 +13,7 @@
 #include "elaborate/scopes/env.h"
 #include "kernel/access.h"
 #include "kernel/buffer.h"
+#include "kernel/error_reporting.h"
 #include "kernel/format.h"
 #include "kernel/name_space.h"
 #include "kernel/symbols.h"
@@ -86,12 +87,26 @@ Graphic* filebox_from_vorn_server_body(Text* path, View* waiting_view) {
         waiting_view, [=] { return file_graphic_with_turns(xresolve_filename(path), the_browser.get()); }));
 }
 
+static Text* documentation_server() {
+    auto* link = try_cast<SymLink>(vorn_root_directory->get("vorn-server"_sym));
+    return link ? link->link : "vorn-server"_text;
+}
+
+// A user who asks for a search may not know that a server does it, nor which one.
+static Graphic* results_from_server(Text* path, View* waiting_view) {
+    Graphic* results = nullptr;
+    Text* reason = nullptr;
+    if (!try_quietly(closure([&] { results = filebox_from_vorn_server(path, waiting_view); }), &reason))
+        fail("Searching the documentation server at ", documentation_server(), " failed: ", reason);
+    return results;
+}
+
 // The server evaluates the path, so the text is written as a literal that nothing in it can end.
 static void search_server(const char* procedure, Text* prompt, ParentView parent) {
     Text* text = ask(prompt, parent);
     if (!text) return;
     Text* path = format_text("/vorn-server/{/vorndoc.~a ~w}", procedure, text);
-    show_doc_window(filebox_from_vorn_server(path, parent.value_or(browser_view())));
+    show_doc_window(results_from_server(path, parent.value_or(browser_view())));
 }
 
 void doc_search_all_dialogue_body(ParentView parent) {

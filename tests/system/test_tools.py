@@ -2,6 +2,7 @@
 
 import itertools
 import re
+import socket
 import socketserver
 import struct
 import threading
@@ -200,6 +201,16 @@ class Documentation(ToolsTest):
         self.assertLess(time.monotonic() - start, 5)
         self.click(self.window_opened_by(release.set), "Run")
         self.find(self.wait_for_window("Vorn Documentation"), "One match")
+
+    def test_a_search_names_the_server_that_it_could_not_reach(self):
+        with socket.socket() as unused:
+            unused.bind(("127.0.0.1", 0))
+            address = "127.0.0.1:%d" % unused.getsockname()[1]
+        self.open_page(f'{{begin {{set-logical-name \'vorn-server "/http/{address}"}} void}}')
+        self.answer(self.choose(self.browser, "Documentation", "Search", "Doc Names"), "match")
+        self.find(self.wait_for_window("Vorn Error"),
+                  f"Error: Searching the documentation server at /http/{address} failed: "
+                  "Network connect failed on 127.0.0.1: Connection refused")
 
     def test_index_from_an_untrusted_server_runs_nothing(self):
         for package in ("kernel", "gui", "elaborate", "boxes"):
