@@ -600,6 +600,35 @@ class HostileServer(BrowserTest):
         self.vorn.wait_for_line("^Error: The page was not read whole, for it is longer than 4000 characters.$")
         self.assertFalse(saved.exists())
 
+    def test_a_page_that_the_user_goes_on_to_during_save_as_spoils_no_save(self):
+        page, release, requests = b"<p>Saved whole", threading.Event(), []
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                requests.append(self.path)
+                is_load = len(requests) == 1
+                release.wait(harness.TIME_LIMIT)  # the load never has an answer, and Save As once let go
+                if not is_load:
+                    self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page)
+
+            def log_message(self, *_):
+                pass
+
+        self.write("second.vorn", "{spot 0 0 255}")
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"))
+        self.window.wait_for_colour(GREEN)
+        self.enter_location(self.serve(handler=Server).replace("http://", "/http/") + "/page.html")
+        wait_until(lambda: requests, "the request of the load")
+        saved = self.home / "saved.html"
+        self.choose("File", 1)
+        self.answer_query(str(saved))
+        wait_until(lambda: len(requests) == 2, "the request of Save As")
+        self.enter_location("second.vorn")
+        self.window.wait_for_colour(BLUE)
+        release.set()
+        wait_until(saved.exists, "the saved page")
+        self.assertEqual(saved.read_bytes(), page)
+
     def test_each_failure_gives_its_own_reason_once(self):
         # With the debugger off, what no dialog shows goes to the console, a line to each failure.
         self.start_browser()
