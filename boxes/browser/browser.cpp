@@ -197,6 +197,12 @@ static void load_file(Browser* self, File* file, Key<int> is_reload) {
     read_pages(self, scroll_position);
 }
 
+void read_unread_page(Browser* browser) {
+    if (!browser->unread_page || browser->unread_page != browser->context) return;
+    browser->unread_page = nullptr;
+    read_pages(browser, 0);
+}
+
 static void load_file_from_anchor(Browser* self, Text* target) {
     check_address_length(target);
     const std::string_view whole = target->view();

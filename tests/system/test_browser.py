@@ -531,6 +531,20 @@ class HostileServer(BrowserTest):
             wait_until(self.hung_up.is_set, "the browser to hang up", self.SOON)
         wait_until(lambda: len(list(descriptors.iterdir())) <= before, "the descriptors to be given back")
 
+    def test_a_page_that_polls_whatever_stops_it_holds_back_no_other_page(self):
+        # The page's code catches the throw that was to end its load, waits a second, and asks again.
+        self.start_browser()
+        server, _ = self.serve_silent()
+        self.write("polls.vorn", '{output "polling"} {let n:int = 0 {while {>= n 0}'
+                   ' {try {let in:InputPort = {read-open "%s/news"} {set n {in.ReadCh}}} {catch {e} {sleep 1}}}}}'
+                   % server)
+        self.enter_location("polls.vorn")
+        self.vorn.wait_for_line("^polling$")
+        self.enter_location("second.vorn")
+        self.window.wait_for_colour(BLUE)
+        self.enter_location("first.vorn")
+        self.window.wait_for_colour(GREEN)
+
     def serve_silent(self):
         """A server that takes every connection and never answers; answers its address and the connections."""
         listener = socket.create_server(("127.0.0.1", 0), backlog=64)
