@@ -172,15 +172,7 @@ static int visible_scroll_position(Browser* self) {
     return self->cdoc && self->cdoc->top_level == self->k ? self->cdoc->get_vertical_scroll_position() : 0;
 }
 
-// A page begun while another load is under way, in one of its turns, is read once that load has unwound: so
-// a load that the user leaves closes its connection at once, rather than when the newest load ends.
-static void load_file(Browser* self, File* file, Key<int> is_reload) {
-    int scroll_position = is_reload.value() ? visible_scroll_position(self) : 0;
-    begin_page(self, file, is_reload.value());
-    if (self->loading) {
-        self->unread_page = self->context;
-        throw_value(page_left);
-    }
+static void read_pages(Browser* self, int scroll_position) {
     for (NextLoad next; (next = load_current_page(self, scroll_position)) != NextLoad::none;) {
         if (next == NextLoad::reload) {
             begin_page(self, self->context->initial_file, true);
@@ -189,6 +181,26 @@ static void load_file(Browser* self, File* file, Key<int> is_reload) {
             scroll_position = 0;
         }
     }
+}
+
+// A page begun while a page of this browser is being read, in a turn of its load or by its code, is read
+// once that load has unwound: so a load that the user leaves closes its connection at once, rather than when
+// the newest load ends. What reads for Save As or a search is left by nothing, and a page begun in its turn
+// is read there and then.
+static void load_file(Browser* self, File* file, Key<int> is_reload) {
+    const int scroll_position = is_reload.value() ? visible_scroll_position(self) : 0;
+    begin_page(self, file, is_reload.value());
+    if (is_reading_page_of(self)) {
+        self->unread_page = self->context;
+        throw_value(page_left);
+    }
+    read_pages(self, scroll_position);
+}
+
+void read_unread_page(Browser* browser) {
+    if (!browser->unread_page || browser->unread_page != browser->context) return;
+    browser->unread_page = nullptr;
+    read_pages(browser, 0);
 }
 
 static void load_file_from_anchor(Browser* self, Text* target) {
@@ -202,7 +214,7 @@ static void load_file_from_anchor(Browser* self, Text* target) {
 
 static void reload(Browser* self) {
     if (!self->context) return;
-    if (self->loading) throw_value(reload_exception);
+    if (is_reading_page_of(self)) throw_value(reload_exception);
     self->load_file(self->context->initial_file, "reload?"_key = true);
 }
 

@@ -65,6 +65,10 @@ inline Global<Browser*> the_browser;
 // Thrown from a handler into the load that it interrupted, to start that again.
 inline Global<Exception*> reload_exception;
 
+// Reads the page begun while another was being read, if the load that was left has not yet unwound to read
+// it: the page's own code may have caught what was thrown to unwind it.
+void read_unread_page(Browser* browser);
+
 // A browser in a window of its own, with no page yet. Closing the root window ends the program.
 PROCEDURE(make_browser, Browser*(int unused, Key<int, "root?">));
 

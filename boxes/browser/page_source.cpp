@@ -40,11 +40,18 @@ void begin_turns(PageSource* source) {
 
 static bool is_left(PageSource* source) { return source->page && source->browser->context != source->page; }
 
+// A load that is left still has turns when the page's own code has caught the page_left that was to unwind
+// it, and that code may run for as long as it likes: the page that the user went on to is read in the turn.
+static void leave(PageSource* source) {
+    read_unread_page(source->browser);
+    throw_value(page_left);
+}
+
 // What the windows do in their turn is no part of the load, and waits for nothing but itself.
 static void take_turn(PageSource* source) {
     const int start = processor_milliseconds_now();
     with_value(turn_while_waiting, nullptr, [=] { yield_during_load(source->browser); });
-    if (is_left(source)) throw_value(page_left);
+    if (is_left(source)) leave(source);
     const int cost = processor_milliseconds_now() - start;
     source->last_turn_end = milliseconds_now();
     source->next_reading_turn = source->last_turn_end + std::max(shortest_reading, reading_per_turn * cost);

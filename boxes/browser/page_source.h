@@ -42,6 +42,11 @@ inline Exception* page_left;
 // The source whose load has the windows' turns. A turn can start another load, which has them until it ends.
 inline PageSource* source_with_turns;
 
+// Whether that source reads a page of the browser, rather than a file for Save As or a search.
+inline bool is_reading_page_of(Browser* browser) {
+    return source_with_turns && source_with_turns->page && source_with_turns->browser == browser;
+}
+
 void begin_turns(PageSource* source);
 void turn_while_network_waits();
 

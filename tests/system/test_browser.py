@@ -603,6 +603,20 @@ class HostileServer(BrowserTest):
             wait_until(self.hung_up.is_set, "the browser to hang up", self.SOON)
         wait_until(lambda: len(list(descriptors.iterdir())) <= before, "the descriptors to be given back")
 
+    def test_a_page_that_polls_whatever_stops_it_holds_back_no_other_page(self):
+        # The page's code catches the throw that was to end its load, waits a second, and asks again.
+        self.start_browser()
+        server, _ = self.serve_silent()
+        self.write("polls.vorn", '{output "polling"} {let n:int = 0 {while {>= n 0}'
+                   ' {try {let in:InputPort = {read-open "%s/news"} {set n {in.ReadCh}}} {catch {e} {sleep 1}}}}}'
+                   % server)
+        self.enter_location("polls.vorn")
+        self.vorn.wait_for_line("^polling$")
+        self.enter_location("second.vorn")
+        self.window.wait_for_colour(BLUE)
+        self.enter_location("first.vorn")
+        self.window.wait_for_colour(GREEN)
+
     def serve_silent(self):
         """A server that takes every connection and never answers; answers its address and the connections."""
         listener = socket.create_server(("127.0.0.1", 0), backlog=64)
@@ -671,6 +685,35 @@ class HostileServer(BrowserTest):
         release.set()
         self.vorn.wait_for_line("^Error: The page was not read whole, for it is longer than 4000 characters.$")
         self.assertFalse(saved.exists())
+
+    def test_a_page_that_the_user_goes_on_to_during_save_as_spoils_no_save(self):
+        page, release, requests = b"<p>Saved whole", threading.Event(), []
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                requests.append(self.path)
+                is_load = len(requests) == 1
+                release.wait(harness.TIME_LIMIT)  # the load never has an answer, and Save As once let go
+                if not is_load:
+                    self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page)
+
+            def log_message(self, *_):
+                pass
+
+        self.write("second.vorn", "{spot 0 0 255}")
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"))
+        self.window.wait_for_colour(GREEN)
+        self.enter_location(self.serve(handler=Server).replace("http://", "/http/") + "/page.html")
+        wait_until(lambda: requests, "the request of the load")
+        saved = self.home / "saved.html"
+        self.choose("File", 1)
+        self.answer_query(str(saved))
+        wait_until(lambda: len(requests) == 2, "the request of Save As")
+        self.enter_location("second.vorn")
+        self.window.wait_for_colour(BLUE)
+        release.set()
+        wait_until(saved.exists, "the saved page")
+        self.assertEqual(saved.read_bytes(), page)
 
     def test_each_failure_gives_its_own_reason_once(self):
         # With the debugger off, what no dialog shows goes to the console, a line to each failure.
