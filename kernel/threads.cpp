@@ -12,10 +12,11 @@ Exception* ThreadDone;
 static void init(RunnableThunk* self, Any thunk) { self->thunk = thunk.as<Proc<Any()>*>(); }
 static void run(RunnableThunk* self) { (*self->thunk)(); }
 
-// An error is said here, on a line of its own, as far as the debugger has not said it.
+// An error is said here, on a line of its own, unless the debugger has shown it with the trace that places
+// it.
 static void report_termination(Any thrown) {
     if (!thrown.is<Exception*>() || thrown == ThreadDone) return;
-    if (is_error(thrown)) hooks.report_error_place(thrown);
+    if (is_error(thrown) && !error_reporting.debugger_on) hooks.report_error_place(thrown);
     output("Thread terminated with exception ", thrown);
     kernel_hooks.report_thread_termination(thrown);
 }
