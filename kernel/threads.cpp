@@ -19,10 +19,11 @@ Text* describe_thrown(Any thrown) {
     return format_text("~a", thrown);
 }
 
-// An error is said here, on a line of its own, as far as the debugger has not said it.
+// An error is said here, on a line of its own, unless the debugger has shown it with the trace that places
+// it.
 static void report_termination(Any thrown) {
     if (!thrown.is<Exception*>() || thrown == ThreadDone) return;
-    if (is_error(thrown)) hooks.report_error_place(thrown);
+    if (is_error(thrown) && !error_reporting.debugger_on) hooks.report_error_place(thrown);
     output("Thread terminated with exception ", describe_thrown(thrown));
     kernel_hooks.report_thread_termination(thrown);
 }

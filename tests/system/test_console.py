@@ -317,6 +317,15 @@ class CommandLine(harness.ConsoleTest):
                     told = message.split(" at ")[0].strip()
                     self.assertRegex(vorn.output, f'^{message}\nThread terminated with exception "{told}"$')
 
+    def test_an_error_that_ends_a_thread_is_told_once_with_the_debugger_on(self):
+        # The trace names the place, and the thread's ending follows the prompt that the trace ends in.
+        source = '{define {main w}\n  {create-thread {error "jammed"}}\n  {sleep 2}}'
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                output = self.run_program(source, mode=mode).stdout
+                self.assertRegex(output, r"^Runtime Error: jammed\n#0 error \(\).*\n#1 +anon0 \(\) at /local/.*/program\.vorn:2\n")
+                self.assertRegex(output, r'\ndebug: \nThread terminated with exception "Runtime Error: jammed"\n$')
+
     def test_errors_of_threads_reach_the_console_in_whole_lines(self):
         ending = """{define-variable finished:int}
                     {define-constant guard:int = {new-lock}}
