@@ -18,8 +18,13 @@ protected:
 void begin_modal(Window& window, ModalHandler* handler);
 void end_modal(Window& window);
 
+// For a dialog of the layers above, whose events are delivered as any window's: it keeps input from all older
+// windows until it is destroyed. Escape asks it to close, as its title bar's button does.
+void hold_older_windows(Window& window);
+
 // For the event loop. The second returns whether the event has been used up.
 bool is_modal(WindowId window);
 bool offer_to_modal_windows(const Event& event);
+void forget_modal_window(WindowId window);  // as it is destroyed
 
 }  // namespace platform

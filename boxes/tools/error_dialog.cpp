@@ -127,8 +127,7 @@ static void free_the_pointer() {
     if (View* browser = browser_view()) HSetNormalCursor(browser->root);
 }
 
-static Graphic* dialog_buttons() {
-    Graphic* close = labelled_button("Close"_text, modal_loop_exit("close"_sym));
+static Graphic* dialog_buttons(Graphic* close) {
     if (!inspector->stack_frames) return close;
     return spaced_hbox(labelled_button("Exit"_text, [] { HExit(0); }), close,
                        labelled_button("Debug"_text, modal_loop_exit("debug"_sym)));
@@ -136,11 +135,15 @@ static Graphic* dialog_buttons() {
 
 static void close_dialog(View* dialog) { dialog->exit_modal_loop("close"_sym); }
 
+// Close has the keyboard, so that Return or Space dismisses the dialog.
 static View* make_dialog(Graphic* message) {
-    Graphic* contents = spaced_vbox(message, center(dialog_buttons()));
+    Graphic* close = labelled_button("Close"_text, modal_loop_exit("close"_sym));
+    Graphic* contents = spaced_vbox(message, center(dialog_buttons(close)));
     contents->set_property("font-bold?"_key = true, "margin"_key = 10);
-    return make<View>(contents, browser_view(), "center?"_key = true,
-                      "close-action"_key = closure<close_dialog>(), "background"_key = gray);
+    auto* dialog = make<View>(contents, browser_view(), "center?"_key = true,
+                              "close-action"_key = closure<close_dialog>(), "background"_key = gray);
+    dialog->request_key_focus(close);
+    return dialog;
 }
 
 // A text breaks only at its spaces, so a word that could be wider than a line, such as a long name or
@@ -225,6 +228,7 @@ View* fitting_dialog(Verbatim* message, View* under, View* (*make_dialog)(Graphi
 static Symbol* run_dialog(Verbatim* message) {
     View* dialog = fitting_dialog(message, browser_view(), make_dialog);
     dialog->set_caption("Vorn Error"_text);
+    hold_older_windows(dialog->root);
     dialog->show();
     return try_finally([=] { return wait_for_answer(dialog); }, [=] { dialog->destroy(); });
 }

@@ -9,7 +9,8 @@
 namespace platform {
 namespace {
 
-// The last one is the newest, and the one that gets the input.
+// The last one is the newest, and the one that gets the input. A window without a handler has its events
+// delivered.
 std::map<WindowId, ModalHandler*>& modal_windows() {
     static auto& windows = *new std::map<WindowId, ModalHandler*>;
     return windows;
@@ -36,6 +37,15 @@ void call_attention_to(WindowId id) {
     take_focus(*window);
 }
 
+// A dialog of the layers above gets its own events, but Escape is the user's way to cancel it.
+bool closes_on_escape(const Event& event) {
+    bool is_escape = event.kind == Event::Kind::key_down && event.key == key::escape &&
+                     !event.state.control && !event.state.alt;
+    if (is_escape)
+        post(Event{.kind = Event::Kind::close_requested, .window = event.window, .time = event.time});
+    return is_escape;
+}
+
 }  // namespace
 
 void begin_modal(Window& window, ModalHandler* handler) {
@@ -52,12 +62,20 @@ void end_modal(Window& window) {
     wake_event_loop();
 }
 
+void hold_older_windows(Window& window) {
+    DisplayLock lock;
+    modal_windows()[window.id()] = nullptr;
+}
+
+void forget_modal_window(WindowId window) { modal_windows().erase(window); }
+
 bool is_modal(WindowId window) { return modal_windows().contains(window); }
 
 bool offer_to_modal_windows(const Event& event) {
     if (modal_windows().empty()) return false;
-    WindowId newest = modal_windows().rbegin()->first;
+    auto [newest, handler] = *modal_windows().rbegin();
     if (event.window > newest) return false;
+    if (event.window == newest && !handler) return closes_on_escape(event);
 
     using enum Event::Kind;
     bool blocked = event.window < newest;
