@@ -8,16 +8,15 @@
 
 namespace vorn {
 
-static Graphic* message_box(Graphic* message) {
+// Only measured: the popup shows its contents in a window of its own. Close is to have the keyboard, so that
+// Return or Space dismisses the message.
+static View* trial_dialog(Graphic* message) {
     Graphic* close = labelled_button("Close"_text, modal_loop_exit("close"_sym));
     Graphic* box = spaced_vbox(message, center(close));
     box->set_property("font-bold?"_key = true, "margin"_key = 10);
-    return box;
-}
-
-// Only measured: the popup shows its contents in a window of its own.
-static View* trial_dialog(Graphic* message) {
-    return make<View>(message_box(message), focus_view(), "center?"_key = true);
+    auto* trial = make<View>(box, focus_view(), "center?"_key = true);
+    trial->request_key_focus(close);
+    return trial;
 }
 
 // A long message would make the popup larger than the screen, so it is fitted as an error's is.
@@ -25,7 +24,7 @@ void user_message_body(Text* message) {
     View* fitted = fitting_dialog(make<Verbatim>(message), focus_view(), trial_dialog);
     Graphic* box = fitted->children;
     fitted->discard();
-    popup(box);
+    popup(box, "key-focus"_key = cast<Graphic>(fitted->keyboard_focus));
 }
 
 void declare_user_message() { define(user_message, "user-message"); }
