@@ -607,6 +607,32 @@ class Commands(BrowserTest):
         self.choose("Documentation", 0)
         self.vorn.wait_for_line("docs/index.vorn$")
 
+    def test_the_keyboard_in_queries_menus_and_fields(self):
+        self.write("second.vorn", "{spot 0 255 0}")
+        self.browse(self.write("page.vorn", '{button {spot 255 0 0} action = {error "pressed behind"}}'),
+                    start_up="{debugger-on}")
+        self.window.wait_for_colour(RED)
+
+        # The query holds its browser, whose button does nothing meanwhile; Escape cancels it, and a menu.
+        self.choose("File", 0)
+        (query,) = self.wait_for_others(1)
+        self.click_on(RED)
+        query.press("Escape")
+        self.wait_for_others(0)
+        self.window.click(MENU_TITLES["Go"], 12)
+        self.wait_for_others(1)
+        self.window.press("Escape")
+        self.wait_for_others(0)
+
+        self.window.click(740, 85)
+        self.window.press("ctrl+a", "ctrl+c")
+        wait_until(lambda: self.clipboard().endswith("/page.vorn"), "the location on the clipboard")
+        self.window.press("ctrl+x")
+        self.set_clipboard("second.vorn")
+        self.window.press("ctrl+v", "Return")
+        self.window.wait_for_colour(GREEN)
+        self.assertEqual(self.other_windows(), [])
+
     def test_a_full_entry_of_the_contents_outlives_its_page(self):
         page = "{documentstyle TocDocument}" + ERRORS_ON_CONSOLE + "{section %s}{spot 0 0 255}" % ("Long " * 30)
         self.write("page.vorn2", "Another page")

@@ -234,18 +234,28 @@ class Errors(ToolsTest):
         self.wait_for_no_window("Vorn Error")
         self.find(self.dialog_after("Divide"), "Debug")
 
-    def test_the_dialog_stays_above_its_browser(self):
+    def test_the_dialog_holds_its_browser_and_answers_the_keyboard(self):
         self.open_page(FAULTY_PAGE)
-        dialog = self.dialog_after("Divide")
-        left, top, width, height = self.browser.geometry()
-        self.click_at(left + width // 2, top + height - 60)
+        misspell = self.find(self.browser, "Misspell")[1:]
 
         def stacking(name):
-            return self.tool("xprop", "-root", name).split("#")[-1].replace(",", " ").split()
+            return [int(window, 16) for window in
+                    self.tool("xprop", "-root", name).split("#")[-1].replace(",", " ").split()]
 
-        harness.wait_until(lambda: stacking("_NET_ACTIVE_WINDOW") == [hex(int(self.browser.id))], "the click")
-        order = [int(window, 16) for window in stacking("_NET_CLIENT_LIST_STACKING")]
-        self.assertGreater(order.index(int(dialog.id)), order.index(int(self.browser.id)))
+        for key in ("Escape", "Return", "space"):
+            with self.subTest(key):
+                dialog = self.dialog_after("Divide")
+                # The click is answered by the dialog, which stays above the browser and takes the focus back.
+                self.click_at(*misspell)
+                harness.wait_until(lambda: stacking("_NET_ACTIVE_WINDOW") == [int(dialog.id)], "the focus")
+                order = stacking("_NET_CLIENT_LIST_STACKING")
+                self.assertGreater(order.index(int(dialog.id)), order.index(int(self.browser.id)))
+                dialog.press(key)
+                self.wait_for_no_window("Vorn Error")
+
+        # Had a click reached the browser, its error would have gone to the console, the dialog being up.
+        self.find(self.dialog_after("Misspell"), r"Syntax error: shear is not bound(\\012)*")
+        self.assertNotIn("Syntax error", [line[:12] for line in self.vorn.lines])
 
     def test_errors_meanwhile_go_to_the_console(self):
         self.open_page("""
