@@ -112,6 +112,9 @@ void HAddToRegistry(Text* path, Text* value, int for_user);
 Text* HGetFromRegistry(Text* path);
 Text* HFileDialog(Text* name, Text* title, bool open, Array<Text*>* filters);
 
+// Whether a file may be written: there is no file by that name, or the user agrees to replace it.
+bool may_replace_file(Text* path);
+
 // Files. The first writes a file whole or not at all, and answers 0, or the host's error number.
 int replace_file(Text* path, Text* contents);
 Text* data_directory();  // the one that holds docs/, found from the executable

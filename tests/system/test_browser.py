@@ -589,9 +589,13 @@ class Commands(BrowserTest):
         self.answer_query("page.vorn")
         self.window.wait_for_colour(GREEN)
 
+        # Save As takes the names that Open takes, and asks before it replaces a file.
         original = page.stat().st_ino
-        self.choose("File", 1)
-        self.answer_query(str(page))
+        for name, answer in ((f"/local/{page}", ["Escape"]), (str(page), ["Tab", "Return"])):
+            self.choose("File", 1)
+            self.answer_query(name)
+            self.wait_for_window("^Replace File$").press(*answer)
+            self.wait_for_no_window("^Replace File$")
         wait_until(lambda: page.stat().st_ino != original, "the file to be replaced")
         self.assertEqual(page.read_bytes(), source.encode(harness.ENCODING))
         self.choose("File", 1)
@@ -606,6 +610,9 @@ class Commands(BrowserTest):
 
         self.choose("Documentation", 0)
         self.vorn.wait_for_line("docs/index.vorn$")
+        self.choose("File", 0)
+        self.answer_query(str(self.home / "first.vorn"))
+        self.vorn.wait_for_line("/first.vorn$")
 
     def test_the_keyboard_in_queries_menus_and_fields(self):
         self.write("second.vorn", "{spot 0 255 0}")
@@ -672,7 +679,7 @@ class Commands(BrowserTest):
             self.choose("File", 0)
             self.answer_query(name)
             self.choose("Go", 2)
-            self.vorn.wait_for_line(f"Open failed on {name}(/local|$)")
+            self.vorn.wait_for_line(f"Open failed on {name}(: [A-Za-z ]+)?(/local|$)")
 
         self.enter_location("missing.vorn")
         self.vorn.wait_for_line("missing.vorn")
