@@ -432,6 +432,29 @@ class Inspecting(ToolsTest):
         self.click(self.browser, "Double")
         self.vorn.wait_for_line(r"^0 Returned from double with values \{42\}")
 
+    def test_a_break_stops_at_the_dialog_whose_debug_shows_the_frame(self):
+        self.open_page("""
+{define {double n:int}:int {return {* 2 n}}}
+{new Button label = "Double" action = {lambda {ignored}:void {output "got " {double 21}}}}
+""")
+        self.answer(self.choose(self.browser, "Help", "Debug", "Break"), "double")
+        self.click(self.browser, "Double")
+        dialog = self.wait_for_window("Vorn Error")
+        self.find(dialog, "Break: .*")
+        self.click(dialog, "Debug")
+        inspector = self.wait_for_window("Inspector")
+        self.assertEqual(self.value_beside(inspector, "a0")[0], "21")
+        self.assertNotIn("got 42", self.vorn.output)
+        self.close_from_title_bar(inspector)
+        self.vorn.wait_for_line("^got 42$")
+
+        # A program without windows stops at the console's prompt instead.
+        program = self.write("program.vorn", """
+{define {double n:int}:int {return {* 2 n}}}
+{define {main arguments} {instrument "double" true} {double 21}}
+""")
+        self.assertIn("debug:", self.run_vorn("-main", program, input="q\n").stdout)
+
     def test_a_name_typed_in_a_dialog_is_placed_there(self):
         self.open_page('{new Verbatim "Sample"}')
 
