@@ -167,6 +167,7 @@ static bool load_current_page(Browser* self, int scroll_position) {
     self->loading = was_loading;
     the_current_context()->error_handler = nullptr;
 
+    if (self->context != page) page->graphic = nullptr;  // left unfinished: going back to it reads it again
     if (is_complete || thrown == page_left) return false;
     if (thrown == reload_exception) return true;
     if (!thrown.is<Exception*>()) throw_value(thrown);
@@ -180,10 +181,13 @@ static int visible_scroll_position(Browser* self) {
     return self->cdoc && self->cdoc->top_level == self->k ? self->cdoc->get_vertical_scroll_position() : 0;
 }
 
-static void load_file(Browser* self, File* file, Key<int> is_reload) {
-    const int scroll_position = is_reload.value() ? visible_scroll_position(self) : 0;
-    begin_page(self, file, is_reload.value());
+static void load(Browser* self, File* file, bool replaces_entry, int scroll_position) {
+    begin_page(self, file, replaces_entry);
     while (load_current_page(self, scroll_position)) begin_page(self, self->context->initial_file, true);
+}
+
+static void load_file(Browser* self, File* file, Key<int> is_reload) {
+    load(self, file, is_reload.value(), is_reload.value() ? visible_scroll_position(self) : 0);
 }
 
 static void load_file_from_anchor(Browser* self, Text* target) {
@@ -216,11 +220,16 @@ static void add_to_history(Browser* self, BrowserContext* context) {
     history->at(self->hindex) = context;
 }
 
+// A page that was left before it was complete would not show what its location names, and is read again.
 static File* go_to_entry(Browser* self, int index) {
     if (index < 0 || index >= self->history->length || !self->history->at(index)) return nullptr;
     self->hindex = index;
-    self->install_context(self->history->at(index));
-    return self->history->at(index)->initial_file;
+    BrowserContext* entry = self->history->at(index);
+    if (entry->graphic)
+        self->install_context(entry);
+    else
+        load(self, entry->initial_file, true, 0);
+    return entry->initial_file;
 }
 
 static File* forward(Browser* self) { return go_to_entry(self, self->hindex + 1); }

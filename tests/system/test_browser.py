@@ -164,6 +164,36 @@ class Pages(BrowserTest):
         self.window.wait_for_colour(GREEN)
         self.assertEqual(self.other_windows(), [])
 
+    def test_a_page_left_while_it_came_is_read_again_on_return(self):
+        orbit, sun = (harness.SOURCE_DIR / "docs/guide/orbit.gif").read_bytes(), (254, 214, 0)
+        requests, release = [], threading.Event()
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                if self.path == "/orbit.gif":
+                    self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\n\r\n" + orbit)
+                    return
+                requests.append(self.path)
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>Before")
+                self.wfile.flush()
+                if len(requests) == 1:
+                    release.wait(harness.TIME_LIMIT)
+                self.wfile.write(b'<img src="/orbit.gif">')
+
+            def log_message(self, *_):
+                pass
+
+        self.browse(self.write("first.vorn", "{spot 255 0 0}"))
+        self.window.wait_for_colour(RED)
+        self.enter_location(self.serve(handler=Server).replace("http://", "/http/") + "/slow.html")
+        wait_until(lambda: requests, "the request")
+        self.press_button("Back")
+        self.window.wait_for_colour(RED)
+        release.set()
+        self.choose("Go", 0)
+        self.window.wait_for_colour(sun)
+        self.assertEqual(len(requests), 2)
+
     def test_a_handler_that_runs_during_a_load(self):
         # Timers are the one kind of event that can be made to arrive at the first yield.
         def page(handler):
@@ -842,6 +872,26 @@ class RemoteCode(BrowserTest):
         self.enter_location(f"/local/{self.home}/boxed.vorn")
         self.window.wait_for_colour(BLUE)
         self.assertFalse(self.evidence.exists())
+
+    def test_one_question_for_a_server_which_holds_the_browser(self):
+        page = self.serve_document() + "/page.vorn"
+        # A load that page code starts while the question is up takes its answer.
+        start_up = ("{define-variable again:int = 0}"
+                    '{let {set-timer {action {when {= again 1} {set again 2} {output "again"}'
+                    ' {the-browser.load-file {xresolve-filename "%s"}}}} 50 repeat = 50} void}' % page)
+        self.write("first.vorn", '{button {spot 255 0 0} action = {let {set again 1}'
+                   ' {the-browser.load-file {xresolve-filename "%s"}}}}' % page)
+        self.browse("first.vorn", start_up=start_up)
+        self.click_on(RED)
+        self.vorn.wait_for_line("^again$")
+
+        # Nor can the user ask again, or leave, until the question is answered.
+        self.enter_location(page)
+        self.press_button("Back")
+        self.press_dialogue_button(self.RUN)
+        self.window.wait_for_colour(GREEN)
+        self.assertEqual(self.other_windows(), [])
+        self.assertEqual([line for line in self.vorn.lines if line.endswith("/page.vorn")], [page] * 2)
 
     def test_consent_is_asked_once_for_each_server(self):
         named, asked = self.serve_document(), self.serve_document()
