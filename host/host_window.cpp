@@ -149,6 +149,10 @@ void hold_older_windows(RootFrame* dialog) {
     with_window(dialog, [](auto& window) { platform::hold_older_windows(window); });
 }
 
+void release_older_windows(RootFrame* dialog) {
+    with_window(dialog, [](auto& window) { platform::end_modal(window); });
+}
+
 void HLowerRootFrame(RootFrame* frame) {
     with_window(frame, [](auto& window) { window.lower(); });
 }

@@ -28,9 +28,10 @@ void HSetWatchCursor(RootFrame* frame);
 void HSetNormalCursor(RootFrame* frame);
 void HBell();
 
-// Makes the window a dialog that holds the program: until it is destroyed, the older windows get no input,
-// and Escape asks it to close.
+// Makes the window a dialog that holds the program: until it is destroyed or released, the older windows get
+// no input, and Escape asks it to close.
 void hold_older_windows(RootFrame* dialog);
+void release_older_windows(RootFrame* dialog);
 
 // Events and timers. A timer calls its target's `timer-event-handler`, at once if it is already due.
 void HDispatchWindowEvent();

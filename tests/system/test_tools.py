@@ -419,6 +419,19 @@ class Inspecting(ToolsTest):
         self.click(inspector, "Close")
         self.wait_for_no_window("Inspector")
 
+    def test_a_dialog_and_the_inspector_opened_from_it_answer_in_turn(self):
+        self.open_page('{new Verbatim "Sample"}')
+        question = self.choose(self.browser, "Help", "Debug", "Trace")
+        _, x, y = self.find(question, "Trace:")
+        self.click_at(x + 100, y, button=3)
+        inspector = self.wait_for_window("Inspector")
+        self.find(inspector, "TextField")
+        self.click(inspector, "Close")
+        self.wait_for_no_window("Inspector")
+        self.click(question, "Cancel")
+        harness.wait_until(lambda: question.id not in self.tool("xdotool", "search", "--onlyvisible", "--name", ""),
+                           "the question to close")
+
     def test_trace_from_the_menu(self):
         self.open_page("""
 {define {double n:int}:int {return {* 2 n}}}
