@@ -1,6 +1,9 @@
 #include "platform/file_dialog.h"
 
+#include <filesystem>
+
 #include "host/application.h"
+#include "platform/files.h"
 
 namespace vorn {
 
@@ -20,6 +23,14 @@ Text* HFileDialog(Text* name, Text* title, bool open, Array<Text*>* filters) {
         const auto path = dialog.path();
         return path ? make_text(*path) : nullptr;
     });
+}
+
+bool may_replace_file(Text* path) {
+    std::error_code ignored;
+    const std::string name = platform::absolute_path(string_of(path));
+    if (!std::filesystem::exists(name, ignored) || std::filesystem::is_directory(name, ignored)) return true;
+    return run_modal(new platform::ReplaceQuestion(name),
+                     [](const platform::ReplaceQuestion& question) { return question.confirmed(); });
 }
 
 void declare_file_dialog() { define<HFileDialog>("HFileDialog"); }

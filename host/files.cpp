@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,11 @@ static std::string parent_of(const std::string& path) { return path.substr(0, pa
 
 static bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+static bool is_folder(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 int replace_file(Text* path, Text* contents) {
     const std::string_view name = path->view();
     const std::string_view bytes = contents->view();
@@ -26,6 +32,7 @@ int replace_file(Text* path, Text* contents) {
 
     // A rename would not ask whether the file is protected, nor follow a link.
     const std::string destination = without_links(platform::absolute_path(std::string(name)));
+    if (is_folder(destination)) return EISDIR;
     if (exists(destination) && access(destination.c_str(), W_OK) != 0) return errno;
     // The temporary file is cleared away after the failure, which may change errno.
     int problem = 0;

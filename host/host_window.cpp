@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/primitives.h"
+#include "platform/modal.h"
 
 namespace vorn {
 
@@ -142,6 +143,14 @@ void HHideRootFrame(RootFrame* frame) {
 
 void HRaiseRootFrame(RootFrame* frame) {
     with_window(frame, [](auto& window) { window.raise(); });
+}
+
+void hold_older_windows(RootFrame* dialog) {
+    with_window(dialog, [](auto& window) { platform::hold_older_windows(window); });
+}
+
+void release_older_windows(RootFrame* dialog) {
+    with_window(dialog, [](auto& window) { platform::end_modal(window); });
 }
 
 void HLowerRootFrame(RootFrame* frame) {

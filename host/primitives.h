@@ -28,6 +28,11 @@ void HSetWatchCursor(RootFrame* frame);
 void HSetNormalCursor(RootFrame* frame);
 void HBell();
 
+// Makes the window a dialog that holds the program: until it is destroyed or released, the older windows get
+// no input, and Escape asks it to close.
+void hold_older_windows(RootFrame* dialog);
+void release_older_windows(RootFrame* dialog);
+
 // Events and timers. A timer calls its target's `timer-event-handler`, at once if it is already due.
 void HDispatchWindowEvent();
 void HDispatchWaitingEvents();
@@ -107,6 +112,9 @@ int HDoDragDrop(RootFrame* frame, int effects, DataSource* source, Text* text);
 void HAddToRegistry(Text* path, Text* value, int for_user);
 Text* HGetFromRegistry(Text* path);
 Text* HFileDialog(Text* name, Text* title, bool open, Array<Text*>* filters);
+
+// Whether a file may be written: there is no file by that name, or the user agrees to replace it.
+bool may_replace_file(Text* path);
 
 // Files. The first writes a file whole or not at all, and answers 0, or the host's error number.
 int replace_file(Text* path, Text* contents);

@@ -26,6 +26,8 @@ struct FileRequest {
     std::vector<FileFilter> filters;
 };
 
+class Dialog;
+
 class FileDialog {
 public:
     explicit FileDialog(FileRequest request);
@@ -37,6 +39,21 @@ public:
 private:
     class Form;
     std::unique_ptr<Form> form_;
+};
+
+// Asks whether a file that exists may be replaced, as the file dialog asks when saving. It is pumped in the
+// same way.
+class ReplaceQuestion {
+public:
+    explicit ReplaceQuestion(const std::string& path);
+    ~ReplaceQuestion();
+
+    bool finished() const;
+    bool confirmed() const { return confirmed_; }
+
+private:
+    std::unique_ptr<Dialog> question_;
+    bool confirmed_ = false;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // A window whose events this layer handles by itself, inside next_event, and that keeps input from all older
-// windows while it lives. Newer windows are left alone, so an error report can still be dismissed.
+// windows while it lives. Newer windows are left alone, so an error report can still be dismissed. The window
+// that became modal last is the one that holds the others.
 #pragma once
 
 #include "platform/window.h"
@@ -18,8 +19,13 @@ protected:
 void begin_modal(Window& window, ModalHandler* handler);
 void end_modal(Window& window);
 
+// For a dialog of the layers above, whose events are delivered as any window's: it keeps input from all older
+// windows until it is destroyed, or until end_modal. Escape asks it to close, as its title bar's button does.
+void hold_older_windows(Window& window);
+
 // For the event loop. The second returns whether the event has been used up.
 bool is_modal(WindowId window);
 bool offer_to_modal_windows(const Event& event);
+void forget_modal_window(WindowId window);  // as it is destroyed
 
 }  // namespace platform

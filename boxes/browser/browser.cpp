@@ -158,6 +158,7 @@ static NextLoad load_current_page(Browser* self, int scroll_position) {
     self->loading = was_loading;
     the_current_context()->error_handler = nullptr;
 
+    if (self->context != page) page->graphic = nullptr;  // left unfinished: going back to it reads it again
     if (self->unread_page && self->unread_page == self->context) return NextLoad::unread_page;
     if (is_complete || thrown == page_left) return NextLoad::none;
     if (thrown == reload_exception) return NextLoad::reload;
@@ -187,9 +188,8 @@ static void read_pages(Browser* self, int scroll_position) {
 // once that load has unwound: so a load that the user leaves closes its connection at once, rather than when
 // the newest load ends. What reads for Save As or a search is left by nothing, and a page begun in its turn
 // is read there and then.
-static void load_file(Browser* self, File* file, Key<int> is_reload) {
-    const int scroll_position = is_reload.value() ? visible_scroll_position(self) : 0;
-    begin_page(self, file, is_reload.value());
+static void load(Browser* self, File* file, bool replaces_entry, int scroll_position) {
+    begin_page(self, file, replaces_entry);
     if (is_reading_page_of(self)) {
         self->unread_page = self->context;
         throw_value(page_left);
@@ -201,6 +201,10 @@ void read_unread_page(Browser* browser) {
     if (!browser->unread_page || browser->unread_page != browser->context) return;
     browser->unread_page = nullptr;
     read_pages(browser, 0);
+}
+
+static void load_file(Browser* self, File* file, Key<int> is_reload) {
+    load(self, file, is_reload.value(), is_reload.value() ? visible_scroll_position(self) : 0);
 }
 
 static void load_file_from_anchor(Browser* self, Text* target) {
@@ -233,11 +237,16 @@ static void add_to_history(Browser* self, BrowserContext* context) {
     history->at(self->hindex) = context;
 }
 
+// A page that was left before it was complete would not show what its location names, and is read again.
 static File* go_to_entry(Browser* self, int index) {
     if (index < 0 || index >= self->history->length || !self->history->at(index)) return nullptr;
     self->hindex = index;
-    self->install_context(self->history->at(index));
-    return self->history->at(index)->initial_file;
+    BrowserContext* entry = self->history->at(index);
+    if (entry->graphic)
+        self->install_context(entry);
+    else
+        load(self, entry->initial_file, true, 0);
+    return entry->initial_file;
 }
 
 static File* forward(Browser* self) { return go_to_entry(self, self->hindex + 1); }

@@ -1,7 +1,8 @@
 // The frame that shows one page at a time, and remembers the last few.
 //
 // Going back reads nothing again: the history keeps each page alive, with its graphic, its document and the
-// package that holds its definitions. A graphic finds its browser in the inherited property `browser`.
+// package that holds its definitions. Only a page that was left before it was complete is read again. A
+// graphic finds its browser in the inherited property `browser`.
 //
 // Events are handled while a page is being read, so any of these methods can run in the middle of load_file.
 // A load that finds another context in place of its own stops, and leaves the browser alone.

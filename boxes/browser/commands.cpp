@@ -18,9 +18,11 @@
 #include "kernel/error_reporting.h"
 #include "kernel/format.h"
 #include "kernel/invoke.h"
+#include "kernel/local_file.h"
 #include "kernel/name_space.h"
 #include "kernel/printer.h"
 #include "kernel/symbols.h"
+#include "kernel/text.h"
 #include "kernel/url.h"
 #include "runtime/host_call.h"
 
@@ -44,13 +46,14 @@ Action* source_button_body(Browser* browser) {
 
 static Any value_of(Any field) { return runtime_invoke_method(field.type, "get-value"_sym, field); }
 
-// The name space answers null for a name that it lacks, and faults below one.
+// Open, Save As and the location take the same names: those of the name space, and the host's own paths,
+// which lie under /local/. The name space answers null for a name that it lacks, and faults below one.
 static File* file_typed_as(Text* name) {
     check_address_length(name);
     const std::string_view path = name->view();
-    const bool has_known_start =
-        !path.starts_with('/') || the_root_directory()->get(to_symbol(path.substr(1, path.find('/', 1) - 1)));
-    File* file = has_known_start ? try_cast<File>(xresolve(name)) : nullptr;
+    const bool is_host_path =
+        path.starts_with('/') && !the_root_directory()->get(to_symbol(path.substr(1, path.find('/', 1) - 1)));
+    File* file = try_cast<File>(xresolve(is_host_path ? concatenate({"/local/", path}) : name));
     if (!file) fail("Open failed on ", name);
     return file;
 }
@@ -73,8 +76,11 @@ void open_from_dialogue_body(Browser* browser) {
 void save_from_dialogue_body(Browser* browser) {
     Text* destination = popup_text_query("Save As: "_text, "parent-view"_key = browser->view);
     if (!destination) return;
+    auto* file = try_cast<LocalFile>(file_typed_as(destination));
+    if (!file) fail("Save As writes files of this machine only, not ", destination);
+    if (!may_replace_file(file->file)) return;
     Text* contents = read_whole_with_turns(browser, browser->context->initial_file);
-    if (const int problem = replace_file(destination, contents))
+    if (const int problem = replace_file(file->file, contents))
         fail("Open failed on ", destination, ": ", host_reason(problem));
 }
 

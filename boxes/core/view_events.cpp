@@ -145,9 +145,12 @@ static void deliver_key(View* self, auto method, KeyEvent* event) {
     if (!self->destroyed) deliver(cast<Graphic>(self->keyboard_focus), method, event);
 }
 
+// While a graphic holds the pointer, Escape is for it: an open menu closes.
 void on_key_down(View* self, KeyEvent* event) {
     GuiManager* manager = manager_unless_destroyed(self);
     if (manager && manager->KeyDownEventHandler(event, self)) return;
+    if (event->key == FEscKey && pointer_grab && !self->destroyed)
+        return deliver(pointer_grab, &EventHandler::key_press, event);
     deliver_key(self, &EventHandler::key_press, event);
 }
 

@@ -60,8 +60,26 @@ static void take_tab_focus(Graphic* next) {
         request_key_focus(next);
 }
 
+// A field answers the clipboard's keys as the host's own fields do; the longer texts leave them to the Edit
+// menu. Each works on the field itself, which becomes the selection's owner if it is not already.
+static bool run_clipboard_key(TextField* self, KeyEvent* event) {
+    constexpr auto control = [](char letter) { return letter - 'A' + 1; };
+    if (!(event->state & FControl)) return false;
+    const int key = event->key;
+    if (key != control('A') && key != control('C') && key != control('V') && key != control('X'))
+        return false;
+    if (!has_selection(self->selection)) grab_selection(self->selection);
+    if (key == control('A')) select_all();
+    if (key == control('C')) copy_to_clipboard();
+    if (key == control('V')) paste_from_clipboard();
+    if (key == control('X')) cut_to_clipboard();
+    return true;
+}
+
 static void key_press(TextField* self, KeyEvent* event) {
-    if (event->key == '\r') {
+    if (run_clipboard_key(self, event)) {
+        self->invalidate();
+    } else if (event->key == '\r') {
         clear_key_focus(self);
         self->widget->commit();
     } else if (auto* next = self->get_property_local("tab-to"_sym).try_as<Graphic*>();

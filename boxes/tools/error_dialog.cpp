@@ -11,6 +11,7 @@
 #include "boxes/text/raster_text.h"
 #include "boxes/text/verbatim.h"
 #include "boxes/tools/inspector.h"
+#include "boxes/tools/stack_browser.h"
 #include "boxes/tools/tool_windows.h"
 #include "boxes/widgets/action.h"
 #include "elaborate/nodes/node.h"
@@ -22,6 +23,7 @@
 #include "kernel/hooks.h"
 #include "kernel/string_buffer.h"
 #include "kernel/threads.h"
+#include "runtime/hooks.h"
 
 namespace vorn {
 
@@ -129,8 +131,7 @@ static void free_the_pointer() {
     if (View* browser = browser_view()) HSetNormalCursor(browser->root);
 }
 
-static Graphic* dialog_buttons() {
-    Graphic* close = labelled_button("Close"_text, modal_loop_exit("close"_sym));
+static Graphic* dialog_buttons(Graphic* close) {
     if (!inspector->stack_frames) return close;
     return spaced_hbox(labelled_button("Exit"_text, [] { HExit(0); }), close,
                        labelled_button("Debug"_text, modal_loop_exit("debug"_sym)));
@@ -138,11 +139,15 @@ static Graphic* dialog_buttons() {
 
 static void close_dialog(View* dialog) { dialog->exit_modal_loop("close"_sym); }
 
+// Close has the keyboard, so that Return or Space dismisses the dialog.
 static View* make_dialog(Graphic* message) {
-    Graphic* contents = spaced_vbox(message, center(dialog_buttons()));
+    Graphic* close = labelled_button("Close"_text, modal_loop_exit("close"_sym));
+    Graphic* contents = spaced_vbox(message, center(dialog_buttons(close)));
     contents->set_property("font-bold?"_key = true, "margin"_key = 10);
-    return make<View>(contents, browser_view(), "center?"_key = true,
-                      "close-action"_key = closure<close_dialog>(), "background"_key = gray);
+    auto* dialog = make<View>(contents, browser_view(), "center?"_key = true,
+                              "close-action"_key = closure<close_dialog>(), "background"_key = gray);
+    dialog->request_key_focus(close);
+    return dialog;
 }
 
 // A text breaks only at its spaces, so a word that could be wider than a line, such as a long name or
@@ -231,13 +236,18 @@ static Symbol* run_dialog(Verbatim* message) {
     if (fitted.is_scrolled) write_whole_on_console(message);
     View* dialog = fitted.dialog;
     dialog->set_caption("Vorn Error"_text);
+    hold_older_windows(dialog->root);
     dialog->show();
     return try_finally([=] { return wait_for_answer(dialog); }, [=] { dialog->destroy(); });
 }
 
-// The frames are about to be unwound, so no way back to them may remain.
-static void debug() {
-    inspector->backtrace();
+// The frames are about to be unwound, so no way back to them may remain. A break shows the frame that it
+// stopped, and the inspector leads on from there.
+static void debug(InspectorStackFrame* stopped) {
+    if (stopped)
+        inspector->inspect_object(stopped, nullptr);
+    else
+        inspector->backtrace();
     try_finally([] { inspector->show(); }, [] { inspector->inspect_object(nullptr, nullptr); });
 }
 
@@ -252,12 +262,12 @@ static void with_browser_painted(const auto& body) {
     try_finally([&] { in_layout_of_its_own(closure(body)); }, [=] { browser->no_repaint = true; });
 }
 
-static void show_error(Verbatim* message) {
+static void show_error(Verbatim* message, InspectorStackFrame* stopped = nullptr) {
     inspector->showing_error = true;
     const auto report = [=] {
         free_the_pointer();
         with_browser_painted([=] {
-            if (run_dialog(message) == "debug"_sym) debug();
+            if (run_dialog(message) == "debug"_sym) debug(stopped);
         });
     };
     try_finally(report, [] { inspector->clear(); });
@@ -318,12 +328,26 @@ void show_unreported_error(Any thrown) {
     if (Text* message = message_of_error(thrown)) write_line(message);
 }
 
+// A breakpoint stops the program where the user can see it: in the dialog that an error opens, whose Debug
+// shows the stopped frame first. Nothing unwinds, so Close lets the program go on. Another thread has no
+// dialog, and stops at the console's prompt as before.
+static void (*break_on_console)(Word pc, Word frame);
+
+static void show_break(Word pc, Word frame) {
+    if (is_other_thread() || inspector->showing_error) return break_on_console(pc, frame);
+    auto* stopped = make<InspectorStackFrame>("The stopped frame"_text, make<Verbatim>(""_text), 0, 0);
+    stopped->frame = frame_to_inspect(make<DebuggerStackFrame>(0, frame, pc));
+    inspector->stack_frames = make<Backtrace>();  // for the dialog to offer Debug
+    show_error(make<Verbatim>("Break: the program waits here until you close this dialog."_text), stopped);
+}
+
 void install_error_dialog() {
     error_reporting.report = inspector_showing_stack;
     error_reporting.print_frame = inspector_add_stack_frame;
     error_reporting.report_syntax = inspector_syntax_error_handler;
     window_thread = &this_thread;
     kernel_hooks.report_thread_termination = report_thread_termination;
+    break_on_console = std::exchange(hooks.crawl_stack_frame, show_break);
     if (!console) console = the_error_output();
     the_current_context()->error_output = make<StandardOutputBox>();
 }

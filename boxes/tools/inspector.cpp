@@ -183,11 +183,14 @@ static void clear(Inspector* self) {
     self->showing_error = false;
 }
 
+// The window waits for the user as a dialog does, and is often opened from one, such as the error's.
 static void show(Inspector* self) {
+    hold_older_windows(inspector_view->root);
     inspector_view->show();
     try_finally([] { wait_for_answer(inspector_view); },
                 [=] {
                     self->showing_error = false;
+                    release_older_windows(inspector_view->root);
                     inspector_view->hide();
                 });
 }

@@ -61,13 +61,28 @@ static void init_frame(InspectorStackFrame* self, Text* title, Graphic* link, in
     if (sp) self->frame = make<DebuggerStackFrame>(0, sp, pc);
 }
 
+// An interpreted activation: its blocks from the innermost out, then its procedure's parameters.
+static void show_interpreted_variables(EnvFrame* innermost, Inspector* shown_in) {
+    for (EnvFrame* frame = innermost; frame && frame->lenv; frame = frame->dynamic_link) {
+        for (Variable* variable : variables_of(frame->lenv))
+            shown_in->add_row(make<Verbatim>(variable->name->pname),
+                              shown_in->link_to(frame->lenv->lookup_value(variable->name, frame)));
+        if (frame->lenv->cnode) return;
+    }
+}
+
+// A native frame has the variables that its debug record names, an interpreted one those of its scope.
 static void show_frame(InspectorStackFrame* self, Inspector* shown_in) {
     if (!self->frame) return;
     shown_in->add_row(for_new_row(self->txt), for_new_row(self->link));
-    if (const auto* scope = try_cast<DebuggerStackEnv>(get_debugger_stack_env(self->frame)))
-        for (LocalVarInfo* variable : chain(scope->locals))
-            shown_in->add_row(make<Verbatim>(variable->name->pname),
-                              shown_in->link_to(self->frame->get_stack_slot(variable)));
+    if (auto* native = try_cast<DebuggerStackFrame>(self->frame)) {
+        if (const auto* scope = try_cast<DebuggerStackEnv>(get_debugger_stack_env(native)))
+            for (LocalVarInfo* variable : chain(scope->locals))
+                shown_in->add_row(make<Verbatim>(variable->name->pname),
+                                  shown_in->link_to(native->get_stack_slot(variable)));
+    } else {
+        show_interpreted_variables(self->frame, shown_in);
+    }
 }
 
 void declare_stack_browser() {

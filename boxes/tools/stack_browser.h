@@ -9,6 +9,7 @@
 namespace vorn {
 
 struct DebuggerStackFrame;
+struct EnvFrame;
 struct Inspector;
 
 struct Backtrace : Object {
@@ -24,7 +25,7 @@ struct Backtrace : Object {
 struct InspectorStackFrame : Object {
     Text* txt;
     Graphic* link;
-    DebuggerStackFrame* frame;  // null for the interpreter
+    EnvFrame* frame;  // a native frame, an interpreted one where a break stopped, or null
 
     INIT(Text* title, Graphic* link, int pc, int sp);
     METHOD(show_frame, void(Inspector* inspector));

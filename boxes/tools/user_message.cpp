@@ -8,16 +8,15 @@
 
 namespace vorn {
 
-static Graphic* message_box(Graphic* message) {
+// Only measured: the popup shows its contents in a window of its own. Close is to have the keyboard, so that
+// Return or Space dismisses the message.
+static View* trial_dialog(Graphic* message) {
     Graphic* close = labelled_button("Close"_text, modal_loop_exit("close"_sym));
     Graphic* box = spaced_vbox(message, center(close));
     box->set_property("font-bold?"_key = true, "margin"_key = 10);
-    return box;
-}
-
-// Only measured: the popup shows its contents in a window of its own.
-static View* trial_dialog(Graphic* message) {
-    return make<View>(message_box(message), focus_view(), "center?"_key = true);
+    auto* trial = make<View>(box, focus_view(), "center?"_key = true);
+    trial->request_key_focus(close);
+    return trial;
 }
 
 // A long message would make the popup larger than the screen, so it is fitted as an error's is.
@@ -27,7 +26,7 @@ void user_message_body(Text* message) {
     if (fitted.is_scrolled) write_whole_on_console(text);
     Graphic* box = fitted.dialog->children;
     fitted.dialog->discard();
-    popup(box);
+    popup(box, "key-focus"_key = cast<Graphic>(fitted.dialog->keyboard_focus));
 }
 
 void declare_user_message() { define(user_message, "user-message"); }

@@ -29,10 +29,23 @@ static void init(Button* self, Key<Graphic*> label, Key<Action*> action, Key<Gra
     self->thunk = action_or_none(action);
 }
 
+static bool has_key_focus(Button* self) {
+    const View* window = get_view(self);
+    return window && window->focus && same_object(window->keyboard_focus, self);
+}
+
 static void update(Button* self) {
     const bool is_down = self->entered && self->active;
-    self->set_one_property("cell-border-style"_sym, is_down ? "sunken"_sym : "raised"_sym);
+    self->set_one_property("cell-border-style"_sym, is_down               ? "sunken"_sym
+                                                    : has_key_focus(self) ? "black"_sym
+                                                                          : "raised"_sym);
     self->invalidate();
+}
+
+static void show_key_focus(Button* self, WindowEvent*) { self->update(); }
+
+static void key_press(Button* self, KeyEvent* event) {
+    if (event->key == '\r' || event->key == ' ') (*self->thunk)(self);
 }
 
 static void enter(Button* self, WindowEvent*) {
@@ -111,7 +124,10 @@ void declare_buttons() {
         .override<enter>("enter")
         .override<leave>("leave")
         .override<pointer_press>("pointer-press")
-        .override<pointer_release>("pointer-release");
+        .override<pointer_release>("pointer-release")
+        .override<show_key_focus>("key-focus-in")
+        .override<show_key_focus>("key-focus-out")
+        .override<key_press>("key-press");
 }
 
 }  // namespace vorn

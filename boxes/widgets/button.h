@@ -14,8 +14,9 @@ struct ClickBox : Table {
     INIT(Graphic* content, Action* action);
 };
 
-// Acts on a release inside it. While a tooltip is pending, the property `tooltip-state` holds first the
-// handle of its timer and then its window.
+// Acts on a release inside it, and on Return or Space while it has the keyboard, which a dialog gives the
+// button that answers it safely; its border is black meanwhile. While a tooltip is pending, the property
+// `tooltip-state` holds first the handle of its timer and then its window.
 struct Button : Table {
     Action* thunk;
     bool entered : 1;

@@ -79,6 +79,14 @@ static void pointer_press(MenuItem* self, PointerEvent* event) {
     highlight(self);
 }
 
+// The holder of the grab hears of Escape, which closes the whole tree however it was opened.
+static void key_press(MenuItem* self, KeyEvent* event) {
+    MenuManager* manager = active_manager_of(self);
+    if (!manager || event->key != FEscKey) return;
+    manager->end_menu_traversal();
+    release_pointer_grab();
+}
+
 static void leave_release_to_subclass(MenuItem*, PointerEvent*) { no_method(); }
 
 static void init_submenu(SubMenu* self, Key<Graphic*> label, Key<MenuPane*> cascade, Rest rest) {
@@ -158,6 +166,7 @@ void declare_menu_item() {
         .override<enter>("enter")
         .override<do_nothing>("leave")
         .override<pointer_press>("pointer-press")
+        .override<key_press>("key-press")
         .override<leave_release_to_subclass>("pointer-release");
 
     Class<"SubMenu", SubMenu, MenuItem>().init<init_submenu>().override<release_submenu>("pointer-release");

@@ -2,6 +2,7 @@
 
 #include "boxes/core/defaults.h"
 #include "boxes/core/view.h"
+#include "host/primitives.h"
 #include "runtime/files.h"
 
 namespace vorn {
@@ -18,6 +19,7 @@ Symbol* popup_body(Graphic* contents, Key<View*, "parent-view"> parent, Key<Grap
         [&] {
             window->process_rest_args(properties.vector);
             if (key_focus.value()) window->request_key_focus(key_focus.value());
+            hold_older_windows(window->root);
             window->show();
             return window->enter_modal_loop();
         },

@@ -1,4 +1,4 @@
-// Modal dialogs. Other windows go on receiving events while one waits.
+// Modal dialogs. While one waits, the older windows are painted and run their timers, but get no input.
 #pragma once
 
 #include "boxes/core/graphic.h"

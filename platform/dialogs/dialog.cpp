@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/encoding.h"
+#include "platform/file_dialog.h"
 
 namespace platform {
 namespace {
@@ -67,6 +68,13 @@ void Dialog::confirm_overwrite(const std::string& path, Action confirmed) {
     if (!std::filesystem::exists(path, ignored)) return confirmed();
     question_ = std::make_unique<OverwriteQuestion>(path, std::move(confirmed));
 }
+
+ReplaceQuestion::ReplaceQuestion(const std::string& path)
+    : question_(std::make_unique<OverwriteQuestion>(path, [this] { confirmed_ = true; })) {}
+
+ReplaceQuestion::~ReplaceQuestion() = default;
+
+bool ReplaceQuestion::finished() const { return !question_->is_open(); }
 
 void Dialog::arrange() {
     Size size = window_->geometry().client.size();

@@ -10,12 +10,21 @@
 #include "platform/files.h"
 
 namespace platform {
+namespace {
+
+// The file is named in full, so that the user sees where it goes; the next print proposes the same.
+std::string& last_file() {
+    static auto& file = *new std::string(absolute_path("~/document.pdf"));
+    return file;
+}
+
+}  // namespace
 
 class PrintDialog::Form final : public Dialog {
 public:
     explicit Form(bool landscape) : Dialog("Print") {
         orientation_.chosen = landscape ? 1 : 0;
-        file_.set_text("document.pdf");
+        file_.set_text(from_utf8(last_file()));
         destination_.changed = [this] { file_label_.enabled = file_.enabled = prints_to_file(); };
         open("Print", {440, 172},
              {&destination_label_, &destination_, &file_label_, &file_, &orientation_label_, &orientation_,
@@ -43,7 +52,8 @@ private:
 
     void accept() override {
         if (!prints_to_file()) return finish("");
-        std::filesystem::path path = absolute_path(to_utf8(file_.text()));
+        std::filesystem::path path =
+            absolute_path(to_utf8(file_.text()), std::filesystem::path(last_file()).parent_path());
         std::error_code ignored;
         if (is_directory(path, ignored))
             message_.text = "Please name a file.";
@@ -54,6 +64,7 @@ private:
     }
 
     void finish(std::string file) {
+        if (!file.empty()) last_file() = file;
         result = {.file = std::move(file), .landscape = orientation_.chosen == 1};
         close();
     }

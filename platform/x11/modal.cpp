@@ -1,6 +1,7 @@
 #include "platform/modal.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/drag.h"
 #include "platform/x11/event_loop.h"
@@ -9,10 +10,26 @@
 namespace platform {
 namespace {
 
-// The last one is the newest, and the one that gets the input.
-std::map<WindowId, ModalHandler*>& modal_windows() {
-    static auto& windows = *new std::map<WindowId, ModalHandler*>;
+struct ModalWindow {
+    WindowId window;
+    ModalHandler* handler;  // null for a window whose events are delivered
+};
+
+// In the order in which they became modal. The last one gets the input, with the windows made after it: a
+// window that waits in a dialog, such as a tool's, can be older than the dialog that it waits in.
+std::vector<ModalWindow>& modal_windows() {
+    static auto& windows = *new std::vector<ModalWindow>;
     return windows;
+}
+
+ModalWindow* modal_window(WindowId id) {
+    auto found = std::ranges::find(modal_windows(), id, &ModalWindow::window);
+    return found == modal_windows().end() ? nullptr : &*found;
+}
+
+void make_modal(WindowId id, ModalHandler* handler) {
+    forget_modal_window(id);
+    modal_windows().push_back({id, handler});
 }
 
 void introduce_as_dialog(NativeWindow& window) {
@@ -36,28 +53,47 @@ void call_attention_to(WindowId id) {
     take_focus(*window);
 }
 
+// A dialog of the layers above gets its own events, but Escape is the user's way to cancel it.
+bool closes_on_escape(const Event& event) {
+    bool is_escape = event.kind == Event::Kind::key_down && event.key == key::escape &&
+                     !event.state.control && !event.state.alt;
+    if (is_escape)
+        post(Event{.kind = Event::Kind::close_requested, .window = event.window, .time = event.time});
+    return is_escape;
+}
+
 }  // namespace
 
 void begin_modal(Window& window, ModalHandler* handler) {
     DisplayLock lock;
     introduce_as_dialog(window.native());
-    modal_windows()[window.id()] = handler;
+    make_modal(window.id(), handler);
     window.show();
     window.raise();
 }
 
 void end_modal(Window& window) {
     DisplayLock lock;
-    modal_windows().erase(window.id());
+    forget_modal_window(window.id());
     wake_event_loop();
 }
 
-bool is_modal(WindowId window) { return modal_windows().contains(window); }
+void hold_older_windows(Window& window) {
+    DisplayLock lock;
+    make_modal(window.id(), nullptr);
+}
+
+void forget_modal_window(WindowId window) {
+    std::erase_if(modal_windows(), [=](auto& entry) { return entry.window == window; });
+}
+
+bool is_modal(WindowId window) { return modal_window(window); }
 
 bool offer_to_modal_windows(const Event& event) {
     if (modal_windows().empty()) return false;
-    WindowId newest = modal_windows().rbegin()->first;
+    auto [newest, handler] = modal_windows().back();
     if (event.window > newest) return false;
+    if (event.window == newest && !handler) return closes_on_escape(event);
 
     using enum Event::Kind;
     bool blocked = event.window < newest;
@@ -78,8 +114,9 @@ bool offer_to_modal_windows(const Event& event) {
         default: blocked = false;
     }
     if (blocked) return true;
-    if (!is_modal(event.window)) return false;
-    modal_windows()[event.window]->handle(event);
+    ModalWindow* modal = modal_window(event.window);
+    if (!modal || !modal->handler) return false;
+    modal->handler->handle(event);
     return true;
 }
 

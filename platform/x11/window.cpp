@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/encoding.h"
+#include "platform/modal.h"
 #include "platform/x11/child_frame.h"
 #include "platform/x11/drop_target.h"
 #include "platform/x11/focus.h"
@@ -106,6 +107,7 @@ Window::~Window() {
     XID handle = native_->outer;
     native_->retire();
     all_windows().erase(native_->id);
+    forget_modal_window(native_->id);
     if (native_->xor_context) XFreeGC(display(), native_->xor_context);
     if (handle) XDestroyWindow(display(), handle);
     XFlush(display());

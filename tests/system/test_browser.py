@@ -231,6 +231,36 @@ class Pages(BrowserTest):
         self.window.wait_for_colour(GREEN)
         self.assertEqual(self.other_windows(), [])
 
+    def test_a_page_left_while_it_came_is_read_again_on_return(self):
+        orbit, sun = (harness.SOURCE_DIR / "docs/guide/orbit.gif").read_bytes(), (254, 214, 0)
+        requests, release = [], threading.Event()
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                if self.path == "/orbit.gif":
+                    self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\n\r\n" + orbit)
+                    return
+                requests.append(self.path)
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>Before")
+                self.wfile.flush()
+                if len(requests) == 1:
+                    release.wait(harness.TIME_LIMIT)
+                self.wfile.write(b'<img src="/orbit.gif">')
+
+            def log_message(self, *_):
+                pass
+
+        self.browse(self.write("first.vorn", "{spot 255 0 0}"))
+        self.window.wait_for_colour(RED)
+        self.enter_location(self.serve(handler=Server).replace("http://", "/http/") + "/slow.html")
+        wait_until(lambda: requests, "the request")
+        self.press_button("Back")
+        self.window.wait_for_colour(RED)
+        release.set()
+        self.choose("Go", 0)
+        self.window.wait_for_colour(sun)
+        self.assertEqual(len(requests), 2)
+
     def test_a_handler_that_runs_during_a_load(self):
         # Timers are the one kind of event that can be made to arrive at the first yield.
         def page(handler):
@@ -782,9 +812,13 @@ class Commands(BrowserTest):
         self.answer_query("page.vorn")
         self.window.wait_for_colour(GREEN)
 
+        # Save As takes the names that Open takes, and asks before it replaces a file.
         original = page.stat().st_ino
-        self.choose("File", 1)
-        self.answer_query(str(page))
+        for name, answer in ((f"/local/{page}", ["Escape"]), (str(page), ["Tab", "Return"])):
+            self.choose("File", 1)
+            self.answer_query(name)
+            self.wait_for_window("^Replace File$").press(*answer)
+            self.wait_for_no_window("^Replace File$")
         wait_until(lambda: page.stat().st_ino != original, "the file to be replaced")
         self.assertEqual(page.read_bytes(), source.encode(harness.ENCODING))
         self.choose("File", 1)
@@ -799,6 +833,35 @@ class Commands(BrowserTest):
 
         self.choose("Documentation", 0)
         self.vorn.wait_for_line("docs/index.vorn$")
+        self.choose("File", 0)
+        self.answer_query(str(self.home / "first.vorn"))
+        self.vorn.wait_for_line("/first.vorn$")
+
+    def test_the_keyboard_in_queries_menus_and_fields(self):
+        self.write("second.vorn", "{spot 0 255 0}")
+        self.browse(self.write("page.vorn", '{button {spot 255 0 0} action = {error "pressed behind"}}'),
+                    start_up="{debugger-on}")
+        self.window.wait_for_colour(RED)
+
+        # The query holds its browser, whose button does nothing meanwhile; Escape cancels it, and a menu.
+        self.choose("File", 0)
+        (query,) = self.wait_for_others(1)
+        self.click_on(RED)
+        query.press("Escape")
+        self.wait_for_others(0)
+        self.window.click(MENU_TITLES["Go"], 12)
+        self.wait_for_others(1)
+        self.window.press("Escape")
+        self.wait_for_others(0)
+
+        self.window.click(740, 85)
+        self.window.press("ctrl+a", "ctrl+c")
+        wait_until(lambda: self.clipboard().endswith("/page.vorn"), "the location on the clipboard")
+        self.window.press("ctrl+x")
+        self.set_clipboard("second.vorn")
+        self.window.press("ctrl+v", "Return")
+        self.window.wait_for_colour(GREEN)
+        self.assertEqual(self.other_windows(), [])
 
     def test_a_full_entry_of_the_contents_outlives_its_page(self):
         page = "{documentstyle TocDocument}" + ERRORS_ON_CONSOLE + "{section %s}{spot 0 0 255}" % ("Long " * 30)
@@ -839,7 +902,7 @@ class Commands(BrowserTest):
             self.choose("File", 0)
             self.answer_query(name)
             self.choose("Go", 2)
-            self.vorn.wait_for_line(f"Open failed on {name}(/local|$)")
+            self.vorn.wait_for_line(f"Open failed on {name}(: [A-Za-z ]+)?(/local|$)")
 
         self.enter_location("missing.vorn")
         self.vorn.wait_for_line("missing.vorn")
@@ -1023,6 +1086,26 @@ class RemoteCode(BrowserTest):
         self.enter_location(f"/local/{self.home}/boxed.vorn")
         self.window.wait_for_colour(BLUE)
         self.assertFalse(self.evidence.exists())
+
+    def test_one_question_for_a_server_which_holds_the_browser(self):
+        page = self.serve_document() + "/page.vorn"
+        # A load that page code starts while the question is up takes its answer.
+        start_up = ("{define-variable again:int = 0}"
+                    '{let {set-timer {action {when {= again 1} {set again 2} {output "again"}'
+                    ' {the-browser.load-file {xresolve-filename "%s"}}}} 50 repeat = 50} void}' % page)
+        self.write("first.vorn", '{button {spot 255 0 0} action = {let {set again 1}'
+                   ' {the-browser.load-file {xresolve-filename "%s"}}}}' % page)
+        self.browse("first.vorn", start_up=start_up)
+        self.click_on(RED)
+        self.vorn.wait_for_line("^again$")
+
+        # Nor can the user ask again, or leave, until the question is answered.
+        self.enter_location(page)
+        self.press_button("Back")
+        self.press_dialogue_button(self.RUN)
+        self.window.wait_for_colour(GREEN)
+        self.assertEqual(self.other_windows(), [])
+        self.assertEqual([line for line in self.vorn.lines if line.endswith("/page.vorn")], [page] * 2)
 
     def test_consent_is_asked_once_for_each_server(self):
         named, asked = self.serve_document(), self.serve_document()

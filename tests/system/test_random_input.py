@@ -38,8 +38,8 @@ WORDS = "if text list let Table View Graphic error format set 42".split()
 FIRST_PAGE = "{let {set {the-current-context}.error-output error-output-port} {output \"ready\"}}"
 ROUTINE_LINE = re.compile(r"$|/local/|\w+ GC$|Expanding heap|Setting watch|-?\d+(% free| objects marked)")
 DESERVED_ERRORS = re.compile("Open failed on|is not bound|non-procedure|comma not inside backquote|No quoted value")
-# A procedure that the user chose to break at stops the browser, and shows its frame on the console.
-TRACED_CALL, STOPPED_FRAME = re.compile(r" *\d+ Calling "), re.compile("#0 ")
+# A procedure that the user chose to break at stops the browser at the error dialog, just after its call's line.
+TRACED_CALL = re.compile(r" *\d+ Calling ")
 
 # The guide's canvas is small and far down its page, and chance would seldom draw on it.
 WORKBENCH = """{let canvas:EditCanvas = {new EditCanvas 480 440 fill-color = 'gold background = 'ivory}
@@ -112,7 +112,7 @@ class RandomInput(harness.DesktopTest):
         self.addCleanup(self.desktop.close)
         self.vorn = self.start(self.write("first.vorn", FIRST_PAGE))
         self.vorn.wait_for_line("^ready")
-        self.lines_judged = self.lines_read_for_stops = len(self.vorn.lines)
+        self.lines_judged = len(self.vorn.lines)
         self.part_judged = ""  # of the unfinished line
         (self.browser,) = harness.wait_until(self.desktop.windows, "the browser")
 
@@ -144,7 +144,6 @@ class RandomInput(harness.DesktopTest):
     def wait_for(self, condition, what):
         deadline = time.monotonic() + harness.TIME_LIMIT
         while self.dismiss_dialogs() or not self.desktop.windows() or not condition():
-            self.leave_inspector()
             if not self.vorn.is_running() or time.monotonic() > deadline:
                 problem = f"waiting for {what}, with exit status {self.vorn.process.poll()}"
                 self.fail("\n".join([self.describe(problem), *self.vorn.lines[-200:]]))
@@ -160,15 +159,6 @@ class RandomInput(harness.DesktopTest):
             harness.wait_until(lambda: dialog not in self.desktop.windows(), f"{dialog.title} to close")
         return bool(dialogs)
 
-    def leave_inspector(self):
-        """Where the program stopped at a breakpoint, the user at the console goes on."""
-        start = max(self.lines_read_for_stops - 1, 0)
-        lines = self.vorn.lines[start:]
-        self.lines_read_for_stops = start + len(lines)
-        for before, line in zip(lines, lines[1:]):
-            if STOPPED_FRAME.match(line) and TRACED_CALL.match(before):
-                self.vorn.send("q")
-
     def judge_error(self):
         """The message may not have ended its line while its dialog waits, and then the next output ends it."""
         seen = []
@@ -181,9 +171,12 @@ class RandomInput(harness.DesktopTest):
             lines[0] = lines[0].removeprefix(self.part_judged)
             return [line for line in lines if not ROUTINE_LINE.match(line)]
 
-        message = "\n".join(harness.wait_until(new_lines, "the error's message"))
+        lines = harness.wait_until(new_lines, "the error's message")
         count, self.part_judged = seen
         self.lines_judged += count
+        if TRACED_CALL.match(lines[-1]):
+            return
+        message = "\n".join(lines)
         if not DESERVED_ERRORS.search(message) or any(message.endswith(f" {self.home}{page}") for page in self.pages):
             self.faults += 1
             print(self.describe(message), flush=True)

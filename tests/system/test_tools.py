@@ -270,18 +270,28 @@ class Errors(ToolsTest):
         self.wait_for_no_window("Vorn Error")
         self.find(self.dialog_after("Divide"), "Debug")
 
-    def test_the_dialog_stays_above_its_browser(self):
+    def test_the_dialog_holds_its_browser_and_answers_the_keyboard(self):
         self.open_page(FAULTY_PAGE)
-        dialog = self.dialog_after("Divide")
-        left, top, width, height = self.browser.geometry()
-        self.click_at(left + width // 2, top + height - 60)
+        misspell = self.find(self.browser, "Misspell")[1:]
 
         def stacking(name):
-            return self.tool("xprop", "-root", name).split("#")[-1].replace(",", " ").split()
+            return [int(window, 16) for window in
+                    self.tool("xprop", "-root", name).split("#")[-1].replace(",", " ").split()]
 
-        harness.wait_until(lambda: stacking("_NET_ACTIVE_WINDOW") == [hex(int(self.browser.id))], "the click")
-        order = [int(window, 16) for window in stacking("_NET_CLIENT_LIST_STACKING")]
-        self.assertGreater(order.index(int(dialog.id)), order.index(int(self.browser.id)))
+        for key in ("Escape", "Return", "space"):
+            with self.subTest(key):
+                dialog = self.dialog_after("Divide")
+                # The click is answered by the dialog, which stays above the browser and takes the focus back.
+                self.click_at(*misspell)
+                harness.wait_until(lambda: stacking("_NET_ACTIVE_WINDOW") == [int(dialog.id)], "the focus")
+                order = stacking("_NET_CLIENT_LIST_STACKING")
+                self.assertGreater(order.index(int(dialog.id)), order.index(int(self.browser.id)))
+                dialog.press(key)
+                self.wait_for_no_window("Vorn Error")
+
+        # Had a click reached the browser, its error would have gone to the console, the dialog being up.
+        self.find(self.dialog_after("Misspell"), r"Syntax error: shear is not bound(\\012)*")
+        self.assertNotIn("Syntax error", [line[:12] for line in self.vorn.lines])
 
     def test_errors_meanwhile_go_to_the_console(self):
         self.open_page("""
@@ -445,6 +455,19 @@ class Inspecting(ToolsTest):
         self.click(inspector, "Close")
         self.wait_for_no_window("Inspector")
 
+    def test_a_dialog_and_the_inspector_opened_from_it_answer_in_turn(self):
+        self.open_page('{new Verbatim "Sample"}')
+        question = self.choose(self.browser, "Help", "Debug", "Trace")
+        _, x, y = self.find(question, "Trace:")
+        self.click_at(x + 100, y, button=3)
+        inspector = self.wait_for_window("Inspector")
+        self.find(inspector, "TextField")
+        self.click(inspector, "Close")
+        self.wait_for_no_window("Inspector")
+        self.click(question, "Cancel")
+        harness.wait_until(lambda: question.id not in self.tool("xdotool", "search", "--onlyvisible", "--name", ""),
+                           "the question to close")
+
     def test_trace_from_the_menu(self):
         self.open_page("""
 {define {double n:int}:int {return {* 2 n}}}
@@ -457,6 +480,29 @@ class Inspecting(ToolsTest):
         self.click(message, "Close")
         self.click(self.browser, "Double")
         self.vorn.wait_for_line(r"^0 Returned from double with values \{42\}")
+
+    def test_a_break_stops_at_the_dialog_whose_debug_shows_the_frame(self):
+        self.open_page("""
+{define {double n:int}:int {return {* 2 n}}}
+{new Button label = "Double" action = {lambda {ignored}:void {output "got " {double 21}}}}
+""")
+        self.answer(self.choose(self.browser, "Help", "Debug", "Break"), "double")
+        self.click(self.browser, "Double")
+        dialog = self.wait_for_window("Vorn Error")
+        self.find(dialog, "Break: .*")
+        self.click(dialog, "Debug")
+        inspector = self.wait_for_window("Inspector")
+        self.assertEqual(self.value_beside(inspector, "a0")[0], "21")
+        self.assertNotIn("got 42", self.vorn.output)
+        self.close_from_title_bar(inspector)
+        self.vorn.wait_for_line("^got 42$")
+
+        # A program without windows stops at the console's prompt instead.
+        program = self.write("program.vorn", """
+{define {double n:int}:int {return {* 2 n}}}
+{define {main arguments} {instrument "double" true} {double 21}}
+""")
+        self.assertIn("debug:", self.run_vorn("-main", program, input="q\n").stdout)
 
     def test_a_name_typed_in_a_dialog_is_placed_there(self):
         self.open_page('{new Verbatim "Sample"}')

@@ -280,6 +280,30 @@ class Printing(ViewTest):
         self.assertGreater(len(pages), 1)
         self.assertEqual({int(n) for n in re.findall(r"word(\d+)", "".join(pages))}, set(range(1200)))
 
+    def test_the_file_is_named_in_full_and_replaced_only_if_the_user_agrees(self):
+        # The program starts in another folder than the home folder, where the file is proposed.
+        (self.home / "user").mkdir()
+        self.sandbox.environment["HOME"] = str(self.home / "user")
+        document = self.home / "user" / "document.pdf"
+        vorn = self.launch(PRINTING_A_CELL)
+        window = self.wait_for_window("Cell")
+        window.wait_for_pixel(30, 30, RED)
+
+        window.click(30, 30)
+        self.wait_for_window("^Print$").press("Return")
+        vorn.wait_for_line("printed")
+        self.assertTrue(document.exists())
+        self.assertFalse((self.home / "document.pdf").exists())
+
+        printed = document.stat().st_mtime_ns
+        window.click(30, 30)
+        self.wait_for_window("^Print$").press("Return")
+        self.wait_for_window("^Replace File$").press("Escape")
+        self.wait_for_no_window("^Replace File$")
+        self.wait_for_window("^Print$").press("Escape")
+        vorn.wait_for_line("printed")
+        self.assertEqual(document.stat().st_mtime_ns, printed)
+
     def test_a_cell_of_a_table_prints_in_the_corner_and_goes_back(self):
         vorn = self.launch(PRINTING_A_CELL)
         window = self.wait_for_window("Cell")
