@@ -85,15 +85,20 @@ class Decoders(harness.ConsoleTest):
         # The frame after the one to see through, with a control block that names no colour, and one with none.
         header = 13 + 3 * 8  # and the colour table
         paths = [self.write(f"{name}.gif", SEE_THROUGH[:-1] + frame[header:])
-                 for name, frame in (("control", gif(HALVES, [GREEN, BLUE], transparent=-1)), ("bare", gif(HALVES, [GREEN, BLUE])))]
+                 for name, frame in (("control", gif(HALVES, [GREEN, BLUE], transparent=-1)),
+                                     ("bare", gif(HALVES, [GREEN, BLUE])))]
         second = PROGRAM.replace("{LoadGif name}", "{LoadGif name ImageNumber = 2}")
         run = self.run_vorn("-main", self.write("pictures.vorn", second), *paths)
         self.assertEqual(run.stdout.splitlines(), ["host 8x6 ....#### ....####", "toolkit 8x6 ######## ########"] * 2)
 
     def test_the_reason_for_a_picture_that_fails_stands_on_its_own_line(self):
-        run = self.run_vorn("-main", self.write("pictures.vorn", PROGRAM), self.write("words.gif", "Some words"))
-        self.assertRegex(run.stderr, rf"(?m)^GIF2FPixmap:  \S*words\.gif: not a GIF file$")
-        self.assertRegex(run.stdout, r"(?m)^host none$")
+        cases = {"words.gif": (b"Some words", "not a GIF file"),
+                 "descriptor.gif": (SEE_THROUGH[:50], "no image data found in GIF file")}  # cut before its data
+        paths = [self.write(name, contents) for name, (contents, _) in cases.items()]
+        run = self.run_vorn("-main", self.write("pictures.vorn", PROGRAM), *paths)
+        self.assertEqual(run.stderr.splitlines(),
+                         [f"GIF2FPixmap:  {path}: {reason}" for path, (_, reason) in zip(paths, cases.values())])
+        self.assertEqual(run.stdout.splitlines()[::2], ["host none"] * 2)
 
 
 class Pages(harness.DesktopTest):
