@@ -148,6 +148,7 @@ private:
         const int flags = read_byte();
         read_color_table(flags);
         if (!has_colors) complain("No colormap in this GIF file.  Assuming EGA colors.");
+        if (at_end()) return complain("no image data found in GIF file");  // it ends in the descriptor
         const int minimum_code_size = read_byte();
         if (!LzwDecoder::accepts(minimum_code_size)) {
             char message[64];

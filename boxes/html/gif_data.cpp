@@ -20,7 +20,7 @@ static void init(GifData* self, Any filename, Key<int> verbose) {
     self->LocalColorMap = new_array<FColor*>(gif_color_map_size);
     self->table = new_array<int>(2 * exp_max_lwz);
     self->stack = new_array<int>(2 * exp_max_lwz);
-    self->transparent = -1;
+    self->transparent = no_transparent_index;
 }
 
 static void Close(GifData* self) { self->in->Close(); }

@@ -13,6 +13,7 @@ using ColorMap = Array<FColor*>;
 constexpr int gif_color_map_size = 256;
 constexpr int max_lwz_bits = 12;
 constexpr int exp_max_lwz = 1 << max_lwz_bits;
+constexpr int no_transparent_index = -1;
 
 struct GifData : Object {
     Text* Name;  // of the file
@@ -59,7 +60,7 @@ struct GifData : Object {
     int Background;
     int AspectRatio;
     int gif89;
-    int transparent;  // a colour index, or -1
+    int transparent;  // a colour index, or no_transparent_index
     int delay_time;
     int input_flag;
     int disposal;

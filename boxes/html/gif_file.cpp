@@ -34,7 +34,7 @@ static void read_graphic_control(GifData* gif) {
     gif->disposal = block[0] >> 2 & 7;
     gif->input_flag = block[0] >> 1 & 1;
     gif->delay_time = Short(block[1], block[2]);
-    if (block[0] & 1) gif->transparent = block[3];
+    gif->transparent = block[0] & 1 ? block[3] : no_transparent_index;
     gif->gif89 = true;
     skip_data_blocks(gif);
 }
@@ -137,6 +137,7 @@ static void read_blocks(GifData* gif, int wanted) {
         if (introducer != ',') gif->Error("Bogus char in GIF file"_text, introducer);
         const bool skip = ++gif->ImageCount < wanted;
         read_image_block(gif, skip);
+        gif->transparent = no_transparent_index;  // a control block speaks for the image after it alone
         if (skip) continue;
         gif->ImageList =
             cons(in_area(gif->callers_area, [=] { return make<Image>(gif->pix); }), gif->ImageList);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boxes/core/rectangular_graphic.h"
 #include "boxes/core/window_edge.h"
 #include "boxes/text/flow.h"
 #include "boxes/text/raster_text.h"
@@ -94,6 +95,15 @@ static void keep_room_after(Graphic* child) {
         graphic->layout_valid = false;
 }
 
+// A box is one item on its line, so it goes on to the next line with the word that runs on from it if the two
+// do not fit together. An offset at the end of the line is one that no box fits after.
+static void keep_box_with_next_word(Graphic* child, int width) {
+    if (!is_a<RectangularGraphic>(child) || !child->next || !child->is_on_one_line() || child->f_offset == 0)
+        return;
+    if (child->l_offset + width_carried_on(child->next) > width)
+        child->graphic_set_width(width, "f-offset"_key = width);
+}
+
 // From the top of a graphic to the top of its last line.
 static int height_above_last_line(const Graphic* graphic) {
     return graphic->f_ascent + graphic->f_descent + graphic->m_height;
@@ -111,8 +121,9 @@ static void set_width(RasterBox* self, int width, Key<int> f_offset) {
     for (Graphic* child : self->each_child()) {
         if (!first) first = child;
         if (child->next) keep_room_after(child);  // and the last keeps what our parent has said
-        child->graphic_set_width(nobreak ? width : window_edge::fitting_width(child, width),
-                                 "f-offset"_key = x);
+        const int child_width = nobreak ? width : window_edge::fitting_width(child, width);
+        child->graphic_set_width(child_width, "f-offset"_key = x);
+        if (!nobreak) keep_box_with_next_word(child, child_width);
         child->graphic_stretch_vertical(0);
         x = child->l_offset;
         if (child->is_on_one_line()) continue;

@@ -186,8 +186,10 @@ class Pages(BrowserTest):
 
     def test_punctuation_after_a_change_of_style_stays_with_its_word(self):
         # Frames a pixel apart, so that in some the blue comma after the red word would fall past the edge.
-        frames = " ".join(f"{{new Frame width = {width} {{paragraph so {{paragraph color = 'red this}}"
-                          "{paragraph color = 'blue ,} then}}" for width in range(60, 100))
+        # The red word is a run of text, or a box that is one item on its line.
+        words = ["{paragraph color = 'red this}", "{new CodeText color = 'red \"it\"}"]
+        frames = " ".join(f"{{new Frame width = {width} {{paragraph so {word}"
+                          "{paragraph color = 'blue ,} then}}" for word in words for width in range(60, 100))
         self.browse(self.write("comma.vorn", "{paragraph font-size = 20 " + frames + "}"))
         view = (0, 110, SCROLL_BAR_X - 8, 530)
         self.window.wait_for_colour(BLUE, view)

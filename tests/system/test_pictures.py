@@ -44,7 +44,8 @@ def gif(rows, colours, transparent=None, codes=None, trailer=True):
         indices = [index for row in rows for index in row]
         codes = [code for at in range(0, len(indices), 2) for code in [clear, *indices[at : at + 2]]] + [clear + 1]
     table = b"".join(bytes(colour) for colour in (colours + [(0, 0, 0)] * 8)[:8])
-    control = b"" if transparent is None else b"!\xf9\4\1\0\0" + bytes([transparent]) + b"\0"
+    # A control block, which names the colour to see through unless that is -1.
+    control = b"" if transparent is None else b"!\xf9\4" + bytes([transparent >= 0, 0, 0, max(transparent, 0)]) + b"\0"
     size = struct.pack("<HH", len(rows[0]), len(rows))
     return (b"GIF89a" + size + b"\x82\0\0" + table + control + b",\0\0\0\0" + size + b"\0" + bytes([code_size])
             + lzw_data(codes, code_size + 1) + (b";" if trailer else b""))
@@ -80,10 +81,24 @@ class Decoders(harness.ConsoleTest):
         self.assertEqual(run.stderr.splitlines(),
                          [f"GIF2FPixmap:  {paths['cut.gif']}: This GIF file seems to be truncated.  Winging it."])
 
+    def test_a_frame_shows_through_only_where_its_own_control_block_says(self):
+        # The frame after the one to see through, with a control block that names no colour, and one with none.
+        header = 13 + 3 * 8  # and the colour table
+        paths = [self.write(f"{name}.gif", SEE_THROUGH[:-1] + frame[header:])
+                 for name, frame in (("control", gif(HALVES, [GREEN, BLUE], transparent=-1)),
+                                     ("bare", gif(HALVES, [GREEN, BLUE])))]
+        second = PROGRAM.replace("{LoadGif name}", "{LoadGif name ImageNumber = 2}")
+        run = self.run_vorn("-main", self.write("pictures.vorn", second), *paths)
+        self.assertEqual(run.stdout.splitlines(), ["host 8x6 ....#### ....####", "toolkit 8x6 ######## ########"] * 2)
+
     def test_the_reason_for_a_picture_that_fails_stands_on_its_own_line(self):
-        run = self.run_vorn("-main", self.write("pictures.vorn", PROGRAM), self.write("words.gif", "Some words"))
-        self.assertRegex(run.stderr, rf"(?m)^GIF2FPixmap:  \S*words\.gif: not a GIF file$")
-        self.assertRegex(run.stdout, r"(?m)^host none$")
+        cases = {"words.gif": (b"Some words", "not a GIF file"),
+                 "descriptor.gif": (SEE_THROUGH[:50], "no image data found in GIF file")}  # cut before its data
+        paths = [self.write(name, contents) for name, (contents, _) in cases.items()]
+        run = self.run_vorn("-main", self.write("pictures.vorn", PROGRAM), *paths)
+        self.assertEqual(run.stderr.splitlines(),
+                         [f"GIF2FPixmap:  {path}: {reason}" for path, (_, reason) in zip(paths, cases.values())])
+        self.assertEqual(run.stdout.splitlines()[::2], ["host none"] * 2)
 
 
 class Pages(harness.DesktopTest):
