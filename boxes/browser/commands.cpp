@@ -1,5 +1,7 @@
 #include "boxes/browser/commands.h"
 
+#include <cstdlib>
+
 #include "boxes/browser/page_source.h"
 #include "boxes/core/defaults.h"
 #include "boxes/core/exceptions.h"
@@ -46,14 +48,23 @@ Action* source_button_body(Browser* browser) {
 
 static Any value_of(Any field) { return runtime_invoke_method(field.type, "get-value"_sym, field); }
 
+// A name that starts with ~ is one in the home folder, as the host's own dialogs take it.
+static Text* in_home(std::string_view path) {
+    const char* home = std::getenv("HOME");
+    if (!home || !(path == "~" || path.starts_with("~/"))) return nullptr;
+    return concatenate({home, path.substr(1)});
+}
+
 // Open, Save As and the location take the same names: those of the name space, and the host's own paths,
 // which lie under /local/. The name space answers null for a name that it lacks, and faults below one.
 static File* file_typed_as(Text* name) {
     check_address_length(name);
     const std::string_view path = name->view();
-    const bool is_host_path =
-        path.starts_with('/') && !the_root_directory()->get(to_symbol(path.substr(1, path.find('/', 1) - 1)));
-    File* file = try_cast<File>(xresolve(is_host_path ? concatenate({"/local/", path}) : name));
+    Text* host_path = in_home(path);
+    if (!host_path && path.starts_with('/') &&
+        !the_root_directory()->get(to_symbol(path.substr(1, path.find('/', 1) - 1))))
+        host_path = name;
+    File* file = try_cast<File>(xresolve(host_path ? concatenate({"/local/", host_path->view()}) : name));
     if (!file) fail("Open failed on ", name);
     return file;
 }

@@ -816,7 +816,8 @@ class Commands(BrowserTest):
 
         # Save As takes the names that Open takes, and asks before it replaces a file.
         original = page.stat().st_ino
-        for name, answer in ((f"/local/{page}", ["Escape"]), (str(page), ["Tab", "Return"])):
+        names = ((f"/local/{page}", ["Escape"]), ("~/page.vorn", ["Escape"]), (str(page), ["Tab", "Return"]))
+        for name, answer in names:
             self.choose("File", 1)
             self.answer_query(name)
             self.wait_for_window("^Replace File$").press(*answer)
@@ -835,9 +836,12 @@ class Commands(BrowserTest):
 
         self.choose("Documentation", 0)
         self.vorn.wait_for_line("docs/index.vorn$")
-        self.choose("File", 0)
-        self.answer_query(str(self.home / "first.vorn"))
-        self.vorn.wait_for_line("/first.vorn$")
+        for name in (str(self.home / "first.vorn"), "~/first.vorn"):
+            self.choose("File", 0)
+            self.answer_query(name)
+            self.vorn.wait_for_line(f"^/local/{re.escape(str(self.home))}/first.vorn$")
+            self.choose("Documentation", 0)
+            self.vorn.wait_for_line("docs/index.vorn$")
 
     def test_the_keyboard_in_queries_menus_and_fields(self):
         self.write("second.vorn", "{spot 0 255 0}")
