@@ -387,6 +387,24 @@ class Errors(ToolsTest):
         self.assertNotIn("Error", self.vorn.output)
         self.assertFalse(self.windows("Vorn Error"))
 
+    def test_a_thread_that_ends_while_another_is_shown_is_shown_next(self):
+        self.open_page("""
+{define {fail-twice ignored}:void
+  {create-thread {error "first"}}
+  {create-thread {sleep 1} {error "second"}}}
+{new Button label = "Fail" action = fail-twice}
+""")
+        dialog = self.dialog_after("Fail")
+        self.find(dialog, r"Runtime Error: first\\012.*")
+        self.vorn.wait_for_line('^Thread terminated with exception "Runtime Error: second"')
+        # The windows' thread has taken what the second thread left it before it answers this.
+        self.find(dialog, r"Runtime Error: first\\012.*")
+        self.assertEqual(len(self.windows("Vorn Error")), 1)
+        self.click(dialog, "Close")
+        harness.wait_until(lambda: self.windows("Vorn Error") and self.windows("Vorn Error")[0].id != dialog.id,
+                           "the second dialog")
+        self.find(self.wait_for_window("Vorn Error"), r"Runtime Error: second\\012.*")
+
     def test_boxes_that_a_thread_changes_compiled(self):
         self.check_boxes_that_a_thread_changes()
 
