@@ -118,22 +118,13 @@ Text* why_cut(PageSource* source) {
     return format_text("for it is longer than ~a", amount_of_characters(source->limit));
 }
 
-// The reason is found while the port is open, for a closed one no longer knows its length.
 Text* read_whole_with_turns(Browser* browser, File* file) {
-    auto* source = make<PageSource>(browser, nullptr);
-    Text* whole = nullptr;
-    Text* reason = nullptr;
-    with_turns(source, [&] {
-        InputPort* port = file->read_open();
-        read_through(source, port, nullptr);
-        const auto read = [&] {
-            whole = read_to_end(source);
-            if (source->is_cut) reason = why_cut(source);
-        };
-        try_finally(read, [=] { port->Close(); });
-    });
-    if (reason) fail("The page was not read whole, ", reason, ".");
-    return whole;
+    return read_with_turns(
+        browser, "page",
+        [=] {
+            return std::pair{file->read_open(), static_cast<Text*>(nullptr)};
+        },
+        [](PageSource* source) { return read_to_end(source); });
 }
 
 void declare_page_source() {

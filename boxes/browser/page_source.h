@@ -12,6 +12,7 @@
 #pragma once
 
 #include "elaborate/reader/file_forms.h"
+#include "runtime/allocation.h"
 #include "runtime/errors.h"
 #include "runtime/hooks.h"
 
@@ -65,7 +66,29 @@ void read_through(PageSource* source, InputPort* opened, Text* name);
 // Why the source ended before the port did, if it did: "for it is longer than 16 MB", say.
 Text* why_cut(PageSource* source);
 
-// The whole of a file, read with turns and no longer than a page may be: an error says why not.
+// Reads what `open` opens, through a source that no page owns, with turns and no longer than a page may be,
+// and answers what `read` makes of the source. `open` answers the port and the name to read it under. The
+// reason for a cut is found while the port is open, for a closed one no longer knows its length; then an
+// error says that `what` was not read whole, and why.
+template <class Open, class Read>
+auto read_with_turns(Browser* browser, const char* what, const Open& open, const Read& read) {
+    auto* source = make<PageSource>(browser, nullptr);
+    decltype(read(source)) result{};
+    Text* reason = nullptr;
+    with_turns(source, [&] {
+        const auto [port, name] = open();
+        read_through(source, port, name);
+        const auto read_whole = [&] {
+            result = read(source);
+            if (source->is_cut) reason = why_cut(source);
+        };
+        try_finally(read_whole, [=] { port->Close(); });
+    });
+    if (reason) fail("The ", what, " was not read whole, ", reason, ".");
+    return result;
+}
+
+// The whole of a file, read so.
 Text* read_whole_with_turns(Browser* browser, File* file);
 
 }  // namespace vorn
