@@ -391,6 +391,17 @@ A lamp: {new Lamp}"""
         self.window.wait_for_colour(WELCOME_INK)
 
 
+    def test_what_a_thread_changes_is_shown_with_nothing_else_to_wake_the_windows(self):
+        # No timer runs and no input comes, so only the thread itself can wake the windows.
+        self.browse(self.write("page.vorn", """
+{define-variable shade:Dynamic = {spot 0 255 0}}
+{new DynamicBox shade}
+{create-thread {sleep 1} {shade.set-value {spot 0 0 255}}}
+"""))
+        self.window.wait_for_colour(GREEN)
+        self.window.wait_for_colour(BLUE)
+
+
 class FailingPages(BrowserTest):
     """A page that cannot be laid out says so once, and leaves the rest of the browser working."""
 
