@@ -13,6 +13,7 @@
 #include "boxes/tools/inspector.h"
 #include "boxes/tools/stack_browser.h"
 #include "boxes/tools/tool_windows.h"
+#include "boxes/tools/tracing.h"
 #include "boxes/widgets/action.h"
 #include "elaborate/nodes/node.h"
 #include "elaborate/toplevel/backtrace.h"
@@ -355,12 +356,25 @@ void show_unreported_error(Any thrown) {
 // dialog, and stops at the console's prompt as before.
 static void (*break_on_console)(Word pc, Word frame);
 
+static Text* break_message(const StoppedProcedure& procedure) {
+    constexpr const char* waits = "The program waits here until you close this dialog.";
+    if (!procedure.name) return format_text("Break.~%~a", waits);
+    if (!procedure.file || procedure.line <= 0) return format_text("Break at ~a.~%~a", procedure.name, waits);
+    return format_text("Break at ~a, line ~d of ~a.~%~a", procedure.name, procedure.line,
+                       last_component(procedure.file), waits);
+}
+
+// The stopped frame is the wrapper's, which shows what the traced procedure was called with, under the names
+// of its parameters.
 static void show_break(Word pc, Word frame) {
     if (is_other_thread() || inspector->showing_error) return break_on_console(pc, frame);
-    auto* stopped = make<InspectorStackFrame>("The stopped frame"_text, make<Verbatim>(""_text), 0, 0);
+    const StoppedProcedure procedure = stopped_procedure();
+    Text* title = format_text("#0 ~a", procedure.name ? procedure.name->pname : "the stopped frame"_text);
+    auto* stopped = make<InspectorStackFrame>(title, source_link(procedure.file, procedure.line), 0, 0);
     stopped->frame = frame_to_inspect(make<DebuggerStackFrame>(0, frame, pc));
+    if (procedure.name) stopped->renamed = list_to_vector(procedure.parameters);
     inspector->stack_frames = make<Backtrace>();  // for the dialog to offer Debug
-    show_error(make<Verbatim>("Break: the program waits here until you close this dialog."_text), stopped);
+    show_error(make<Verbatim>(break_message(procedure)), stopped);
 }
 
 void install_error_dialog() {

@@ -507,10 +507,11 @@ class Inspecting(ToolsTest):
         self.answer(self.choose(self.browser, "Help", "Debug", "Break"), "double")
         self.click(self.browser, "Double")
         dialog = self.wait_for_window("Vorn Error")
-        self.find(dialog, "Break: .*")
+        self.find(dialog, r"Break at double, line 2 of page\.vorn\.\\012The program waits .*")
         self.click(dialog, "Debug")
         inspector = self.wait_for_window("Inspector")
-        self.assertEqual(self.value_beside(inspector, "a0")[0], "21")
+        self.assertEqual(self.value_beside(inspector, "n")[0], "21")
+        self.assertEqual(self.value_beside(inspector, r"#0 double")[0], "page.vorn:2")
         self.assertNotIn("got 42", self.vorn.output)
         self.close_from_title_bar(inspector)
         self.vorn.wait_for_line("^got 42$")
@@ -521,6 +522,40 @@ class Inspecting(ToolsTest):
 {define {main arguments} {instrument "double" true} {double 21}}
 """)
         self.assertIn("debug:", self.run_vorn("-main", program, input="q\n").stdout)
+
+    def check_a_break_in_a_method(self, *options):
+        self.open_page("""
+{define-class Pad {SimpleGraphic EventHandler}
+  {define {init ...} {invoke-method SimpleGraphic 'init self ...}}
+  {define {layout}:{return int int} {return 120 60}}
+  {define {draw gc:GraphicContext}:void {gc.fill-rect 0 0 120 60 'red}}
+  {define {pointer-press event:PointerEvent}:void
+    {output "pressed at " event.x " " event.y}}}
+{new Pad}
+""", *options)
+        left, top, _, _ = self.browser.wait_for_colour(RED)
+        press = (left + 80, top + 37)
+        self.browser.click(*press)
+        pressed_at = self.vorn.wait_for_line(r"^pressed at (\d+ \d+)$")[1]
+        self.answer(self.choose(self.browser, "Help", "Debug", "Break"), "Pad.pointer-press")
+        self.browser.click(*press)
+        dialog = self.wait_for_window("Vorn Error")
+        self.find(dialog, r"Break at Pad\.pointer-press, line 7 of page\.vorn\.\\012The program waits .*")
+        self.click(dialog, "Debug")
+
+        inspector = self.wait_for_window("Inspector")
+        self.assertIn("Pad", self.value_beside(inspector, "self")[0])
+        self.assertIn("PointerEvent", self.value_beside(inspector, "event")[0])
+        self.assertFalse({"argv", "a0", "a1"} & {text for text, _, _ in self.seen})
+        # The press on Close is an event of its own, which leaves the stopped one as it was.
+        self.click(inspector, "Close")
+        self.assertEqual(self.vorn.wait_for_line(r"^pressed at (\d+ \d+)$")[1], pressed_at)
+
+    def test_a_break_in_a_method_compiled(self):
+        self.check_a_break_in_a_method()
+
+    def test_a_break_in_a_method_interpreted(self):
+        self.check_a_break_in_a_method("-i")
 
     def test_a_name_typed_in_a_dialog_is_placed_there(self):
         self.open_page('{new Verbatim "Sample"}')
