@@ -11,6 +11,7 @@
 #include "boxes/documents/document.h"
 #include "boxes/documents/layout_forms.h"
 #include "boxes/text/text_field.h"
+#include "boxes/tools/tool_windows.h"
 #include "boxes/tools/user_message.h"
 #include "elaborate/reader/form.h"
 #include "elaborate/syntax/compile.h"
@@ -102,11 +103,18 @@ void print_page() {
     print_graphic(contents);
 }
 
-// The whole report travels in the path, as a form for the server to evaluate.
+// The whole report travels in the path, as a form for the server to evaluate. The windows have turns while
+// the server is awaited.
 static bool server_accepts_report(Any email, Any report) {
-    Form* reply =
-        vorn_open(format_text("/vorn-server/{/vorndoc.report-bug ~w ~p ~w}", email, vorn_version(), report));
-    return try_finally([=] { return pop(reply) == "ok"_sym; }, [=] { reply->Close(); });
+    Text* request = format_text("/vorn-server/{/vorndoc.report-bug ~w ~p ~w}", email, vorn_version(), report);
+    const auto open = [=] {
+        Form* reply = vorn_open(request);
+        return std::pair{reply, reply->source};
+    };
+    return under_watch_cursor(browser_view(), [&] {
+        return read_with_turns(the_browser.get(), "answer", open,
+                               [](PageSource* reply) { return pop(reply) == "ok"_sym; });
+    });
 }
 
 // The user is told of a failure in plain words, and has no use for a stack, nor for the error's message in
@@ -117,6 +125,7 @@ static bool send_report(Any email, Any report) {
     return is_sent;
 }
 
+// A report that could not be sent is asked for again as it was, for the user to send again, keep or cancel.
 void report_bug_body() {
     Text* email = ""_text;
     auto* report = make<TextBox>("width"_key = 400, "height"_key = 300);
@@ -126,9 +135,12 @@ void report_bug_body() {
     Graphic* labels = spaced_vbox("Return e-mail:"_text, "Bug report:"_text, "cell-halign"_key = "right"_sym);
     Graphic* body = spaced_hbox(labels, spaced_vbox(email_field, report));
 
-    if (popup_dialogue(body, "ok"_key = "Send"_text, "reset"_key = ""_text) != "ok"_sym) return;
-    if (!send_report(email, value_of(report)))
+    for (;;) {
+        if (body->parent) body->parent->remove_object(body);
+        if (popup_dialogue(body, "ok"_key = "Send"_text, "reset"_key = ""_text) != "ok"_sym) return;
+        if (send_report(email, value_of(report))) return;
         user_message("Couldn't send bug report.  Please mail to vorn-bugs@example.invalid"_text);
+    }
 }
 
 void show_version() { user_message(format_text("Vorn Version ~a", vorn_version())); }

@@ -86,13 +86,13 @@ class ToolsTest(harness.DesktopTest):
         _, left, row = self.find(window, label)
         return next(entry for entry in self.seen if entry[2] == row and entry[1] > left)
 
-    def window_opened_by(self, action, kind=("--class", "vorn")):
-        def visible():
-            return set(self.tool("xdotool", "search", "--onlyvisible", *kind, check=False).split())
+    def visible(self, kind=("--class", "vorn")):
+        return set(self.tool("xdotool", "search", "--onlyvisible", *kind, check=False).split())
 
-        before = visible()
+    def window_opened_by(self, action, kind=("--class", "vorn")):
+        before = self.visible(kind)
         action()
-        return harness.Window(self, harness.wait_until(lambda: visible() - before, "a new window").pop())
+        return harness.Window(self, harness.wait_until(lambda: self.visible(kind) - before, "a new window").pop())
 
     def open_menu(self, window, label):
         return self.window_opened_by(lambda: self.click(window, label), kind=("--maxdepth", 1, "--name", ""))
@@ -201,6 +201,44 @@ class Documentation(ToolsTest):
         self.assertLess(time.monotonic() - start, 5)
         self.click(self.window_opened_by(release.set), "Run")
         self.find(self.wait_for_window("Vorn Documentation"), "One match")
+
+    def test_a_bug_report_waits_with_turns_and_one_that_fails_is_kept(self):
+        release, requests = threading.Event(), []
+
+        class Server(socketserver.StreamRequestHandler):
+            def handle(self):
+                requests.append(self.rfile.readline().decode())
+                while self.rfile.readline().strip():
+                    pass
+                if len(requests) == 1:
+                    release.wait(harness.TIME_LIMIT)  # and then hangs up without an answer
+                else:
+                    self.wfile.write(b"HTTP/1.0 200 OK\r\n\r\nok")
+
+        address = self.serve(handler=Server).removeprefix("http://")
+        self.open_page(f'{{begin {{set-logical-name \'vorn-server "/http/{address}"}} void}}')
+        report = self.window_opened_by(lambda: self.choose(self.browser, "Help", "Report Bug"))
+        _, x, y = self.find(report, "Return e-mail:")
+        self.click_at(x + 200, y)
+        report.type("ada@example.com")
+        _, x, y = self.find(report, "Bug report:")
+        self.click_at(x + 200, y + 20)
+        report.type("It broke.")
+        self.click(report, "Send")
+        harness.wait_until(lambda: requests, "the report")
+
+        start = time.monotonic()
+        self.find(self.browser, "File")  # the probe answers in the windows' turn
+        self.assertLess(time.monotonic() - start, 5)
+        message = self.window_opened_by(release.set)
+        self.find(message, r"Couldn't send bug report\..*")
+        again = self.window_opened_by(lambda: self.click(message, "Close"))
+        self.find(again, "It broke.")
+        self.click(again, "Send")
+        harness.wait_until(lambda: len(requests) == 2, "the report sent again")
+        self.assertIn('"ada@example.com"', requests[1])
+        self.assertIn('"It broke."', requests[1].replace("%20", " "))
+        harness.wait_until(lambda: self.visible() == {self.browser.id}, "the report to close, and no message")
 
     def test_a_search_names_the_server_that_it_could_not_reach(self):
         with socket.socket() as unused:
