@@ -609,6 +609,31 @@ class Inspecting(ToolsTest):
         self.click(self.browser, "Sample", button=3)
         answer_with_an_unbound_name(self.wait_for_window("Inspector"), ("Eval",), "Evaluate")
 
+    def test_browsers_that_come_and_go_leave_one_inspector(self):
+        self.open_page("""
+{define {churn ignored}:void
+  {dotimes {i 20} {let browser:Browser = {make-browser 0} {browser.view.destroy}}}
+  {output "churned"}}
+{new Button label = "Churn" action = churn} {new Verbatim "Sample"}
+""")
+        self.click(self.browser, "Churn")
+        self.vorn.wait_for_line("^churned$")
+        self.assertEqual(len(self.tool("xdotool", "search", "--name", "^Vorn Inspector$").split()), 1)
+        self.click(self.browser, "Sample", button=3)
+        self.find(self.wait_for_window("Inspector"), r"\*self")
+
+    def test_a_close_asked_for_during_a_dialog_is_taken_once_it_is_answered(self):
+        self.open_page('{new Verbatim "Sample"}')
+        message = self.window_opened_by(lambda: self.choose(self.browser, "Help", "Version"))
+        self.find(message, "Vorn Version .*")
+        left, top, width, _ = self.browser.geometry()
+        self.click_at(left + width - 10, top - 10)  # the close box on the window manager's title bar
+        self.find(message, "Vorn Version .*")
+        question = self.window_opened_by(lambda: self.click(message, "Close"))
+        self.find(question, r"Are you sure you want to exit Vorn\?")
+        self.click(question, "Cancel")
+        harness.wait_until(lambda: self.visible() == {self.browser.id}, "the question to close")
+
     def check_tracing_across_a_reload(self, *options):
         self.open_page("""
 {define {greet n:int}:int {return {+ n 1}}}
