@@ -16,6 +16,7 @@
 #include "elaborate/scopes/env.h"
 #include "gui/color.h"
 #include "host/primitives.h"
+#include "host/timers.h"
 #include "kernel/access.h"
 #include "kernel/contexts.h"
 #include "kernel/error_reporting.h"
@@ -203,11 +204,28 @@ void read_unread_page(Browser* browser) {
     read_pages(browser, 0);
 }
 
+// The browser's pages and windows belong to the windows' thread, which asks any question that a load needs,
+// such as whether a server's code may run: so a load that another thread asks for is made there, while the
+// thread waits for it.
+template <class Body>
+static auto on_windows_thread(const Body& body) {
+    if constexpr (std::is_void_v<decltype(body())>) {
+        run_on_windows_thread_and_wait(closure([&] { body(); }));
+    } else {
+        decltype(body()) result{};
+        run_on_windows_thread_and_wait(closure([&] { result = body(); }));
+        return result;
+    }
+}
+
 static void load_file(Browser* self, File* file, Key<int> is_reload) {
+    if (!is_windows_thread())
+        return on_windows_thread([=] { self->load_file(file, "reload?"_key = is_reload.value()); });
     load(self, file, is_reload.value(), is_reload.value() ? visible_scroll_position(self) : 0);
 }
 
 static void load_file_from_anchor(Browser* self, Text* target) {
+    if (!is_windows_thread()) return on_windows_thread([=] { self->load_file_from_anchor(target); });
     check_address_length(target);
     const std::string_view whole = target->view();
     const std::size_t hash = whole.find('#');
@@ -217,6 +235,7 @@ static void load_file_from_anchor(Browser* self, Text* target) {
 }
 
 static void reload(Browser* self) {
+    if (!is_windows_thread()) return on_windows_thread([=] { self->reload(); });
     if (!self->context) return;
     if (is_reading_page_of(self)) throw_value(reload_exception);
     self->load_file(self->context->initial_file, "reload?"_key = true);
@@ -249,8 +268,15 @@ static File* go_to_entry(Browser* self, int index) {
     return entry->initial_file;
 }
 
-static File* forward(Browser* self) { return go_to_entry(self, self->hindex + 1); }
-static File* back(Browser* self) { return go_to_entry(self, self->hindex - 1); }
+static File* forward(Browser* self) {
+    if (!is_windows_thread()) return on_windows_thread([=] { return self->forward(); });
+    return go_to_entry(self, self->hindex + 1);
+}
+
+static File* back(Browser* self) {
+    if (!is_windows_thread()) return on_windows_thread([=] { return self->back(); });
+    return go_to_entry(self, self->hindex - 1);
+}
 
 static void view_source(Browser* self) {
     if (self->context) show_source_file(self->context->initial_file);

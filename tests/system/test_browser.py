@@ -1124,6 +1124,22 @@ class RemoteCode(BrowserTest):
         self.assertEqual(self.other_windows(), [])
         self.assertEqual([line for line in self.vorn.lines if line.endswith("/page.vorn")], [page] * 2)
 
+    def test_a_thread_that_opens_a_browser_and_a_page_waits_on_the_one_question(self):
+        page = self.serve_document() + "/page.vorn"
+        self.write("first.vorn", '{button {spot 255 0 0} action = {create-thread'
+                   ' {let second:Browser = {make-browser 0} {second.load-file {xresolve-filename "%s"}}}'
+                   ' {output "loaded"}}}' % page)
+        self.browse("first.vorn")
+        self.click_on(RED)
+        self.wait_for_window("^Vorn Window$")
+        question = self.wait_for_others(2)[-1]
+        _, _, width, height = question.geometry()
+        question.click(width // 2 + self.RUN, height - 26)
+        self.vorn.wait_for_line("^loaded$")
+        (second,) = self.wait_for_others(1)
+        second.wait_for_colour(GREEN)
+        self.assertTrue(self.evidence.exists())
+
     def test_consent_is_asked_once_for_each_server(self):
         named, asked = self.serve_document(), self.serve_document()
         self.browse("//home/page.vorn", start_up=f"{{set-logical-name 'home \"{named}\"}}")
