@@ -154,8 +154,12 @@ static NextLoad load_current_page(Browser* self, int scroll_position) {
     self->loading = true;
     Any thrown;
     auto* source = make<PageSource>(self, page);
-    const bool is_complete = run_protected(
-        [&] { with_turns(source, [&] { read_page(self, page, scroll_position, source); }); }, thrown);
+    const auto read = [&] {
+        as_load_under_way(source, closure([&] {
+                              with_turns(source, [&] { read_page(self, page, scroll_position, source); });
+                          }));
+    };
+    const bool is_complete = run_protected(read, thrown);
     self->loading = was_loading;
     the_current_context()->error_handler = nullptr;
 
@@ -188,13 +192,14 @@ static void read_pages(Browser* self, int scroll_position) {
 // A page begun while a page of this browser is being read, in a turn of its load or by its code, is read
 // once that load has unwound: so a load that the user leaves closes its connection at once, rather than when
 // the newest load ends. What reads for Save As or a search is left by nothing, and a page begun in its turn
-// is read there and then.
+// is read there and then; the loads that it holds up, which the user has left, hang up at once.
 static void load(Browser* self, File* file, bool replaces_entry, int scroll_position) {
     begin_page(self, file, replaces_entry);
     if (is_reading_page_of(self)) {
         self->unread_page = self->context;
         throw_value(page_left);
     }
+    hang_up_left_loads(self);
     read_pages(self, scroll_position);
 }
 
@@ -283,6 +288,11 @@ static void view_source(Browser* self) {
 }
 
 static Graphic* adorned_browser(Browser* self) { return self; }
+
+// Escape stops what waits for the user, such as a Save As.
+static void key_press(Browser* self, KeyEvent* event) {
+    if (event->key == FEscKey) stop_reading_for(self);
+}
 
 // A page that cannot be laid out or drawn
 //
@@ -398,7 +408,8 @@ void declare_browser() {
         .override<set_width>("rectangular-set-width")
         .override<stretch_vertical>("rectangular-stretch-vertical")
         .override<lay_out_descendants>("do-descendant-layout")
-        .override<repaint>("repaint");
+        .override<repaint>("repaint")
+        .override<key_press>("key-press");
 
     define(zero_out_browser_context, "zero-out-browser-context");
     define_variable(reload_exception, "reload-exception", make<Exception>(nullptr));

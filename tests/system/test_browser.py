@@ -758,6 +758,73 @@ class HostileServer(BrowserTest):
         wait_until(saved.exists, "the saved page")
         self.assertEqual(saved.read_bytes(), page)
 
+    def serve_waiting(self, answers):
+        """A server whose nth request gets answers[n]: a reply, or None to wait until the browser hangs up.
+        Answers its address, the requests and, for each, an event set when the browser hung up."""
+        requests, hung_up = [], [threading.Event() for _ in answers]
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                number = len(requests)
+                requests.append(self.path)
+                reply = answers[number]
+                if callable(reply):
+                    reply = reply()
+                if reply is not None:
+                    return self.wfile.write(reply)
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>Part of it")
+                self.wfile.flush()
+                self.connection.settimeout(harness.TIME_LIMIT)
+                try:
+                    if not self.connection.recv(1):
+                        hung_up[number].set()
+                except OSError:
+                    hung_up[number].set()
+
+            def log_message(self, *_):
+                pass
+
+        return self.serve(handler=Server).replace("http://", "/http/"), requests, hung_up
+
+    def test_save_as_says_that_it_waits_and_escape_stops_it(self):
+        page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>The page"
+        server, requests, hung_up = self.serve_waiting([page, None])
+        self.browse(f"/{server}/page.html")
+        self.window.wait_for_colour((0, 0, 0))
+        saved = self.home / "saved.html"
+        self.choose("File", 1)
+        self.answer_query(str(saved))
+        wait_until(lambda: len(requests) == 2, "the request of Save As")
+        waiting = self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
+        self.window.press("Escape")
+        wait_until(hung_up[1].is_set, "Save As to hang up", self.SOON)
+        # The line then says that Save As stopped, which is shorter than what it said before.
+        wait_until(lambda: (self.window.screenshot(STATUS_LINE).bounds_of((0, 0, 0)) or (0, 0, 999))[2] < waiting[2],
+                   "the status line to change")
+        self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
+        self.assertFalse(saved.exists())
+
+    def test_a_load_left_during_save_as_hangs_up_at_once(self):
+        release = threading.Event()
+        saved_page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>Saved whole"
+        server, requests, hung_up = self.serve_waiting(
+            [None, lambda: (release.wait(harness.TIME_LIMIT), saved_page)[1]])
+        self.write("second.vorn", "{spot 0 0 255}")
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"))
+        self.window.wait_for_colour(GREEN)
+        self.enter_location(server + "/page.html")
+        wait_until(lambda: requests, "the request of the load")
+        saved = self.home / "saved.html"
+        self.choose("File", 1)
+        self.answer_query(str(saved))
+        wait_until(lambda: len(requests) == 2, "the request of Save As")
+        self.enter_location(str(self.home / "second.vorn"))
+        self.window.wait_for_colour(BLUE)
+        wait_until(hung_up[0].is_set, "the left load to hang up", self.SOON)
+        release.set()
+        wait_until(saved.exists, "the saved page")
+        wait_until(lambda: saved.read_bytes() == b"<p>Saved whole", "the whole page")
+
     def test_each_failure_gives_its_own_reason_once(self):
         # With the debugger off, what no dialog shows goes to the console, a line to each failure.
         self.start_browser()
