@@ -1052,6 +1052,8 @@ class Commands(BrowserTest):
         self.press_dialogue_button(-30)
         self.press_dialogue_button(0)
         self.assertEqual(len(requests), 2)
+        # The report is asked for again as it was, and this time cancelled.
+        self.press_dialogue_button(30)
 
         # The failure was told in plain words, and its error stays out of the next error's dialogue.
         self.assertEqual(self.missing_page_dialogue_size(), alone)
