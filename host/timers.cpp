@@ -105,15 +105,10 @@ void run_on_windows_thread_and_wait(Proc<void()>* action) {
     if (is_windows_thread()) return (*action)();
     sem_t done;
     sem_init(&done, 0, 0);
-    Any thrown;
-    bool is_finished = false;
-    run_on_windows_thread(closure([action, done = &done, thrown = &thrown, is_finished = &is_finished] {
-        *is_finished = run_protected([=] { (*action)(); }, *thrown);
-        sem_post(done);
-    }));
+    run_on_windows_thread(
+        closure([action, done = &done] { try_finally([=] { (*action)(); }, [=] { sem_post(done); }); }));
     while (sem_wait(&done) != 0) continue;  // a signal, such as the collector's
     sem_destroy(&done);
-    if (!is_finished) throw_value(thrown);
 }
 
 static Proc<void()>* take_waiting_action() {
