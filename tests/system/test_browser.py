@@ -867,6 +867,11 @@ class Commands(BrowserTest):
         self.set_clipboard("second.vorn")
         self.window.press("ctrl+v", "Return")
         self.window.wait_for_colour(GREEN)
+        # A paste takes the place of the selection, and the location keeps the first of its lines.
+        self.window.click(740, 85)
+        self.set_clipboard("page.vorn\nsecond.vorn\n")
+        self.window.press("ctrl+a", "ctrl+v", "Return")
+        self.window.wait_for_colour(RED)
         self.assertEqual(self.other_windows(), [])
 
     def test_a_full_entry_of_the_contents_outlives_its_page(self):
