@@ -135,6 +135,27 @@ class Pages(BrowserTest):
         self.window.click(x + 20, y + 12)
         self.window.wait_for_pixel(x + 20, y + 20, WELCOME_INK)
 
+    def test_copy_takes_all_that_the_selection_shows_in_lines_as_shown(self):
+        self.browse(self.write("page.vorn", 'Before {code one  two} and\n   {* 6 7}.\n\n'
+                               '{layout-table {row "a" {code b  c}} {row {bold d} 10}}\n\nAfter the table.'))
+        left, top, width, height = self.window.wait_for_colour((0, 0, 0), (0, 110, 700, 530))
+        self.window.drag((left + 1, 110 + top + 3), (left + width + 40, 110 + top + height - 3))
+        self.choose("Edit", 1)
+        wait_until(lambda: self.clipboard() == "Before one  two and 42.\na\tb  c\nd\t10\nAfter the table.",
+                   "the selection on the clipboard")
+
+        self.enter_location("/vorn/docs/welcome.vorn")
+        self.vorn.wait_for_line("docs/welcome.vorn$")
+        self.window.click(400, 300)
+        self.choose("Edit", -1)
+        self.choose("Edit", 1)
+        copied = wait_until(lambda: "Next:" in self.clipboard() and self.clipboard(), "the welcome page copied")
+        for line in ("A form's value takes its place in the text: six times seven is 42.",
+                     "You write\tYou get\n{bold Read {italic this} first}\tRead this first\n",
+                     "Location takes a name such as /local//tmp/notes.vorn or /http/host/page.html. Vorn asks"):
+            self.assertIn(line, copied)
+        self.assertNotRegex(copied, "(?m)^ |  |\n\n")
+
     def test_prose_wraps_to_the_window_beside_what_cannot(self):
         prose = " ".join(["Words of prose that wrap to the window."] * 6)
         code = " ".join(f"w{i:03}" for i in range(60))

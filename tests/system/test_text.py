@@ -87,7 +87,7 @@ class Text(harness.DesktopTest):
         self.window.wait_for_pixel(*between_lines, BLACK)
         self.command(COPY)
         self.assertEqual(self.clipboard(),
-                         "Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho.O")
+                         "Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho.\nO")
 
         self.window.click(*self.inside("first", 8, 10))
         harness.wait_until(lambda: self.window.pixel(*between_lines) != BLACK, "the highlight to go")
