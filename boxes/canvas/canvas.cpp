@@ -7,6 +7,7 @@
 #include "boxes/canvas/selected_box.h"
 #include "boxes/canvas/toolbar.h"
 #include "boxes/core/defaults.h"
+#include "boxes/core/font_graphic.h"
 #include "boxes/core/source_buffer.h"
 #include "boxes/core/view.h"
 #include "boxes/widgets/markers.h"
@@ -118,11 +119,26 @@ static void select_enclosed(EditCanvas* self, int x, int y) {
             select_once(child);
 }
 
+// A text box made near the right or the bottom edge would run off the canvas, where its text could be neither
+// seen nor edited. So it moves in until it is as wide as it is on the canvas, and its first line shows.
+static Values<int, int> place_on_canvas(EditCanvas* self, Graphic* text_box, int left, int top) {
+    const int room_right =
+        self->get_property("width"_sym).as<int>() - text_box->local_property<int>("width"_sym);
+    const int room_below = self->get_property("height"_sym).as<int>() - get_font(text_box)->line_height();
+    return {std::max(0, std::min(left, room_right)), std::max(0, std::min(top, room_below))};
+}
+
 static void create_object(EditCanvas* self, int x, int y) {
-    const int left = std::min(self->startx, x);
-    const int top = std::min(self->starty, y);
-    if (Graphic* object = (*self->release_action)(self, self, x - self->startx, y - self->starty))
-        select_once(self->add_item(object, left, top, "selected?"_key = true));
+    int left = std::min(self->startx, x);
+    int top = std::min(self->starty, y);
+    Graphic* object = (*self->release_action)(self, self, x - self->startx, y - self->starty);
+    if (!object) return;
+    if (is_a<CanvasTextBox>(object)) {
+        const auto [placed_left, placed_top] = place_on_canvas(self, object, left, top);
+        left = placed_left;
+        top = placed_top;
+    }
+    select_once(self->add_item(object, left, top, "selected?"_key = true));
 }
 
 static void finish_drag(EditCanvas* self, const PointerEvent* event) {

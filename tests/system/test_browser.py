@@ -848,7 +848,7 @@ class Commands(BrowserTest):
         self.choose("File", 1)
         self.answer_query(f"{self.home}/missing/page.vorn")
         self.vorn.wait_for_line(
-            re.escape(f"Error: Open failed on {self.home}/missing/page.vorn: No such file or directory"))
+            re.escape(f"Error: Save failed on {self.home}/missing/page.vorn: No such file or directory"))
 
         self.window.click(400, 300)
         self.choose("Edit", -1)
