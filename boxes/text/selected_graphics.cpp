@@ -109,16 +109,15 @@ static SelectedChildren selected_in(const Graphic* container) {
 static void select_in_container(Graphic* container, int start_x, int start_y, int stop_x, int stop_y) {
     deselect_graphic(container);
     const SelectedChildren children = children_between(container, start_x, start_y, stop_x, stop_y);
-    container->set_property("highlight"_key = true, "first-selected"_key = children.first,
-                            "last-selected"_key = children.last);
+    container->set_property("first-selected"_key = children.first, "last-selected"_key = children.last);
     select_children(children, start_x, start_y, stop_x, stop_y);
 }
 
 static void deselect_in_container(Graphic* container) {
-    if (!is_highlighted(container)) return;
-    deselect_children(selected_in(container));
-    container->set_property("highlight"_key = false, "first-selected"_key = Any(),
-                            "last-selected"_key = Any());
+    const SelectedChildren children = selected_in(container);
+    if (!children.first) return;
+    deselect_children(children);
+    container->set_property("first-selected"_key = Any(), "last-selected"_key = Any());
 }
 
 // Any graphic
@@ -160,7 +159,6 @@ static Text* text_of_selection(Graphic* graphic) {
         return copied_text([=](CopiedText& copy) { copy_flow(selected_in_paragraph(paragraph), copy); });
     if (auto* run = try_cast<RasterText>(graphic)) return text_of_flowing(run);
     if (auto* selectable = try_cast<RasterSelectable>(graphic)) return selectable->copy_text();
-    if (!is_highlighted(graphic)) return nullptr;
     if (is_a<Verbatim>(graphic)) return highlighted_text(graphic);
     return copied_text([=](CopiedText& copy) { copy_rows(selected_in(graphic), copy); });
 }
