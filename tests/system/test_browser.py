@@ -144,6 +144,18 @@ class Pages(BrowserTest):
         wait_until(lambda: self.clipboard() == "Before one  two and 42.\na\tb  c\nd\t10\nAfter the table.",
                    "the selection on the clipboard")
 
+        # HTML: preformatted lines keep their spaces.
+        self.write("page.html", "<h1>Title</h1><p>Some   text\nwith <b>bold</b> and <code>code</code>.</p>"
+                                "<pre>  indented line\nsecond    line</pre><table><tr><td>a<td>b<tr><td>c<td>d</table>"
+                                "<ul><li>one<li>two</ul><p>End.")
+        self.enter_location("page.html")
+        self.vorn.wait_for_line("page.html$")
+        self.window.click(400, 300)
+        self.choose("Edit", -1)
+        self.choose("Edit", 1)
+        wait_until(lambda: self.clipboard() == "Title\nSome text with bold and code.\n  indented line\n"
+                                               "second    line\na\tb\nc\td\none\ntwo\nEnd.", "the HTML page copied")
+
         self.enter_location("/vorn/docs/welcome.vorn")
         self.vorn.wait_for_line("docs/welcome.vorn$")
         self.window.click(400, 300)
