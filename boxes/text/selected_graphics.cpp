@@ -180,7 +180,8 @@ void copy_rows(SelectedChildren children, CopiedText& copy) {
     });
 }
 
-void copy_graphic(Graphic* graphic, CopiedText& copy) {
+// What the selection shows of a child of a paragraph.
+static void copy_graphic(Graphic* graphic, CopiedText& copy) {
     if (is_a<ParaSep>(graphic))
         copy.end_line();
     else if (auto* paragraph = try_cast<RasterBox>(graphic))

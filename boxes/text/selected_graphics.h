@@ -53,9 +53,6 @@ Text* copied_text(const Body& body) {
 void select_graphic(Graphic* graphic, int start_x, int start_y, int stop_x, int stop_y);
 void deselect_graphic(Graphic* graphic);
 
-// What the selection shows of the graphic, as a piece of a paragraph.
-void copy_graphic(Graphic* graphic, CopiedText& copy);
-
 // The children of a container that lie between two points, reading row by row.
 struct SelectedChildren {
     Graphic* first = nullptr;  // null for none
