@@ -1,7 +1,5 @@
 #include "boxes/browser/commands.h"
 
-#include <cstdlib>
-
 #include "boxes/browser/page_source.h"
 #include "boxes/core/defaults.h"
 #include "boxes/core/exceptions.h"
@@ -10,6 +8,7 @@
 #include "boxes/documents/dialogue_forms.h"
 #include "boxes/documents/document.h"
 #include "boxes/documents/layout_forms.h"
+#include "boxes/documents/typed_names.h"
 #include "boxes/text/text_field.h"
 #include "boxes/tools/tool_windows.h"
 #include "boxes/tools/user_message.h"
@@ -49,27 +48,6 @@ Action* source_button_body(Browser* browser) {
 
 static Any value_of(Any field) { return runtime_invoke_method(field.type, "get-value"_sym, field); }
 
-// A name that starts with ~ is one in the home folder, as the host's own dialogs take it.
-static Text* in_home(std::string_view path) {
-    const char* home = std::getenv("HOME");
-    if (!home || !(path == "~" || path.starts_with("~/"))) return nullptr;
-    return concatenate({home, path.substr(1)});
-}
-
-// Open, Save As and the location take the same names: those of the name space, and the host's own paths,
-// which lie under /local/. The name space answers null for a name that it lacks, and faults below one.
-static File* file_typed_as(Text* name) {
-    check_address_length(name);
-    const std::string_view path = name->view();
-    Text* host_path = in_home(path);
-    if (!host_path && path.starts_with('/') &&
-        !the_root_directory()->get(to_symbol(path.substr(1, path.find('/', 1) - 1))))
-        host_path = name;
-    File* file = try_cast<File>(xresolve(host_path ? concatenate({"/local/", host_path->view()}) : name));
-    if (!file) fail("Open failed on ", name);
-    return file;
-}
-
 Action* open_file_body(Browser* browser) {
     return closure([=](Any field) { browser->load_file(file_typed_as(value_of(field).as<Text*>())); });
 }
@@ -105,13 +83,13 @@ static Text* read_unless_stopped(Browser* browser, Text* destination) {
 void save_from_dialogue_body(Browser* browser) {
     Text* destination = popup_text_query("Save As: "_text, "parent-view"_key = browser->view);
     if (!destination) return;
-    auto* file = try_cast<LocalFile>(file_typed_as(destination));
+    auto* file = try_cast<LocalFile>(file_typed_as(destination, "Save failed on "));
     if (!file) fail("Save As writes files of this machine only, not ", destination);
     if (!may_replace_file(file->file)) return;
     Text* contents = read_unless_stopped(browser, destination);
     if (!contents) return;
     if (const int problem = replace_file(file->file, contents))
-        fail("Open failed on ", destination, ": ", host_reason(problem));
+        fail("Save failed on ", destination, ": ", host_reason(problem));
 }
 
 // A page that failed has a document, but does not show it.

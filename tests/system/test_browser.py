@@ -135,6 +135,39 @@ class Pages(BrowserTest):
         self.window.click(x + 20, y + 12)
         self.window.wait_for_pixel(x + 20, y + 20, WELCOME_INK)
 
+    def test_copy_takes_all_that_the_selection_shows_in_lines_as_shown(self):
+        self.browse(self.write("page.vorn", 'Before {code one  two} and\n   {* 6 7}.\n\n'
+                               '{layout-table {row "a" {code b  c}} {row {bold d} 10}}\n\nAfter the table.'))
+        left, top, width, height = self.window.wait_for_colour((0, 0, 0), (0, 110, 700, 530))
+        self.window.drag((left + 1, 110 + top + 3), (left + width + 40, 110 + top + height - 3))
+        self.choose("Edit", 1)
+        wait_until(lambda: self.clipboard() == "Before one  two and 42.\na\tb  c\nd\t10\nAfter the table.",
+                   "the selection on the clipboard")
+
+        # HTML: preformatted lines keep their spaces.
+        self.write("page.html", "<h1>Title</h1><p>Some   text\nwith <b>bold</b> and <code>code</code>.</p>"
+                                "<pre>  indented line\nsecond    line</pre><table><tr><td>a<td>b<tr><td>c<td>d</table>"
+                                "<ul><li>one<li>two</ul><p>End.")
+        self.enter_location("page.html")
+        self.vorn.wait_for_line("page.html$")
+        self.window.click(400, 300)
+        self.choose("Edit", -1)
+        self.choose("Edit", 1)
+        wait_until(lambda: self.clipboard() == "Title\nSome text with bold and code.\n  indented line\n"
+                                               "second    line\na\tb\nc\td\none\ntwo\nEnd.", "the HTML page copied")
+
+        self.enter_location("/vorn/docs/welcome.vorn")
+        self.vorn.wait_for_line("docs/welcome.vorn$")
+        self.window.click(400, 300)
+        self.choose("Edit", -1)
+        self.choose("Edit", 1)
+        copied = wait_until(lambda: "Next:" in self.clipboard() and self.clipboard(), "the welcome page copied")
+        for line in ("A form's value takes its place in the text: six times seven is 42.",
+                     "You write\tYou get\n{bold Read {italic this} first}\tRead this first\n",
+                     "Location takes a name such as /local//tmp/notes.vorn or /http/host/page.html. Vorn asks"):
+            self.assertIn(line, copied)
+        self.assertNotRegex(copied, "(?m)^ |  |\n\n")
+
     def test_prose_wraps_to_the_window_beside_what_cannot(self):
         prose = " ".join(["Words of prose that wrap to the window."] * 6)
         code = " ".join(f"w{i:03}" for i in range(60))
@@ -905,7 +938,7 @@ class Commands(BrowserTest):
         self.choose("File", 1)
         self.answer_query(f"{self.home}/missing/page.vorn")
         self.vorn.wait_for_line(
-            re.escape(f"Error: Open failed on {self.home}/missing/page.vorn: No such file or directory"))
+            re.escape(f"Error: Save failed on {self.home}/missing/page.vorn: No such file or directory"))
 
         self.window.click(400, 300)
         self.choose("Edit", -1)
@@ -945,6 +978,11 @@ class Commands(BrowserTest):
         self.set_clipboard("second.vorn")
         self.window.press("ctrl+v", "Return")
         self.window.wait_for_colour(GREEN)
+        # A paste takes the place of the selection, and the location keeps the first of its lines.
+        self.window.click(740, 85)
+        self.set_clipboard("page.vorn\nsecond.vorn\n")
+        self.window.press("ctrl+a", "ctrl+v", "Return")
+        self.window.wait_for_colour(RED)
         self.assertEqual(self.other_windows(), [])
 
     def test_a_full_entry_of_the_contents_outlives_its_page(self):
