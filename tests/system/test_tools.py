@@ -622,6 +622,29 @@ class Inspecting(ToolsTest):
         self.click(self.browser, "Sample", button=3)
         self.find(self.wait_for_window("Inspector"), r"\*self")
 
+    def test_the_inspector_holds_a_browser_made_after_it(self):
+        self.open_page("""
+{define {open-second ignored}:void
+  {let second:Browser = {make-browser 0} {second.load-file {xresolve-filename "second.vorn"}}}}
+{new Button label = "Open" action = open-second} {new Verbatim "Sample"}
+""")
+        self.write("second.vorn", """
+{define {press ignored}:void {output "pressed"}}
+{new Button label = "Press" action = press}
+""")
+        second = self.window_opened_by(lambda: self.click(self.browser, "Open"))
+        self.xdotool("windowmove", second.id, 800, 0)
+        self.click(second, "Press")
+        self.vorn.wait_for_line("^pressed$")
+        self.click(self.browser, "Sample", button=3)
+        inspector = self.wait_for_window("Inspector")
+        self.click(second, "Press")
+        self.click(inspector, "Close")
+        self.wait_for_no_window("Inspector")
+        self.click(second, "Press")
+        harness.wait_until(lambda: self.vorn.output.count("pressed") > 1, "the press after the inspector")
+        self.assertEqual(self.vorn.output.count("pressed"), 2)
+
     def test_a_close_asked_for_during_a_dialog_is_taken_once_it_is_answered(self):
         self.open_page('{new Verbatim "Sample"}')
         message = self.window_opened_by(lambda: self.choose(self.browser, "Help", "Version"))
