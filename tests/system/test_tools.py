@@ -561,6 +561,26 @@ class Inspecting(ToolsTest):
 """)
         self.assertIn("debug:", self.run_vorn("-main", program, input="q\n").stdout)
 
+    def check_a_break_shows_the_rest_arguments(self, *options):
+        self.open_page("""
+{define {first-of first:int ...}:int {return first}}
+{new Button label = "Call" action = {lambda {ignored}:void {output "got " {first-of 7 8 9}}}}
+""", *options)
+        self.answer(self.choose(self.browser, "Help", "Debug", "Break"), "first-of")
+        self.click(self.browser, "Call")
+        self.click(self.wait_for_window("Vorn Error"), "Debug")
+        inspector = self.wait_for_window("Inspector")
+        self.assertEqual(self.value_beside(inspector, "first")[0], "7")
+        self.assertEqual(self.value_beside(inspector, r"\.\.\.")[0], "#{8 9}")
+        self.click(inspector, "Close")
+        self.vorn.wait_for_line("^got 7$")
+
+    def test_a_break_shows_the_rest_arguments_compiled(self):
+        self.check_a_break_shows_the_rest_arguments()
+
+    def test_a_break_shows_the_rest_arguments_interpreted(self):
+        self.check_a_break_shows_the_rest_arguments("-i")
+
     def check_a_break_in_a_method(self, *options):
         self.open_page("""
 {define-class Pad {SimpleGraphic EventHandler}
