@@ -383,8 +383,7 @@ static bool may_be_second(int lead, int next) {
     return true;
 }
 
-static void append_page_character(int lead, InputPort* port, StringBuffer* text) {
-    const PageEncoding encoding = encoding_of(port);
+static void append_page_character(int lead, auto* port, StringBuffer* text, PageEncoding encoding) {
     if (encoding == PageEncoding::code_page) return text->append(static_cast<char>(lead));
     const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
                        : lead >= 0xE0 && lead <= 0xEF ? 3
@@ -419,24 +418,44 @@ static bool is_full_piece(const StringBuffer* text) {
     return text->len >= longest_piece || (text->len >= shortest_full_piece && text->view().back() <= ' ');
 }
 
-Text* read_piece_of_text(InputPort* port, bool& goes_on) {
+// Most of a page's time goes to its running text, so a page's reader is read there without the calls
+// through its methods.
+namespace {
+struct ReadDirectly {
+    PageReader* page;
+
+    int ReadCh() const { return read_from_page(page); }
+    int PeekCh() const { return peek_at_page(page); }
+};
+}  // namespace
+
+static Text* read_piece(InputPort* port, auto* characters, bool& goes_on) {
+    const PageEncoding encoding = encoding_of(port);
     return with_string_buffer([&](StringBuffer* text) {
         while (!(goes_on = is_full_piece(text))) {
-            const int next = port->ReadCh();
+            const int next = characters->ReadCh();
             if (next == end_of_input) break;
             if (next == '&')
-                read_reference(port, port, text, ReferenceIn::text);
+                read_reference(port, characters, text, ReferenceIn::text);
             else if (next >= 0x80)
-                append_page_character(next, port, text);
-            else if (next != '<' || !begins_markup(port->PeekCh()))
+                append_page_character(next, characters, text, encoding);
+            else if (next != '<' || !begins_markup(characters->PeekCh()))
                 text->append(static_cast<char>(next));
-            else if (port->PeekCh() == '!')
+            else if (characters->PeekCh() == '!')
                 skip_comment(port);
             else
                 break;
         }
         return text->len > 0 ? text->text() : nullptr;
     });
+}
+
+Text* read_piece_of_text(InputPort* port, bool& goes_on) {
+    if (auto* page = try_cast<PageReader>(port)) {
+        ReadDirectly characters{page};
+        return read_piece(port, &characters, goes_on);
+    }
+    return read_piece(port, port, goes_on);
 }
 
 Text* read_until_markup_body(InputPort* port) {
