@@ -225,10 +225,11 @@ def main():
         share = comparison.share(comparison.missing)
         if share < lowest:
             lowest, lowest_page = share, path
-        counts.update(with_form=comparison.has_form, failed=comparison.failed, short=comparison.falls_short(),
-                      losing=share < WANTED_SHARE, adding=comparison.share(comparison.extra) < WANTED_SHARE,
-                      markup=bool(comparison.markup), stand_ins=bool(comparison.stand_ins),
-                      mojibake=bool(comparison.mojibake))
+        counts.update({name: int(is_so) for name, is_so in (
+            ("with_form", comparison.has_form), ("failed", comparison.failed), ("short", comparison.falls_short()),
+            ("losing", share < WANTED_SHARE), ("adding", comparison.share(comparison.extra) < WANTED_SHARE),
+            ("markup", bool(comparison.markup)), ("stand_ins", comparison.stand_ins > 0),
+            ("mojibake", comparison.mojibake > 0))})
         if comparison.falls_short() or options.verbose:
             print(describe(path, comparison))
     where = f", {lowest_page}" if lowest_page else ""

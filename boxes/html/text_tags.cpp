@@ -90,7 +90,8 @@ static Graphic* parse_division(InputPort* port, HtmlState* state) {
     return content;
 }
 
-// What a browser runs or applies, and does not show.
+// What a browser runs or applies, and does not show; and a title, which is no part of the page wherever it
+// stands.
 template <Name tag>
 static Graphic* parse_unshown(InputPort* port, HtmlState*) {
     ignore_attributes(port);
@@ -243,6 +244,7 @@ void declare_html_text_tags() {
     define_tag_handler<parse_division<"form">>("parse-form", {"form"_sym}, Flow::block);
     define_tag_handler<parse_unshown<"script">>("parse-script", {"script"_sym});
     define_tag_handler<parse_unshown<"style">>("parse-style", {"style"_sym});
+    define_tag_handler<parse_unshown<"title">>("parse-title", {"title"_sym});
     define_tag_handler<parse_unstyled<"sub">>("parse-sub", {"sub"_sym});
     define_tag_handler<parse_unstyled<"sup">>("parse-sup", {"sup"_sym});
     define_tag_handler<parse_flagged<"nobr", "nobreak">>("parse-nobr", {"nobr"_sym});
