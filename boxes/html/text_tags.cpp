@@ -112,10 +112,19 @@ static Graphic* parse_hr(InputPort* port, HtmlState*) {
 // A preformatted block's lines never wrap. Its text comes in lines already, each a Verbatim, which is one
 // piece; a line that holds an element besides, in the block or in an element inside it, becomes one box of
 // its pieces that does not break.
+static bool has_line_of_pieces(Graphic* box) {
+    int pieces = 0;
+    for (Graphic* child : box->each_child()) {
+        pieces = is_a<ParaSep>(child) ? 0 : pieces + 1;
+        if (pieces == 2) return true;
+    }
+    return false;
+}
+
 static void keep_lines_whole(Graphic* box) {
     for (Graphic* child : box->each_child())
         if (is_a<RasterBox>(child)) keep_lines_whole(child);
-    if (!box->children || !box->children->next) return;
+    if (!has_line_of_pieces(box)) return;
     Buffer* pieces = get_buffer();
     for (Graphic* child : box->each_child()) pieces->put(child);
     while (box->children) box->remove_object(box->children);  // the first, which is found at once
