@@ -147,7 +147,13 @@ TEST_F(Html, DamagedPagesNeverFault) {
                                 "<blockquote>",
                                 "<font size=7>",
                                 "<img width=99999999 height=9>",
-                                "</table>"};
+                                "</table>",
+                                "<select>",
+                                "<option>",
+                                "<a title='x>",
+                                "<a href=\"y\"\">",
+                                "&copy",
+                                "<pre>\n<b>x\n"};
     std::mt19937 random(1);
     testing::internal::CaptureStdout();
     for (int round = 0; round < fuzz_rounds(60); ++round) {
