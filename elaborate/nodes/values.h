@@ -18,13 +18,12 @@ namespace vorn {
 
 IN_LINE bool has_metatype(Type* type, Type* metatype) { return class_of(type) == metatype; }
 
-// cast_to_any, for a type that is neither void nor `any`.
+// cast_to_any, for a type that is neither void nor `any`. An instance keeps the part that it was given.
 IN_LINE Any box(Word value, Type* type) {
     if (has_metatype(type, type_of<NumericType*>())) return {type, value};
     if (!value) return {};
     if (!has_metatype(type, type_of<Type*>())) return {type, value};
-    const MethodTable* table = method_table(from_word<Object*>(value));
-    return {table->type, value - table->offset};
+    return {method_table(from_word<Object*>(value))->type, value};
 }
 
 IN_LINE BaseClassEntry* base_entry(Type* type, Type* base) {
@@ -33,16 +32,31 @@ IN_LINE BaseClassEntry* base_entry(Type* type, Type* base) {
     return entry;
 }
 
+// Whether the pair holds a reference to the whole of an instance, whose bases are then its first copies.
+IN_LINE bool holds_whole_instance(Any value) {
+    return value.value && value.type->inst_size != Type::no_instances &&
+           !method_table(from_word<Object*>(value.value))->offset;
+}
+
 // cast_from_any
 IN_LINE Word unbox(Any value, Type* type) {
-    if (value.type == type || value.is_void()) return value.value;
-    if (const BaseClassEntry* entry = base_entry(value.type, type)) return value.value + entry->offset / 8;
+    if (value.is_void()) return value.value;
+    if (value.type == type && type->inst_size == Type::no_instances) return value.value;
+    if (holds_whole_instance(value)) {
+        if (value.type == type) return value.value;
+        if (const BaseClassEntry* entry = base_entry(value.type, type))
+            return value.value + entry->offset / 8;
+    }
     return cast_from_any(value, type);
 }
 
-// any_cast
+// any_cast. An instance is kept by the part of the type.
 IN_LINE Any converted(Any value, Type* type) {
-    if (value.type == type || is_any(type) || base_entry(value.type, type)) return value;
+    if (is_any(type) || (value.type == type && type->inst_size == Type::no_instances)) return value;
+    const bool is_instance = value.value && value.type && value.type->inst_size != Type::no_instances;
+    if (is_instance && (value.type == type || base_entry(value.type, type)))
+        return {value.type, unbox(value, type)};
+    if (value.type != type && base_entry(value.type, type)) return value;
     if (value.is_void() && !value.value && type) return box(0, type);
     return any_cast(value, type);
 }

@@ -78,9 +78,9 @@ static Operand* linearize_try(TryNode* self, ProcState* ps, int) {
     return nullptr;
 }
 
-// The value comes by the class that the expression has, and goes as the object's own, whole: the clauses
-// match it as the interpreter's do. A null instance becomes void. An expression of the object's own class
-// already has it whole, as most throws do.
+// The value comes by the class that the expression has, and goes by the object's own: the clauses match it as
+// the interpreter's do. A null instance becomes void. An expression of the object's own class already has
+// it so, as most throws do.
 static bool is_whole_instance(Any value) {
     return value.value && !is_array_header(header_of(from_word<void*>(value.value))) &&
            class_of(from_word<void*>(value.value)) == value.type;
