@@ -71,6 +71,20 @@ void compute_base_class_offsets(Type* type, int size) {
     type->inst_size = size;
 }
 
+// Each direct base's entries follow the previous one's, begin with the base itself and lie within the extent
+// of its part; the base may occur inside an earlier one as well.
+int direct_base_offset(Type* type, int index) {
+    BaseClassEntry* entry = type->all_base_classes;
+    int offset = 0;
+    for (int i = 1; i <= index; ++i) {
+        const int end = offset + type->base_classes->at(i - 1)->inst_size;
+        Type* base = type->base_classes->at(i);
+        while (entry->base_class != base || entry->offset <= end) entry = entry->next;
+        offset = entry->offset;
+    }
+    return offset;
+}
+
 // A base's copies are disjoint, and each part either lies within another or beside it, so the part whose
 // header lies in a copy lies within it. The outermost class that starts at an offset comes first there.
 int offset_of_copy(Type* type, Type* base, int part_offset) {

@@ -19,6 +19,9 @@ void compute_base_class_offsets(Type* type, int size);
 BaseClassEntry* new_base_offsets(BaseClassEntry* head, BaseClassEntry* tail, Type* base, int offset);
 int find_base_class_entry(BaseClassEntry* entries, Type* type);
 
+// The bit offset of the part of a class's direct base, by its index among the bases.
+int direct_base_offset(Type* type, int index);
+
 // A base can occur twice. The byte offset of the copy of a base that a reference to the part at a byte offset
 // leads to, or -1: the copy that holds the part, else the first copy within it, else the first of the whole
 // object. So the whole object, part 0, leads to the first copy, as subclass_of says.
