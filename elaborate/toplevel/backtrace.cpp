@@ -216,12 +216,12 @@ static Text* place_of_error() {
     return node->source ? format_text(" at ~a:~d", node->source, node->line) : " at ??"_text;
 }
 
-// The debugger has ended the line of a message that it showed.
+// The message with its place, on a line of its own, also once the debugger has shown it with the stack: the
+// debugger has ended the line of its prompt.
 void report_error_place(Any thrown) {
     if (error_place.kind == ErrorPlace::said) return say_unsaid_syntax_error();
-    Text* message = error_place.shown ? nullptr : message_of_error(thrown);
-    Text* place = place_of_error();
-    if (!error_place.shown || place->length) output(message ? message : ""_text, place);
+    Text* message = message_of_error(thrown);
+    output(message ? message : ""_text, place_of_error());
 }
 
 DebuggerStackFrame* next_stack_frame(DebuggerStackFrame* frame) {

@@ -186,9 +186,9 @@ static Any command_loop(TruncatedOutputPort* port, Any shown) {
         print("\ndebug: ", port);
         inspector_input->reset();
         const Any command = inspector_read();
-        if (command == "q"_sym) return command;
-        if (command.is_void() && standard_input->eof) {
-            print("\n", port);  // for what follows, such as the place of the error
+        // What follows, such as the error with its place, starts a line of its own.
+        if (command == "q"_sym || (command.is_void() && standard_input->eof)) {
+            print("\n", port);
             return "q"_sym;
         }
         obey(command, subject, port);
