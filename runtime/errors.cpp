@@ -111,7 +111,7 @@ void unwind_after_error(Exception* exception) {
 // The message may still wait in a console port's buffer, and whatever follows must not overtake it.
 void raise_error_at(Word pc, Word frame, Text* message, Area* area) {
     const bool shown = error_reporting.debugger_on && this_thread.catch_frames;
-    hooks.place_error(pc, frame, shown);
+    hooks.place_error(pc, frame);
     Exception* exception = in_area(area, [&] {
         message = hooks.complete_error_message(message);
         if (shown) {

@@ -153,10 +153,9 @@ static thread_local std::optional<UnsaidSyntaxError> unsaid_syntax_error;
 // The report looks for the program's innermost compiled procedure, which is generated code, unless the
 // interpreter comes first. So the walk ends at the first pc of generated code, or at the frame of the
 // innermost interpreted activation, which lies on the stack inside the interpreter's own.
-static void place_error(Word pc, Word frame, bool shown) {
+static void place_error(Word pc, Word frame) {
     unsaid_syntax_error.reset();
     error_place.kind = ErrorPlace::on_the_stack;
-    error_place.shown = shown;
     const Word interpreted = to_word(this_thread.interpreter_frames);
     const Word last_frame = can_be_frame(interpreted) ? interpreted : this_thread.stack_base;
     int count = 0;
