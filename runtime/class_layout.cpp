@@ -69,6 +69,8 @@ void compute_base_class_offsets(Type* type, int size) {
     }
     type->all_base_classes = head;
     type->inst_size = size;
+    type->several_parts = false;
+    for (BaseClassEntry* entry : chain(head)) type->several_parts |= entry->offset != 0;
 }
 
 // Each direct base's entries follow the previous one's, begin with the base itself and lie within the extent

@@ -32,17 +32,10 @@ IN_LINE BaseClassEntry* base_entry(Type* type, Type* base) {
     return entry;
 }
 
-// Whether the pair holds a reference to the whole of an instance, whose bases are then its first copies.
-IN_LINE bool holds_whole_instance(Any value) {
-    return value.value && value.type->inst_size != Type::no_instances &&
-           !method_table(from_word<Object*>(value.value))->offset;
-}
-
-// cast_from_any
+// cast_from_any. Only an instance of a class with several parts can be held by a reference into it.
 IN_LINE Word unbox(Any value, Type* type) {
     if (value.is_void()) return value.value;
-    if (value.type == type && type->inst_size == Type::no_instances) return value.value;
-    if (holds_whole_instance(value)) {
+    if (!value.type->several_parts) {
         if (value.type == type) return value.value;
         if (const BaseClassEntry* entry = base_entry(value.type, type))
             return value.value + entry->offset / 8;
@@ -52,9 +45,8 @@ IN_LINE Word unbox(Any value, Type* type) {
 
 // any_cast. An instance is kept by the part of the type.
 IN_LINE Any converted(Any value, Type* type) {
-    if (is_any(type) || (value.type == type && type->inst_size == Type::no_instances)) return value;
-    const bool is_instance = value.value && value.type && value.type->inst_size != Type::no_instances;
-    if (is_instance && (value.type == type || base_entry(value.type, type)))
+    if (is_any(type) || (value.type == type && !type->several_parts)) return value;
+    if (value.type && value.type->several_parts && value.value && base_entry(value.type, type))
         return {value.type, unbox(value, type)};
     if (value.type != type && base_entry(value.type, type)) return value;
     if (value.is_void() && !value.value && type) return box(0, type);
