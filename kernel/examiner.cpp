@@ -129,7 +129,10 @@ Any vorn_source(Any value) {
 
 // The methods by which every type examines and prints its values
 
-static void examine_instance(Type* self, Any value) { examine_object(self, value.value); }
+// The whole object, which a pair may hold by one part of it.
+static void examine_instance(Type* self, Any value) {
+    examine_object(self, to_word(whole_object(from_word<Object*>(value.value))));
+}
 static void examine_number(NumericType*, Any value) { print_number(value, debug_output); }
 static void examine_procedure(ProcType* self, Any value) { print_proc(self, value, debug_output); }
 

@@ -98,8 +98,11 @@ static Any macro_expand(List* form) {
 }
 
 static Any component_of(Any subject, Any key) {
-    if (Symbol* name = key.try_as<Symbol*>())
-        return is_class(subject.type) ? get_slot_by_name(subject.type, name, subject.value) : Any();
+    if (Symbol* name = key.try_as<Symbol*>()) {
+        if (!is_class(subject.type)) return {};
+        // The fields of the whole object, which the subject may hold by one part of it.
+        return get_slot_by_name(subject.type, name, to_word(whole_object(from_word<Object*>(subject.value))));
+    }
     if (!key.is<int>()) return {};
 
     const int index = key.as<int>();
