@@ -278,11 +278,6 @@ static void view_source(Browser* self) {
 
 static Graphic* adorned_browser(Browser* self) { return self; }
 
-// Escape stops what waits for the user, such as a Save As.
-static void key_press(Browser* self, KeyEvent* event) {
-    if (event->key == FEscKey) stop_reading_for(self);
-}
-
 // A page that cannot be laid out or drawn
 //
 // A page is code from anywhere, and the browser must outlive it. Its error has been reported as it was
@@ -397,8 +392,7 @@ void declare_browser() {
         .override<set_width>("rectangular-set-width")
         .override<stretch_vertical>("rectangular-stretch-vertical")
         .override<lay_out_descendants>("do-descendant-layout")
-        .override<repaint>("repaint")
-        .override<key_press>("key-press");
+        .override<repaint>("repaint");
 
     define(zero_out_browser_context, "zero-out-browser-context");
     define_variable(reload_exception, "reload-exception", make<Exception>(nullptr));

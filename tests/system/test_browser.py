@@ -819,7 +819,7 @@ class HostileServer(BrowserTest):
 
         return self.serve(handler=Server).replace("http://", "/http/"), requests, hung_up
 
-    def test_save_as_says_that_it_waits_and_escape_stops_it(self):
+    def check_save_as_says_that_it_waits_and_escape_stops_it(self, meanwhile):
         page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>The page"
         server, requests, hung_up = self.serve_waiting([page, None])
         self.browse(f"/{server}/page.html")
@@ -829,6 +829,7 @@ class HostileServer(BrowserTest):
         self.answer_query(str(saved))
         wait_until(lambda: len(requests) == 2, "the request of Save As")
         waiting = self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
+        meanwhile()
         self.window.press("Escape")
         wait_until(hung_up[1].is_set, "Save As to hang up", self.SOON)
         # The line then says that Save As stopped, which is shorter than what it said before.
@@ -836,6 +837,12 @@ class HostileServer(BrowserTest):
                    "the status line to change")
         self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
         self.assertFalse(saved.exists())
+
+    def test_save_as_says_that_it_waits_and_escape_stops_it(self):
+        self.check_save_as_says_that_it_waits_and_escape_stops_it(lambda: None)
+
+    def test_escape_stops_save_as_wherever_the_window_has_the_keyboard(self):
+        self.check_save_as_says_that_it_waits_and_escape_stops_it(lambda: self.window.click(740, 85))
 
     def test_a_load_left_during_save_as_hangs_up_at_once(self):
         release = threading.Event()
