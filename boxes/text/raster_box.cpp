@@ -169,10 +169,17 @@ static void stretch_vertical(RasterBox* self, int) {
 }
 
 // An enclosing paragraph imposes the first and the last line. A child that lies on both hears of them in one
-// call, or the work would double with every level of nesting.
+// call, or the work would double with every level of nesting. Where the first line keeps its height, no line
+// moves, and only what lies on the last line hears of it: so a paragraph nested in many others is not walked
+// again by each of them.
 static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent, Key<Any> l_ascent,
                          Key<Any> l_descent) {
+    const int old_first[] = {self->f_ascent, self->f_descent};
+    const int old_last[] = {self->l_ascent, self->l_descent};
     self->graphic_set_vertical.of<Graphic>(f_ascent, f_descent, l_ascent, l_descent);
+    const bool first_changed = old_first[0] != self->f_ascent || old_first[1] != self->f_descent;
+    const bool last_changed = old_last[0] != self->l_ascent || old_last[1] != self->l_descent;
+    if (!first_changed && !last_changed) return;
 
     struct Line {
         Key<Any> ascent;
@@ -182,14 +189,14 @@ static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent,
     const Line last_line{Key<Any>(self->l_ascent), Key<Any>(self->l_descent)};
     const Line unchanged;
 
-    const Line* start = &first_line;
+    const Line* start = first_changed ? &first_line : &unchanged;
     int y = 0;
-    for (Graphic* child : self->each_child()) {
+    for (Graphic* child : chain(first_changed ? self->children : self->last_line)) {
         const bool ends_line = !child->is_on_one_line();
         const Line* end = ends_line && child == self->last_line ? &last_line : &unchanged;
         if (start != &unchanged || end != &unchanged)
             child->graphic_set_vertical(start->ascent, start->descent, end->ascent, end->descent);
-        if (start != &first_line) child->set_position_parameters("y-parent"_key = y);
+        if (first_changed && start != &first_line) child->set_position_parameters("y-parent"_key = y);
         if (ends_line) {
             y += height_above_last_line(child);
             start = end;
