@@ -126,6 +126,11 @@ struct Graphic : PropertyList {
     int to_local_y(int window_y) const { return window_y + y_origin - y_window; }
 };
 
+// Draws the graphic itself where it meets the damage, and answers the part of the damage that its children
+// can meet, which the caller frees; null where the graphic meets none of it. A repaint is this, and then each
+// child's repaint.
+FRect* draw_own_part(Graphic* graphic, FRect* damage, GraphicContext* gc);
+
 // What a button, a timer or a menu item calls.
 using Action = Proc<void(Any)>;
 

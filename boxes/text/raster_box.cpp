@@ -111,6 +111,7 @@ static int height_above_last_line(const Graphic* graphic) {
 
 static void set_width(RasterBox* self, int width, Key<int> f_offset) {
     if (!start_flow(self, width, f_offset.value())) return;
+    self->paint_start = nullptr;
 
     // The children of a line that never breaks keep the whole width, or they would break it.
     const bool nobreak = self->property<bool>("nobreak"_sym);
@@ -180,6 +181,7 @@ static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent,
     const bool first_changed = old_first[0] != self->f_ascent || old_first[1] != self->f_descent;
     const bool last_changed = old_last[0] != self->l_ascent || old_last[1] != self->l_descent;
     if (!first_changed && !last_changed) return;
+    if (first_changed) self->paint_start = nullptr;  // the lines below the first move
 
     struct Line {
         Key<Any> ascent;
@@ -202,6 +204,46 @@ static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent,
             start = end;
         }
     }
+}
+
+// Painting. The children stand in reading order, each at the top of the line where it starts (a box may lie
+// lower on its line, but none higher), so none after one whose line starts below the damage can meet it. A
+// paint that begins no higher than the last one skips the children that ended above that one's top: so the
+// bands of a large damaged box, and each step down a long page, visit the children that meet them and only a
+// few others.
+
+// Whether the children stand where this class's own line filling puts them.
+static bool fills_its_own_lines(RasterBox* self) {
+    const auto is_ours = [=](int slot, Word code) { return method_table(self)->entry(slot)->code == code; };
+    return is_ours(decltype(Graphic::graphic_set_width)::slot.index, FunctionBody<set_width>::code()) &&
+           is_ours(decltype(RasterBox::set_line_parameters)::slot.index,
+                   FunctionBody<set_line_parameters>::code());
+}
+
+static Graphic* first_child_to_paint(RasterBox* self, int top) {
+    Graphic* start = self->paint_start;
+    const bool holds = start && start->parent == self && top >= self->paint_start_top;
+    return holds ? start : self->children;
+}
+
+static void repaint(RasterBox* self, FRect* damage, GraphicContext* gc) {
+    FRect* visible = draw_own_part(self, damage, gc);
+    if (!visible) return;
+    if (!fills_its_own_lines(self)) {
+        for (Graphic* child : self->each_child()) child->repaint(visible, gc);
+        return visible->free();
+    }
+    const int top = self->to_local_y(visible->top);
+    Graphic* reaching_down = nullptr;  // the first child that reaches below the top
+    Graphic* child = first_child_to_paint(self, top);
+    for (; child && self->to_window_y(child->y) < visible->bottom; child = child->next) {
+        if (!reaching_down && child->clip_rect->bottom > visible->top) reaching_down = child;
+        child->repaint(visible, gc);
+    }
+    if (!reaching_down) reaching_down = child;
+    self->paint_start = reaching_down;
+    self->paint_start_top = top;
+    visible->free();
 }
 
 // Selection
@@ -270,10 +312,13 @@ void declare_raster_box() {
         .field("last-line", &RasterBox::last_line)
         .field("first-selected", &RasterBox::first_selected)
         .field("last-selected", &RasterBox::last_selected)
+        .field("paint-start", &RasterBox::paint_start)
+        .field("paint-start-top", &RasterBox::paint_start_top)
         .init<init_as<Graphic>>()
         .override<property_changed>("property-changed")
         .override<process_rest_arg>("process-rest-arg")
         .override<do_nothing>("draw")
+        .override<repaint>("repaint")
         .override<request_width>("graphic-request-width")
         .override<set_width>("graphic-set-width")
         .override<stretch_vertical>("graphic-stretch-vertical")
