@@ -187,6 +187,7 @@ void declare_graphic() {
         .bit("descendant-needs-layout?", BIT(descendant_needs_layout))
         .bit("connected-to-root?", BIT(connected_to_root))
         .field("last-appended", &Graphic::last_appended)
+        .field("layout-room", &Graphic::layout_room)
         .init<init>()
         .override<get_property_ancestors>("get-property-ancestors")
         .override<property_changed>("property-changed")

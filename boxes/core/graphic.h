@@ -62,6 +62,7 @@ struct Graphic : PropertyList {
     bool children_unplaced : 1;  // not placed in the window since this graphic moved; programs do not see it
     int : 0;
     Graphic* last_appended;  // where last_child() starts looking; may be stale
+    int layout_room;         // the room to the window's edge that the last width pass had (window_edge.h)
 
     INIT(Rest children_and_properties);
     METHOD(clone_graphic, Graphic*());

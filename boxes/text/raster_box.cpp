@@ -110,7 +110,10 @@ static int height_above_last_line(const Graphic* graphic) {
 }
 
 static void set_width(RasterBox* self, int width, Key<int> f_offset) {
+    const int room = window_edge::room_within(width);
+    if (self->layout_room != room) self->layout_valid = false;  // the children are offered other widths
     if (!start_flow(self, width, f_offset.value())) return;
+    self->layout_room = room;
     self->paint_start = nullptr;
 
     // The children of a line that never breaks keep the whole width, or they would break it.
