@@ -240,7 +240,7 @@ static void repaint(RasterBox* self, FRect* damage, GraphicContext* gc) {
     Graphic* reaching_down = nullptr;  // the first child that reaches below the top
     Graphic* child = first_child_to_paint(self, top);
     for (; child && self->to_window_y(child->y) < visible->bottom; child = child->next) {
-        if (!reaching_down && child->clip_rect->bottom > visible->top) reaching_down = child;
+        if (!reaching_down && child->y + child->graphic_get_height() > top) reaching_down = child;
         child->repaint(visible, gc);
     }
     if (!reaching_down) reaching_down = child;
