@@ -140,7 +140,7 @@ TEST_F(Html, AStartTagEndsTheOpenElementThatHtmlEndsThere) {
         EXPECT_EQ(depth(two) - depth(one), deeper) << source;
     }
     Graphic* page = read("<a href=x>one<table><td><a href=y>two</table>three<a href=z>four");
-    EXPECT_EQ(cast<Graphic>(find(page, is_a<Table>))->parent, run_of(page, "three")->parent);
+    EXPECT_EQ(run_of(page, "one")->parent, run_of(page, "three")->parent);
     EXPECT_EQ(depth(run_of(page, "one")), depth(run_of(page, "four")));
 }
 
