@@ -81,6 +81,7 @@ static Node* compile_form(Form* form, Env* env, FeState* state) {
 }
 
 Node* compile(Any datum, Env* env, FeState* state) {
+    if (is_nested_too_deeply()) parse_error(datum.is<Form*>() ? datum : Any(state), nested_too_deeply());
     if (auto* form = datum.try_as<Form*>()) return compile_form(form, env, state);
     if (datum == "void"_sym) return make<LiteralNode>(Any());
 
