@@ -88,8 +88,11 @@ List* step_after_first_round(List* steps, List* rest) {
 
 // {dotimes {counter limit} body ...}: the count is the form's value.
 static Any expand_dotimes(List* arguments) {
-    List* header = car(arguments).as<List*>();
-    Symbol* counter = car(header).as<Symbol*>();
+    auto* header = car(arguments).try_as<List*>();
+    if (!header) parse_error(arguments, "dotimes begins with its counter and limit: {dotimes {i 10} ...}");
+    auto* counter = car(header).try_as<Symbol*>();
+    if (!counter)
+        parse_error(arguments, "dotimes counts with a name alone, whose type is int: {dotimes {i 10} ...}");
     Symbol* limit = gensym();
     List* step = list_of("set"_sym, counter, list_of("+"_sym, counter, 1));
     List* test = list_of("if"_sym, list_of(">="_sym, counter, limit), break_form());

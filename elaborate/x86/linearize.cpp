@@ -28,7 +28,8 @@ Operand* linearize(Node* node, ProcState* ps, int cont) {
     if (cont == no_cont) return nullptr;
     if (cont == return_cont) {
         if (result && ps->node->must_return_explicitly())
-            parse_error(ps->node, "No value returned from procedure");
+            parse_error(node->source ? node : ps->node, procedure_in_words(ps->node),
+                        " can end without return");
         return nullptr;
     }
     if (cont == normal_cont) {

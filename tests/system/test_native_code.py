@@ -7,7 +7,7 @@ DECLARATIONS = ("{define-class Empty {}} {define {none}:void} {define {one n:int
                 " {define-class Sized {} {define {init n:int} void} {define {grow by:int = 1}:int {return by}}}\n")
 
 REFUSED = [
-    ("{define {f}:int {+ 1 2}}", "No value returned from procedure"),
+    ("{define {f}:int {+ 1 2}}", "Procedure f can end without return"),
     ("{define {f}:int {return}}", "Returning no values"),
     ("{define {f}:void {return 1}}", "Returning too many values"),
     ("{define {f}:{return int int} {return 1 2 3}}", "Returning wrong number of values"),
