@@ -72,7 +72,8 @@ static FieldDefault* computed_default(Binding* field) {
 }
 
 // The part's name in that procedure. No program can write it, so the defaults' own names mean what they
-// mean beside the class's definition.
+// mean beside the class's definition. It is the part's address, a word: as a reference the interpreter would
+// take it for the whole instance, and find the first copy of a base that the instance holds twice.
 static Symbol* part_name() { return ":part"_sym; }
 
 namespace {
@@ -112,10 +113,10 @@ public:
 private:
     void begin() {
         auto* builder = make<ClosedEnvBuilder>(make<ClosedEnv>(definition_scope(env)));
-        builder->add_binding(part_name(), type, {});
+        builder->add_binding(part_name(), type_of<Word>(), {});
         builder->close();
         Buffer* part = get_buffer();
-        part->put(type);
+        part->put(type_of<Word>());
         ProcType* signature = intern_proc_type(get_buffer(), part, get_buffer(), get_buffer(), false);
         procedure = compile_lambda_1(type->name, "defaults"_sym, signature, builder->env, empty_form, state);
         statements = get_buffer();
