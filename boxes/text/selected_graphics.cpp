@@ -176,9 +176,18 @@ static Text* text_of_selection(Graphic* graphic) {
     return copied_text([=](CopiedText& copy) { copy_rows(selected_in(graphic), copy); });
 }
 
+// A child that has left its container since the selection was made, as the old value of a DynamicBox does,
+// is no longer shown. Those that remain are reached from the first; when the last has gone, they run to the
+// end of the container.
+static SelectedChildren still_shown(SelectedChildren children) {
+    if (!children.first || !children.first->parent) return {};
+    if (children.last && children.last->parent != children.first->parent) children.last = nullptr;
+    return children;
+}
+
 void copy_rows(SelectedChildren children, CopiedText& copy) {
     int row_bottom = INT_MIN;
-    for_each_child(children, [&](Graphic* child) {
+    for_each_child(still_shown(children), [&](Graphic* child) {
         Text* text = text_of_selection(child);
         if (!text || text->length == 0) return;
         const int bottom = child->y + child->graphic_get_height();
@@ -206,7 +215,7 @@ static void copy_graphic(Graphic* graphic, CopiedText& copy) {
 }
 
 void copy_flow(SelectedChildren children, CopiedText& copy) {
-    for_each_child(children, [&](Graphic* child) { copy_graphic(child, copy); });
+    for_each_child(still_shown(children), [&](Graphic* child) { copy_graphic(child, copy); });
 }
 
 }  // namespace vorn
