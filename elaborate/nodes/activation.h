@@ -159,6 +159,11 @@ IN_LINE Outcome run_block(BlockNode* block, EnvFrame* enclosing, CState* control
 
 [[noreturn]] void no_value_returned(ClosureNode* procedure);
 
+// A procedure's results are kept as its variables would keep them: a narrow number narrowed.
+inline void keep_results(Vector* values, const Types* results) {
+    for (int i = 0; i < results->length; ++i) values->at(i) = kept_as(values->at(i), results->data()[i]);
+}
+
 // Runs a procedure whose parameters are bound and whose frame is on the chain, and takes the frame off. A
 // single result comes back converted to its type; several come back as they were returned, in a vector. Only
 // a return gives a value: running off the end gives void, or the error if that will not do.
@@ -170,7 +175,10 @@ IN_LINE Any finish_call(ClosureNode* procedure, EnvFrame* frame, CState* control
         value = {};
     } else if (Type* type = results->data()[0]; results->length > 1 || !is_any(type)) {
         if (outcome == Outcome::ran_to_end) no_value_returned(procedure);
-        if (results->length == 1) value = converted(value, type);
+        if (results->length == 1)
+            value = kept_as(value, type);
+        else
+            keep_results(value.as<Vector*>(), results);
     } else if (outcome == Outcome::ran_to_end) {
         value = {};
     }

@@ -89,7 +89,7 @@ static void deliver_to_caller(BreakNode* exit, ProcState* ps) {
         store_variable(ps, exit->value ? value_as(ps, exit->value, type) : zero_operand, ps->retvalue_arg, 0,
                        type);
     } else {
-        value_as(ps, exit->value, type, return_register);
+        value_kept_as(ps, exit->value, type, return_register);
     }
 }
 
@@ -119,7 +119,7 @@ static Operand* linearize_mv_return(MvReturnNode* self, ProcState* ps, int) {
     int bit_offset = 0;
     for (int i = 0; i < results->length; ++i) {
         Type* type = results->at(i);
-        store_variable(ps, value_as(ps, self->values->at(i), type), ps->retvalue_arg, bit_offset, type);
+        store_variable(ps, value_kept_as(ps, self->values->at(i), type), ps->retvalue_arg, bit_offset, type);
         bit_offset += words_of(type) * word_bits;
     }
     ps->add<MoveInst>(ps->retvalue_arg, return_register);
