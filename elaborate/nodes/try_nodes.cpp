@@ -50,7 +50,12 @@ static Any run_try(TryNode* self, EnvFrame* frame, CState* control) {
         if (BlockNode* clause = clause_for(self, object))
             completed = run_protected([&] { run_clause(clause, object, frame, control); }, thrown);
     }
-    if (self->final) run_finally(self->final, frame, control);
+    if (self->final) {
+        // An error that goes on is still reported where it struck, not in the finally clause.
+        Node* struck = running_node();
+        run_finally(self->final, frame, control);
+        if (!completed) blame(struck);
+    }
     if (!completed) throw_value(thrown);
     return {};
 }
