@@ -29,6 +29,33 @@ IN_LINE static bool evaluate_block(BlockNode* self, EnvFrame* frame, CState* con
     return true;
 }
 
+const char* refusal_as_value(Node* node) {
+    if (shortcut_of(node) == Shortcut::conditional && static_cast<IfNode*>(node)->if_false == void_node)
+        return one_armed_if_value;
+    if (!lacks_value(node)) return nullptr;
+    return is_a<BlockNode>(node) ? block_without_value : no_values_received;
+}
+
+// A block's value where it is wanted: its last statement's, or a break's, which must then have one.
+static bool block_as_value(BlockNode* self, EnvFrame* frame, CState* control, Any& value) {
+    const Outcome outcome = run_block<Wanted::value>(self, frame, control, value);
+    if (outcome == Outcome::exit_pending) return false;
+    if (outcome == Outcome::broken_out_of && control->missing_value)
+        parse_error(control->missing_value, refusal_as_value(control->missing_value));
+    value = yielded_by(self, value);
+    return true;
+}
+
+// The break runs what it was given for what that does, and leaves its block with nothing.
+bool break_without_value(BreakNode* node, EnvFrame* frame, CState* control) {
+    if (leaves_procedure(node)) parse_error(node->value, refusal_as_value(node->value));
+    Any ignored;
+    if (!evaluate<0, Wanted::anything>(node->value, frame, control, ignored)) return false;
+    control->value = {};
+    control->missing_value = node->value;
+    return start_exit(control, cstate_break, node->block);
+}
+
 static void init_continue(ContinueNode* self, Node* block) { self->block = cast<BlockNode>(block); }
 
 static void init_break(BreakNode* self, Node* block, Node* value) {
@@ -43,7 +70,7 @@ static void init_unsuited_return(UnsuitedReturnNode* self, Node* block, Node* va
 
 [[noreturn]] static Any stop_at_unsuited_return(UnsuitedReturnNode* self, EnvFrame*, CState*) {
     ClosureNode* procedure = self->block->lenv->get_containing_closure_node();
-    runtime_error(self, procedure->wrong_return(self->value ? 1 : 0));
+    parse_error(self, procedure->wrong_return(self->value ? 1 : 0));
 }
 
 static void init_if(IfNode* self, Node* predicate, Node* if_true, Node* if_false) {
@@ -60,12 +87,42 @@ static Any run_if(IfNode* self, EnvFrame* frame, CState* control) {
         if (!choose_branch(node, frame, control)) return {};
     } while (shortcut_of(node) == Shortcut::conditional && node->type == self->type);
     Any value;
-    return evaluate<1>(node, frame, control, value) ? yielded_by(self, value) : Any();
+    return evaluate<1, Wanted::anything>(node, frame, control, value) ? yielded_by(self, value) : Any();
+}
+
+// A conditional's value where it is wanted: that of the branch taken, as a block's last statement gives it.
+static bool if_as_value(IfNode* self, EnvFrame* frame, CState* control, Any& value) {
+    Node* node = self;
+    do {
+        if (static_cast<IfNode*>(node)->if_false == void_node) parse_error(node, one_armed_if_value);
+        if (!choose_branch(node, frame, control)) return false;
+    } while (shortcut_of(node) == Shortcut::conditional && node->type == self->type);
+    if (!leave_value(node, frame, control, value)) return false;
+    value = yielded_by(self, value);
+    return true;
+}
+
+bool evaluate_as_value(Node* node, EnvFrame* frame, CState* control, Any& value) {
+    if (const char* complaint = refusal_as_value(node)) parse_error(node, complaint);
+    switch (shortcut_of(node)) {
+        case Shortcut::conditional: return if_as_value(static_cast<IfNode*>(node), frame, control, value);
+        case Shortcut::block: return block_as_value(static_cast<BlockNode*>(node), frame, control, value);
+        default: value = node->run(frame, control); return !is_leaving(control);
+    }
 }
 
 static void init_mv_return(MvReturnNode* self, Node* block, Nodes* values) {
     self->block = cast<BlockNode>(block);
     self->values = values;
+}
+
+static void init_unsuited_mv_return(UnsuitedMvReturnNode* self, Node* block, Nodes* values) {
+    init_mv_return(self, block, values);
+}
+
+[[noreturn]] static Any stop_at_unsuited_mv_return(UnsuitedMvReturnNode* self, EnvFrame*, CState*) {
+    ClosureNode* procedure = self->block->lenv->get_containing_closure_node();
+    parse_error(self, procedure->wrong_return(self->values->length));
 }
 
 static Any run_mv_return(MvReturnNode* self, EnvFrame* frame, CState* control) {
@@ -103,6 +160,9 @@ static void declare_multiple_value_nodes() {
         .field("values", &MvReturnNode::values)
         .init<init_mv_return>()
         .override<run_mv_return>("run");
+    Class<"unsuited-mv-return-node", UnsuitedMvReturnNode, MvReturnNode>()
+        .init<init_unsuited_mv_return>()
+        .override<stop_at_unsuited_mv_return>("run");
     Class<"mv-var-node", MvVarNode, Node>()
         .field("bit-offset", &MvVarNode::bit_offset)
         .field("ret-base", &MvVarNode::ret_base)
@@ -150,6 +210,7 @@ void declare_control_nodes() {
     set_shortcut<ContinueNode>(Shortcut::continue_exit);
     set_shortcut<BreakNode>(Shortcut::break_exit);
     set_shortcut<IfNode>(Shortcut::conditional);
+    set_shortcut<BlockNode>(Shortcut::block);
 }
 
 }  // namespace vorn

@@ -55,7 +55,8 @@ void declare_node() {
     Class<"cstate", CState>()
         .field("action", &CState::action)
         .field("target", &CState::target)
-        .field("value", &CState::value);
+        .field("value", &CState::value)
+        .field("missing-value", &CState::missing_value);
 
     define_constant("nodev", type_of<Nodes*>());
     define_constant("cstate-none", cstate_none);

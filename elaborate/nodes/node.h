@@ -50,6 +50,7 @@ struct CState : Object {
     int action;
     Node* target;
     Any value;
+    Node* missing_value;  // what the last break took its value from, if that has none to give
 };
 
 // Runs a node in a frame, which may be null, with a control record of its own.

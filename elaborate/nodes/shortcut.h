@@ -13,6 +13,7 @@ enum class Shortcut : int {
     continue_exit,
     local_assignment,
     element_assignment,
+    block,
 
     local,
     literal,

@@ -39,7 +39,7 @@ static void continue_here(BlockNode* block, ProcState* ps) {
 }
 
 static Operand* linearize_block(BlockNode* self, ProcState* ps, int cont) {
-    if (cont == normal_cont && !self->type) parse_error(self, "Block unexpectedly returning no value");
+    if (cont == normal_cont && !self->type) parse_error(self, block_without_value);
     self->value = cont == normal_cont ? ps->new_temp(self->type) : nullptr;
     self->break_label = ps->scratch<LabelInst>();
 
@@ -153,7 +153,7 @@ static Operand* linearize_if(IfNode* self, ProcState* ps, int cont) {
     const bool is_one_armed = self->if_false == void_node;
 
     if (cont == normal_cont) {
-        if (is_one_armed) parse_error(self, "Returning value from one-armed if");
+        if (is_one_armed) parse_error(self, one_armed_if_value);
         if (!self->type) return nullptr;
         Operand* result = ps->new_temp(self->type);
         choose(
