@@ -82,7 +82,7 @@ IN_LINE bool start_exit(CState* control, ExitKind action, BlockNode* target) {
 }
 
 // Whether the break is a return, whose value the procedure's caller always wants.
-IN_LINE bool leaves_procedure(BreakNode* node) { return node->block->lenv->tag == ":return"_sym; }
+IN_LINE bool leaves_procedure(BreakNode* node) { return shortcut_of(node) == Shortcut::return_exit; }
 
 bool break_without_value(BreakNode* node, EnvFrame* frame, CState* control);
 
@@ -95,9 +95,8 @@ IN_LINE bool start_break(BreakNode* node, EnvFrame* frame, CState* control, Any&
     if (Node* given = node->value) {
         if (lacks_value(given)) [[unlikely]]
             return break_without_value(node, frame, control);
-        if (leaves_procedure(node) ? !evaluate<reach>(given, frame, control, value)
-                                   : !evaluate<reach, Wanted::anything>(given, frame, control, value))
-            return false;
+        control->wants_value = leaves_procedure(node);
+        if (!evaluate<reach, Wanted::as_told>(given, frame, control, value)) return false;
     }
     control->value = value;
     return start_exit(control, cstate_break, node->block);
@@ -127,6 +126,7 @@ IN_LINE bool execute(Node* node, bool is_last, EnvFrame* frame, CState* control,
         case Shortcut::element_assignment:
             return assign_element<1>(static_cast<AsetNode*>(node), frame, control, value);
         case Shortcut::break_exit:
+        case Shortcut::return_exit:
             return start_break<1>(static_cast<BreakNode*>(node), frame, control, value);
         case Shortcut::continue_exit:
             return start_continue(static_cast<ContinueNode*>(node), frame, control, value);

@@ -102,4 +102,12 @@ const char* refusal_as_value(Node* node);
 // A node that yields nothing, be it a statement or an exit. The literal void is a value.
 inline bool lacks_value(const Node* node) { return !node->type && shortcut_of(node) != Shortcut::literal; }
 
+[[noreturn]] void refuse_as_value(Node* node);
+
+// For the `run` of a node that may yield nothing.
+inline void check_value_given(Node* node, const CState* control) {
+    if (control->wants_value && lacks_value(node)) [[unlikely]]
+        refuse_as_value(node);
+}
+
 }  // namespace vorn

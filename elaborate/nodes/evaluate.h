@@ -8,7 +8,9 @@
 //
 // Where a value is wanted, a node that has none is refused when it runs, with what generated code is refused
 // with when it is made: a call with no result or several, a `try`, a block that yields nothing, a one-armed
-// conditional. A statement, and what is left to be a block's or a conditional's value, may have none.
+// conditional. A statement, and what is left to be a block's or a conditional's value, may have none. The
+// control record tells the `run` method which it is, for a test at every place that evaluates in line would
+// slow them all down.
 #pragma once
 
 #include "elaborate/nodes/access_nodes.h"
@@ -21,13 +23,11 @@
 
 namespace vorn {
 
-enum class Wanted { value, anything };
+// `as_told`: as the control record already says.
+enum class Wanted { value, anything, as_told };
 
 template <int reach = 0, Wanted wanted = Wanted::value>
 IN_LINE bool evaluate(Node* node, EnvFrame* frame, CState* control, Any& value);
-
-// A conditional's or a block's value, and a node that may lack one, where a value is wanted.
-bool evaluate_as_value(Node* node, EnvFrame* frame, CState* control, Any& value);
 
 // The `run` method of a node that one of these functions evaluates.
 template <class NodeClass, bool evaluator(NodeClass*, EnvFrame*, CState*, Any&)>
@@ -151,10 +151,7 @@ IN_LINE bool evaluate(Node* node, EnvFrame* frame, CState* control, Any& value) 
         }
     }
     blame(node);
-    if constexpr (wanted == Wanted::value) {
-        if (kind == Shortcut::conditional || kind == Shortcut::block || !node->type) [[unlikely]]
-            return evaluate_as_value(node, frame, control, value);
-    }
+    if constexpr (wanted != Wanted::as_told) control->wants_value = wanted == Wanted::value;
     value = node->run(frame, control);
     return control->action == cstate_none;
 }

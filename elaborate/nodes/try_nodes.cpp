@@ -43,6 +43,7 @@ static void run_finally(Node* final, EnvFrame* frame, CState* control) {
 
 // The finally clause runs with no catch frame of this try linked, so what it throws goes outward.
 static Any run_try(TryNode* self, EnvFrame* frame, CState* control) {
+    check_value_given(self, control);
     Any thrown;
     bool completed = run_protected([&] { run(self->body, frame, control); }, thrown);
     if (!completed) {
@@ -63,6 +64,7 @@ static Any run_try(TryNode* self, EnvFrame* frame, CState* control) {
 static void init_throw(ThrowNode* self, Node* value) { self->value = value; }
 
 static Any run_throw(ThrowNode* self, EnvFrame* frame, CState* control) {
+    check_value_given(self, control);
     const Any value = run(self->value, frame, control);
     if (is_leaving(control)) return {};
     const Any object = thrown_object(value);
