@@ -119,5 +119,7 @@ bool may_replace_file(Text* path);
 // Files. The first writes a file whole or not at all, and answers 0, or the host's error number.
 int replace_file(Text* path, Text* contents);
 Text* data_directory();  // the one that holds docs/, found from the executable
+Text* home_path(
+    Text* name);  // the host path of a name that begins with ~, as the host's dialogs read it; else null
 
 }  // namespace vorn
