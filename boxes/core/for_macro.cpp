@@ -66,6 +66,9 @@ private:
             if (typed->first != infix_colon() || !typed->rest)
                 refuse("Bad for form: illegal iteration variable ");
             name = cadr(typed);
+            variable_type = caddr_or_void(typed);
+        } else {
+            variable_type = {};
         }
         variable = name.try_as<Symbol*>();
         if (!variable) refuse("Bad for form: illegal initializer ");
@@ -90,11 +93,24 @@ private:
 
     static bool is_number(Any amount) { return amount.is<int>() || amount.is<float>(); }
 
-    // Where the current variable's computed step is kept through a round.
+    static Any caddr_or_void(List* typed) { return typed->rest->rest ? typed->rest->rest->first : Any(); }
+
+    // Where the current variable's computed step is kept through a round. It is a number of the counter's
+    // kind, so that the arithmetic stays that kind's: a float for a float, an int for any integer, which
+    // keeps a step's sign even where the counter is a char; of an untyped counter, anything.
     Symbol* step_variable() {
         Symbol* name = intern(format_text(":step-of-~a", variable)->view());
-        variables.append(name);
+        const Any type = variable_type == "float"_sym     ? Any("float"_sym)
+                         : is_integer_type(variable_type) ? Any("int"_sym)
+                                                          : Any();
+        variables.append(type.is_void() ? Any(name) : Any(typed_param(name, type)));
         return name;
+    }
+
+    static bool is_integer_type(Any type) {
+        for (Symbol* integer : {"int"_sym, "int8"_sym, "int16"_sym, "char"_sym, "bit"_sym})
+            if (type == integer) return true;
+        return false;
     }
 
     enum class Limit { exclusive, inclusive };
@@ -134,6 +150,7 @@ private:
     ListBuilder first_round;     // the computed steps, which the first round's test needs
     List* exit_tests = nullptr;  // the last one written is tested first
     Symbol* variable = nullptr;  // the latest, which a step or a limit is about
+    Any variable_type;           // its type as written, void if none was
     Any step;                    // the latest variable's number or step variable, void while it has none
     bool has_limit = false;
 };
