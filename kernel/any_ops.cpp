@@ -49,13 +49,13 @@ Any div_any(Any a, Any b) {
 
 template <class Operation>
 static Any integer_operation(const char* name, Any a, Any b, const Operation& operation) {
-    if (either_is_float(a, b)) fail(" ", name, " called on float");
+    if (either_is_float(a, b)) fail(name, " called on a float; it takes integers");
     return static_cast<int>(operation(a.as<int>(), b.as<int>()));
 }
 
 static int shift_count(int count) { return count & (word_bits - 1); }
 
-Any rem_any(Any a, Any b) { return integer_operation("remainder", a, b, int_remainder); }
+Any rem_any(Any a, Any b) { return integer_operation("%", a, b, int_remainder); }
 
 Any and_any(Any a, Any b) {
     return integer_operation("bit-and", a, b, [](int x, int y) { return x & y; });
@@ -128,7 +128,11 @@ Vector* copy_vector(Vector* vector) { return resized(vector, vector->length); }
 Any copy_any(Any value, Area* area) {
     Type* type = value.type;
     if (!value.is_true()) return value;
-    if (is_class(type)) return copy_instance(area, type, from_word<Object*>(value.value));
+    if (is_class(type)) {  // the whole object, held by the same part
+        auto* part = from_word<Object*>(value.value);
+        const Any copied = copy_instance(area, type, whole_object(part));
+        return {copied.type, copied.value + method_table(part)->offset};
+    }
     if (type_as<ArrayType>(type)) return copy_array(area, type, value.value, array_length_any(value));
     if (type_as<StaticArrayType>(type)) return copy_static_array(area, type, value.value);
     if (type_as<ProcType>(type)) return copy_procedure(area, type, value.value);

@@ -28,9 +28,8 @@ struct Hooks {
 
     // elaborate
     void (*report_error)() = [] {};  // says where an uncaught error happened
-    // Notes where an error strikes, before it unwinds: the pc is in the procedure whose frame is given; and
-    // whether the debugger shows its message.
-    void (*place_error)(Word pc, Word frame, bool shown) = [](Word, Word, bool) {};
+    // Notes where an error strikes, before it unwinds: the pc is in the procedure whose frame is given.
+    void (*place_error)(Word pc, Word frame) = [](Word, Word) {};
     // So does a syntax error, which names its own place, with what the syntax writer would be given.
     void (*place_syntax_error)(Text* file, int line, Text* line_text) = [](Text*, int, Text*) {};
     // Says what and where the error that was thrown struck, as far as the debugger has not said it, on a line
@@ -40,6 +39,8 @@ struct Hooks {
     void (*inspect_traced_frame)(Word pc, Word frame) = [](Word, Word) {};  // which a trace has just shown
     int (*print_native_frame)(int index, int pc) = [](int, int) { return 0; };
     void (*do_pre_gc_agenda)() = [] {};
+    // A value as an error's message shows it, short; null before the kernel knows how.
+    Text* (*value_in_message)(Any value) = [](Any) -> Text* { return nullptr; };
     // Gives a new instance, made in the area, the defaults of its fields that are computed for each instance.
     void (*compute_field_defaults)(Area* area, Type* type, Object* instance) = [](Area*, Type*, Object*) {};
 
