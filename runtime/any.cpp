@@ -94,8 +94,10 @@ Word cast_from_any(Any value, Type* target) {
     if (source == target)
         return is_instance && class_of(instance) == source ? to_word(whole_object(instance)) : value.value;
     if (is_numeric(source) && is_numeric(target)) return convert_number(value, target);
+    // The whole object leads to the first copy of a base, as the class's own entries say.
     const int offset = subclass_of(source, target);
-    if (offset >= 0 && !is_instance) return value.value ? value.value + offset : 0;
+    if (offset >= 0 && (!is_instance || !method_table(instance)->offset))
+        return value.value ? value.value + offset : 0;
     if (is_instance && (offset >= 0 || subclass_of(target, source) >= 0))
         return to_word(checked_downcast(instance, source, target));
     if (is_class(target) && hooks.user_cast) return hooks.user_cast(source, value.value, target);
