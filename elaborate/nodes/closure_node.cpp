@@ -51,12 +51,17 @@ static void static_run(ClosureNode* self, Closure* closure) {
     closure->env = make_environment(nullptr, self);
 }
 
+// At the body's last statement, after which it ended.
 void no_value_returned(ClosureNode* procedure) {
-    runtime_error(procedure, "No value returned from procedure");
+    const Nodes* statements = procedure->body->body;
+    Node* end = statements->length ? statements->at(statements->length - 1) : procedure;
+    runtime_error(end, procedure_in_words(procedure), " ended without return");
 }
 
 static Any default_value(Variable* keyword, EnvFrame* frame, CState* control) {
-    return kept_as(run(initializer_node(keyword), frame, control), keyword->type);
+    Any value;
+    evaluate(initializer_node(keyword), frame, control, value);
+    return kept_as(value, keyword->type);
 }
 
 Any interpret_call(const Word* arguments, InterpretedClosureEnv* environment) {
@@ -97,6 +102,12 @@ InterpretedClosureEnv* interpreted_environment(const Closure* closure) {
 static Text* qualified_name(Symbol* class_name, Symbol* name) {
     if (class_name) return format_text("~a.~a", class_name, name);
     return name ? name->pname : ""_text;
+}
+
+Text* procedure_in_words(ClosureNode* procedure) {
+    if (procedure->anonymous && !procedure->debug_name) return "A lambda"_text;
+    Text* name = qualified_name(procedure->class_name, procedure->shown_name());
+    return format_text(procedure->class_name ? "Method ~a" : "Procedure ~a", name);
 }
 
 Text* proc_or_method_name(Word address) {

@@ -8,10 +8,24 @@
 
 namespace vorn {
 
+// A name on its own declares a variable too, so one meant as the body's first expression declares its
+// variable a second time: {let y = 3 y}.
+static void refuse_redeclared_name(Form* form, BlockEnv* scope, Any datum) {
+    auto* name = datum.try_as<Symbol*>();
+    if (name && scope->get_binding_1(name))
+        parse_error(form, name,
+                    " is declared twice: a let's names come before its body, and a name on its own "
+                    "there declares one");
+}
+
 static void declare_variables(Form* form, BlockEnv* scope, FeState* state, bool compile_initializers) {
     auto* builder = make<ClosedEnvBuilder>(scope);
-    while (parse_binding(builder, form->ParsePeek(), scope, state, "eval-before?"_key = compile_initializers))
+    while (true) {
+        const Any datum = form->ParsePeek();
+        refuse_redeclared_name(form, scope, datum);
+        if (!parse_binding(builder, datum, scope, state, "eval-before?"_key = compile_initializers)) break;
         pop(form);
+    }
     builder->close();
 }
 
@@ -121,7 +135,10 @@ static bool is_unsuited(Node* body, Env* env, int values) {
 static Node* compile_return(Form* form, Env* env, FeState* state) {
     Node* target = find_target(return_tag(), env, form, "Return tag not found");
     Nodes* values = compile_remaining(form, env, state)->take<Node*>();
-    if (values->length > 1) return make<MvReturnNode>(target, values);
+    if (values->length > 1) {
+        if (is_unsuited(target, env, values->length)) return make<UnsuitedMvReturnNode>(target, values);
+        return make<MvReturnNode>(target, values);
+    }
     Node* value = values->length ? values->at(0) : nullptr;
     if (is_unsuited(target, env, values->length)) return make<UnsuitedReturnNode>(target, value);
     return make<BreakNode>(target, value);

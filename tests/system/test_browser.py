@@ -201,10 +201,13 @@ class Pages(BrowserTest):
 
         restart("wide.vorn", size=24)
         check(24, BLUE, RED, GREEN)
-        # The first lines of the welcome page, above its wide table.
+        # The first lines of the welcome page, above its wide table. At this size the Location, whose black text
+        # is as long as the checkout's path, reaches down into the usual view, so look below it.
         restart(size=24)
-        self.window.wait_for_colour(WELCOME_LINK, view)
-        self.assertLessEqual(right_edge((0, 0, 0)), view[2] - 10)
+        page = (view[0], 180, view[2], view[1] + view[3] - 180)
+        self.window.wait_for_colour(WELCOME_LINK, page)
+        left, _, width, _ = self.window.wait_for_colour((0, 0, 0), page)
+        self.assertLessEqual(left + width, view[2] - 10)
 
         restart("wide.vorn", size=14)
         check(14, BLUE, RED, GREEN)
