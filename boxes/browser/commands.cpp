@@ -90,7 +90,7 @@ void save_from_dialogue_body(Browser* browser) {
     auto* file = try_cast<LocalFile>(file_typed_as(destination));
     if (!file) fail("Save As writes files of this machine only, not ", destination);
     if (!may_replace_file(file->file)) return;
-    Text* contents = read_whole_with_turns(browser, browser->context->initial_file);
+    Array<Text*>* contents = read_whole_with_turns(browser, browser->context->initial_file);
     if (const int problem = replace_file(file->file, contents))
         fail("Open failed on ", destination, ": ", host_reason(problem));
 }

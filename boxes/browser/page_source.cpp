@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <ctime>
 
 #include "boxes/browser/browser.h"
@@ -119,15 +120,15 @@ Text* why_cut(PageSource* source) {
 }
 
 // The reason is found while the port is open, for a closed one no longer knows its length.
-Text* read_whole_with_turns(Browser* browser, File* file) {
+Array<Text*>* read_whole_with_turns(Browser* browser, File* file) {
     auto* source = make<PageSource>(browser, nullptr);
-    Text* whole = nullptr;
+    Array<Text*>* whole = nullptr;
     Text* reason = nullptr;
     with_turns(source, [&] {
         InputPort* port = file->read_open();
         read_through(source, port, nullptr);
         const auto read = [&] {
-            whole = read_to_end(source);
+            whole = read_pieces_to_end(source, INT_MAX);
             if (source->is_cut) reason = why_cut(source);
         };
         try_finally(read, [=] { port->Close(); });

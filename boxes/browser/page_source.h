@@ -65,7 +65,8 @@ void read_through(PageSource* source, InputPort* opened, Text* name);
 // Why the source ended before the port did, if it did: "for it is longer than 16 MB", say.
 Text* why_cut(PageSource* source);
 
-// The whole of a file, read with turns and no longer than a page may be: an error says why not.
-Text* read_whole_with_turns(Browser* browser, File* file);
+// The whole of a file, read with turns and no longer than a page may be: an error says why not. It comes in
+// pieces, for a page may be longer than one text can be.
+Array<Text*>* read_whole_with_turns(Browser* browser, File* file);
 
 }  // namespace vorn
