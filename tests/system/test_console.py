@@ -87,6 +87,35 @@ class CommandLine(harness.ConsoleTest):
                     result = self.run_program(f"{{define {{main words}} {body}}}", mode=mode)
                     self.assertEqual((result.stdout[-200:], result.returncode), (expected + "\n", 0))
 
+    def test_texts_up_to_the_longest_there_can_be_and_a_clear_error_past_it(self):
+        longest = 2**24 - 8
+        nine = '"' + "x" * (9 * 2**20) + '"'
+        # Pieces of 1,000 characters fill a buffer to the longest text, and the next character is refused.
+        filling = """{let b:StringBuffer = {get-string-buffer} piece:text = {new text 1000}
+          {dotimes {i %d} {b.WriteText piece}}
+          {b.WriteText {new text %d}}
+          {output b.len}
+          {debugger-off}
+          {try {b.WriteCh #\\y} {catch {e:Exception} {output e.value}}}}""" % (longest // 1000, longest % 1000)
+        cases = [
+            (f"{{output {{length {nine}}}}}", f"{9 * 2**20}\n"),
+            (filling, f"{longest}\nError: cannot allocate string buffer of size {longest + 1}\n"),
+            ("{let b:Buffer = {get-buffer} {dotimes {i 2000000} {b.put i}} {output {b.aref 1999999}}}", "1999999\n"),
+        ]
+        for body, expected in cases:
+            for mode in MODES:
+                with self.subTest(expected=expected[:20], mode=mode):
+                    result = self.run_program(f"{{define {{main words}} {body}}}", mode=mode)
+                    self.assertEqual((result.stdout[-200:], result.returncode), (expected, 0))
+
+        # A literal longer than any text ends the start-up file, not the process.
+        self.write("settings/startup.vorn", '{debugger-off}{output "' + "x" * (20 * 2**20) + '"}')
+        self.sandbox.environment["VORN"] = str(self.home / "settings")
+        result = self.run_program('{define {main words} {output "the program ran"}}')
+        self.assertEqual((result.stdout[-200:], result.returncode),
+                         (f"Error: cannot allocate string buffer of size {longest + 1} at /local/{self.home}"
+                          "/settings/startup.vorn:1\nthe program ran\n", 0))
+
     def test_the_switch_chooses_how_files_are_compiled(self):
         source = "{define {main words} {output NativeCodeSupported}}"
         self.assertEqual([self.run_program(source, mode=mode).stdout for mode in MODES], ["0\n", "1\n"])
