@@ -6,6 +6,7 @@ import re
 import resource
 import socket
 import subprocess
+import threading
 import time
 from pathlib import Path
 
@@ -289,6 +290,37 @@ class CommandLine(harness.ConsoleTest):
                 self.assertIn(f"{server}/short.vorn:1\nSyntax error: No }} closes this form, for the reply ended"
                               " before the length that it announced\n", cut.stderr)
                 self.assertEqual((cut.stdout, cut.returncode), ("", 1))
+
+    def test_a_reply_that_has_come_to_its_announced_length_is_whole_though_the_server_stays(self):
+        release = threading.Event()
+        bodies = {"/page.vorn": b"{define {other}:void {output 2}}", "/words.txt": b"eleven char and more that was not announced"}
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                body = bodies[self.path]
+                announced = 11 if self.path == "/words.txt" else len(body)
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % announced + body)
+                self.wfile.flush()
+                release.wait(harness.TIME_LIMIT)  # the connection stays open
+
+            def log_message(self, *_):
+                pass
+
+        server = self.serve(handler=Server).replace("http://", "/http/")
+        self.addCleanup(release.set)
+        opened = f'in:InputPort = {{read-open "{server}/words.txt"}}'
+        cases = [
+            (f'{{include "{server}/page.vorn"}}\n{{define {{main words}} {{other}}}}', "2\n"),
+            (f"{{define {{main words}} {{let {opened} n:int = 0 {{while {{>= {{in.ReadCh}} 0}} {{set n {{+ n 1}}}}}}"
+             " {output n}}}", "11\n"),
+            (f"{{define {{main words}} {{let {opened} t:text = {{new text 100}} {{output {{in.ReadText t 100}}}}}}}}",
+             "11\n"),
+        ]
+        for mode in MODES:
+            for source, expected in cases:
+                with self.subTest(expected=expected, mode=mode):
+                    result = self.run_vorn(mode, "-main", self.write("program.vorn", source))
+                    self.assertEqual((result.stdout, result.returncode), (expected, 0))
 
     def test_a_message_on_standard_error_comes_out_whole_before_the_trace(self):
         source = """{define-class Crate {}}
