@@ -13,10 +13,15 @@ Any format_error_message(Vector* parts) {
     return {};
 }
 
+// The parts may hold text from outside, which a server or a file's name could fill with a terminal's
+// commands; a message is written whole on one line.
 static Text* error_message(const char* prefix, std::initializer_list<Any> parts) {
-    return build_text([&](StringBuffer* buffer) {
-        print(make_text(prefix), buffer->output);
-        for (Any part : parts) print(part, buffer->output);
+    return build_text([&](StringBuffer* message) {
+        print(make_text(prefix), message->output);
+        with_string_buffer([&](StringBuffer* said) {
+            for (Any part : parts) print(part, said->output);
+            append_escaped(message, said->view(), is_inert_on_a_terminal);
+        });
     });
 }
 

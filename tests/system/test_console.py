@@ -322,6 +322,29 @@ class CommandLine(harness.ConsoleTest):
                     result = self.run_vorn(mode, "-main", self.write("program.vorn", source))
                     self.assertEqual((result.stdout, result.returncode), (expected, 0))
 
+    def test_outside_text_in_a_message_cannot_act_on_the_terminal(self):
+        # A header's word ends at a blank or a control, so a server's location carries only the others.
+        location = "\x9b31m\x7f\x85caf\xe9\\"
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                self.wfile.write(f"HTTP/1.0 302 Found\r\nLocation: file:{location}\r\n\r\n".encode(harness.ENCODING))
+
+            def log_message(self, *_):
+                pass
+
+        server = self.serve(handler=Server).replace("http://", "/http/")
+        missing = f"{self.home}/x\x1b[2J\ty"
+        cases = [
+            (f'{{read-open "{server}/x"}}', r"Error: Redirection refused to file:\x9B31m\x7F\x85caf" + f"\xe9\\ url={server}/x"),
+            (f'{{new FileInputPort "{missing}"}}', rf"Error: Open failed on {self.home}/x\x1B[2J\x09y: No such file or directory"),
+        ]
+        for mode in MODES:
+            for body, message in cases:
+                with self.subTest(message, mode=mode):
+                    result = self.run_program(f"{{define {{main words}} {{debugger-off}} {body}}}", mode=mode)
+                    self.assertEqual(result.stdout.partition(" at /local/")[0], message)
+
     def test_a_message_on_standard_error_comes_out_whole_before_the_trace(self):
         source = """{define-class Crate {}}
                     {define {main words}
