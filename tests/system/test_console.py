@@ -167,6 +167,25 @@ class CommandLine(harness.ConsoleTest):
                     self.assertEqual(result.stdout.count(message), 1, result.stdout)
                     self.assertNotIn("errno", result.stdout)
 
+    def test_a_write_that_standard_output_refuses_is_an_error_told_on_standard_error(self):
+        refused = "Write failed on /dev/full: No space left on device"
+        cases = [
+            ('{output "lost"}', refused),
+            ('{format {stdout} "lost~%"}', refused),
+            ('{format {stdout} "left for the end"}', "Write failed on standard output: No space left on device"),
+            ('{debugger-off} {try {output "lost"} {catch {e:Exception} {output "caught"}}} {exit 3}',
+             "caught\n"),
+        ]
+        for mode in MODES:
+            for body, message in cases:
+                with self.subTest(body, mode=mode), open("/dev/full", "w") as full:
+                    result = subprocess.run(
+                        [*harness.vorn_command(), mode, "-main", self.write("program.vorn", f"{{define {{main w}} {body}}}")],
+                        env=self.sandbox.environment, stdin=subprocess.DEVNULL, stdout=full, stderr=subprocess.PIPE,
+                        encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
+                    self.assertIn(message, result.stderr)
+                    self.assertEqual(result.returncode, 3 if "exit" in body else 1)
+
     def test_threads_write_whole_lines_on_the_console(self):
         source = """{define-constant guard:int = {new-lock}}
 {define-variable finished:int}
