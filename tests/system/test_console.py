@@ -31,7 +31,9 @@ class CommandLine(harness.ConsoleTest):
             ("{define {main words} {output words}}", ["a"], "#{program.vorn a}"),
             ("{define {main file:text} {output file}}", [], "program.vorn"),
             ("{define {main file a:text ...} {output a {rest-as-list}}}", ["a", "b"], "a{b}"),
-            ("{define {main words:textarray} {output {length words}}}", ["x"] * 150, "97"),
+            ("{define {main words:textarray} {output {length words}}}", ["x"] * 150, "151"),
+            ("{define {main words:textarray} {output {length words} {aref words {- {length words} 1}}}}",
+             [str(word) for word in range(1, 20001)], "2000120000"),
         ]:
             with self.subTest(source):
                 self.assertEqual(self.run_program(source, *arguments).stdout, expected + "\n")
