@@ -107,7 +107,7 @@ static int HGetProxyObject(Text* prog_id) {
 }
 
 static void HCloseProxyObject(int handle) {
-    if (!ActiveXProxyList().erase(handle)) error("Attempt to remove non-existent ActiveXProxy");
+    if (!ActiveXProxyList().erase(handle)) error("Attempt to remove non-existent ActiveXProxy\n");
 }
 
 static ActiveXProxy& proxy_for(int handle, const char* verb) {

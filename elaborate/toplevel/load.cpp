@@ -68,10 +68,15 @@ static void really_load(File* file, OpenEnv* env) {
 void load(File* file, OpenEnv* env) {
     if (!NativeCodeSupported) return really_load(file, env);
 
+    // An error that the reader raises is made in the scratch area, and must outlive it.
     Context* owner = the_current_context();  // the file may leave another one current
     Area* scratch = get_area();
-    try_finally([&] { in_area(scratch, [&] { really_load(file, env); }); },
-                [&] { with_value(this_thread.context, owner, [&] { return_area(scratch); }); });
+    try_catch([&] { in_area(scratch, [&] { really_load(file, env); }); },
+              [&](Any thrown) {
+                  throw_value(with_value(this_thread.context, owner,
+                                         [&] { return give_back_area(scratch, thrown); }));
+              });
+    with_value(this_thread.context, owner, [&] { return_area(scratch); });
 }
 
 Any elaborate_from_text_body(Text* text, Key<Any, "env"> env) {

@@ -365,6 +365,9 @@ class CommandLine(harness.ConsoleTest):
                 with self.subTest(message, mode=mode):
                     result = self.run_program(f"{{define {{main words}} {{debugger-off}} {body}}}", mode=mode)
                     self.assertEqual(result.stdout.partition(" at /local/")[0], message)
+            # A page's names reach messages too.
+            result = self.run_program("{define {main words} {output {zz\x9b\x7f 1}}}", mode=mode)
+            self.assertIn(r"Syntax error: zz\x9B\x7F is not bound", result.stderr)
 
     def test_a_message_on_standard_error_comes_out_whole_before_the_trace(self):
         source = """{define-class Crate {}}
