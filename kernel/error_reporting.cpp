@@ -31,10 +31,11 @@ static Text* error_message(const char* prefix, std::initializer_list<Any> parts)
     });
 }
 
+// A program's own message says what the program wants, on as many lines as it likes.
 static Any raise_error_with_parts(Rest parts) {
     raise_error(build_text([&](StringBuffer* buffer) {
         print("Runtime Error: "_text, buffer->output);
-        print_message_parts(buffer, {parts.begin(), parts.end()});
+        for (Any part : parts) print(part, buffer->output);
     }));
 }
 
