@@ -60,4 +60,9 @@ static std::string find_data_directory() {
 
 Text* data_directory() { return make_text(find_data_directory()); }
 
+Text* home_path(Text* name) {
+    const std::optional<std::string> path = platform::home_path(name->view());
+    return path ? make_text(*path) : nullptr;
+}
+
 }  // namespace vorn

@@ -1,5 +1,7 @@
 #include "host/timers.h"
 
+#include <semaphore.h>
+
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -97,6 +99,16 @@ void run_on_windows_thread(Proc<void()>* action) {
         waiting_actions().push_back(std::move(root));
     });
     if (is_first) platform::wake_event_loop();
+}
+
+void run_on_windows_thread_and_wait(Proc<void()>* action) {
+    if (is_windows_thread()) return (*action)();
+    sem_t done;
+    sem_init(&done, 0, 0);
+    run_on_windows_thread(
+        closure([action, done = &done] { try_finally([=] { (*action)(); }, [=] { sem_post(done); }); }));
+    while (sem_wait(&done) != 0) continue;  // a signal, such as the collector's
+    sem_destroy(&done);
 }
 
 static Proc<void()>* take_waiting_action() {

@@ -17,6 +17,11 @@ bool is_windows_thread();
 // turn, before the timers and in the order asked. However many wait, one wake-up is pending for them all.
 void run_on_windows_thread(Proc<void()>* action);
 
+// The same, and the caller waits until the action has run. What the action throws goes on from there, on the
+// windows' thread, where a turn may have been meant to unwind; the caller goes on all the same. The windows'
+// thread must be taking its turns, as it does in its event loop and in every dialog.
+void run_on_windows_thread_and_wait(Proc<void()>* action);
+
 platform::Instant next_timer_due();
 
 }  // namespace vorn

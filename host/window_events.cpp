@@ -10,18 +10,34 @@ namespace vorn {
 
 using Input = platform::Event;
 
-static PointerEvent* pointer_event = nullptr;
-static KeyEvent* key_event = nullptr;
-static WindowEvent* window_event = nullptr;
-static DragEvent* drag_event = nullptr;
-static FRect* damage = nullptr;
+// The objects that carry an event to its handlers. A handler may wait in a dialog, which handles events of
+// its own meanwhile, and then go on reading its event: so each depth of delivery has objects of its own. Past
+// the deepest, the innermost deliveries share theirs.
+struct EventObjects {
+    PointerEvent* pointer;
+    KeyEvent* key;
+    WindowEvent* window;
+    DragEvent* drag;
+    FRect* damage;
+};
 
-void CVornWnd::make_event_objects() {
-    pointer_event = allocate<PointerEvent>(permanent_area);
-    damage = allocate<FRect>(permanent_area);
-    key_event = allocate<KeyEvent>(permanent_area);
-    window_event = allocate<WindowEvent>(permanent_area);
-    drag_event = allocate<DragEvent>(permanent_area);
+constexpr int deepest_delivery = 16;
+static EventObjects event_objects[deepest_delivery];
+static int deliveries_under_way;
+
+static EventObjects make_objects() {
+    return {allocate<PointerEvent>(permanent_area), allocate<KeyEvent>(permanent_area),
+            allocate<WindowEvent>(permanent_area), allocate<DragEvent>(permanent_area),
+            allocate<FRect>(permanent_area)};
+}
+
+void CVornWnd::make_event_objects() { event_objects[0] = make_objects(); }
+
+// Those of the delivery under way.
+static const EventObjects& objects() {
+    EventObjects& level = event_objects[std::clamp(deliveries_under_way, 1, deepest_delivery) - 1];
+    if (!level.pointer) level = make_objects();
+    return level;
 }
 
 // For a second call on behalf of one event: the first may have destroyed the window.
@@ -49,8 +65,9 @@ static E* filled(E* event, platform::Point position, std::uint32_t time, int sta
 }
 
 static PointerEvent* as_pointer_event(const Input& input, int button) {
-    pointer_event->button = button;
-    return filled(pointer_event, input.position, input.time, host_mouse_state(input.state));
+    PointerEvent* event = objects().pointer;
+    event->button = button;
+    return filled(event, input.position, input.time, host_mouse_state(input.state));
 }
 
 static PointerEvent* as_button_event(const Input& input) {
@@ -64,7 +81,7 @@ static void OnMouseMove(CHostWindow* record, const Input& input) {
     if (!record->has_pointer && !platform::pointer_is_captured()) {
         record->has_pointer = true;
         record->frame()->EnterEventHandler(
-            filled(window_event, input.position, input.time, host_mouse_state(input.state)));
+            filled(objects().window, input.position, input.time, host_mouse_state(input.state)));
     }
     const int button = input.state.right ? FButton3 : input.state.middle ? FButton2 : FButton1;
     if (RootFrame* frame = surviving_frame(input))
@@ -73,7 +90,7 @@ static void OnMouseMove(CHostWindow* record, const Input& input) {
 
 static void OnMouseLeave(CHostWindow* record, const Input& input) {
     if (std::exchange(record->has_pointer, false))
-        record->frame()->LeaveEventHandler(filled(window_event, input.screen_position, input.time, 0));
+        record->frame()->LeaveEventHandler(filled(objects().window, input.screen_position, input.time, 0));
 }
 
 // The language's code for a key, or 0 for a key that is known only by what it types.
@@ -101,8 +118,9 @@ static int host_map_virtual_key(int virtual_key) {
 }
 
 static KeyEvent* as_key_event(const Input& input, int key) {
-    key_event->key = key;
-    return filled(key_event, input.position, input.time, host_key_state(input.state));
+    KeyEvent* event = objects().key;
+    event->key = key;
+    return filled(event, input.position, input.time, host_key_state(input.state));
 }
 
 static KeyEvent* as_raw_key_event(const Input& input) {
@@ -120,8 +138,9 @@ static void OnKeyDown(RootFrame* frame, const Input& input) {
 }
 
 static DragEvent* as_drag_event(const Input& input, int effect) {
-    drag_event->effect = effect;
-    return filled(drag_event, input.position, 0, host_mouse_state(input.state));
+    DragEvent* event = objects().drag;
+    event->effect = effect;
+    return filled(event, input.position, 0, host_mouse_state(input.state));
 }
 
 // The source waits for an answer, so it gets one even if a handler raises.
@@ -145,6 +164,7 @@ static void OnDrag(RootFrame* frame, const Input& input) {
 static void paint_band(CHostWindow* record, const Input& input, platform::Rect band) {
     auto* image = new platform::Surface(band);
     platform::Surface* interrupted = std::exchange(record->painting, image);
+    FRect* damage = objects().damage;
     damage->assign(band.left, band.top, band.right, band.bottom);
     try_finally([&] { record->frame()->Repaint(damage); },
                 [&] {
@@ -172,7 +192,7 @@ static void OnRepaint(CHostWindow* record, const Input& input) {
     } while (record && top < box.bottom);
 }
 
-void CVornWnd::deliver(const Input& input) {
+static void deliver_at_this_depth(const Input& input) {
     CHostWindow* record = CHostWindow::with_id(input.window);
     if (!record) return;
     RootFrame* frame = record->frame();
@@ -189,14 +209,18 @@ void CVornWnd::deliver(const Input& input) {
         case pointer_left: return OnMouseLeave(record, input);
         case key_down: return OnKeyDown(frame, input);
         case key_up: return frame->RawKeyUpEventHandler(as_raw_key_event(input));
-        case focus_gained: return frame->SetFocusEventHandler(filled(window_event, {}, input.time, 0));
-        case focus_lost: return frame->LoseFocusEventHandler(filled(window_event, {}, input.time, 0));
+        case focus_gained: return frame->SetFocusEventHandler(filled(objects().window, {}, input.time, 0));
+        case focus_lost: return frame->LoseFocusEventHandler(filled(objects().window, {}, input.time, 0));
         case drag_entered:
         case drag_moved:
         case dropped: return OnDrag(frame, input);
         case drag_left: return frame->DragLeaveEventHandler();
         case wheel_turned: return;
     }
+}
+
+void CVornWnd::deliver(const Input& input) {
+    with_value(deliveries_under_way, deliveries_under_way + 1, [&] { deliver_at_this_depth(input); });
 }
 
 }  // namespace vorn

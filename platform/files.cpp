@@ -28,12 +28,15 @@ std::string user_directory(const char* variable, const char* below_home) {
     return chosen && chosen[0] == '/' ? chosen : home_directory() + "/" + below_home;
 }
 
+std::optional<std::string> home_path(std::string_view name) {
+    if (name != "~" && !name.starts_with("~/")) return std::nullopt;
+    return home_directory().append(name.substr(1));
+}
+
 std::string absolute_path(const std::string& name, const std::string& directory) {
     namespace fs = std::filesystem;
     std::error_code ignored;
-    bool in_home = name == "~" || name.starts_with("~/");
-    fs::path path =
-        "/" / fs::current_path(ignored) / directory / (in_home ? home_directory() + name.substr(1) : name);
+    fs::path path = "/" / fs::current_path(ignored) / directory / home_path(name).value_or(name);
     path = path.lexically_normal();
     return path.has_filename() ? path : path.parent_path();
 }

@@ -11,6 +11,9 @@ namespace platform {
 // The directory that an XDG variable names, or else `below_home` in the user's home.
 std::string user_directory(const char* variable, const char* below_home);
 
+// The path that "~" or a name beginning with "~/" stands for, in the user's home; nothing for any other name.
+std::optional<std::string> home_path(std::string_view name);
+
 // A name as a user types it: absolute, below "~/", or relative to `directory` or else the working directory.
 // The result has no "." or ".." and no slash at its end.
 std::string absolute_path(const std::string& name, const std::string& directory = {});

@@ -16,6 +16,7 @@
 #include "elaborate/scopes/env.h"
 #include "gui/color.h"
 #include "host/primitives.h"
+#include "host/timers.h"
 #include "kernel/access.h"
 #include "kernel/contexts.h"
 #include "kernel/error_reporting.h"
@@ -153,8 +154,12 @@ static NextLoad load_current_page(Browser* self, int scroll_position) {
     self->loading = true;
     Any thrown;
     auto* source = make<PageSource>(self, page);
-    const bool is_complete = run_protected(
-        [&] { with_turns(source, [&] { read_page(self, page, scroll_position, source); }); }, thrown);
+    const auto read = [&] {
+        as_load_under_way(source, closure([&] {
+                              with_turns(source, [&] { read_page(self, page, scroll_position, source); });
+                          }));
+    };
+    const bool is_complete = run_protected(read, thrown);
     self->loading = was_loading;
     the_current_context()->error_handler = nullptr;
 
@@ -187,13 +192,14 @@ static void read_pages(Browser* self, int scroll_position) {
 // A page begun while a page of this browser is being read, in a turn of its load or by its code, is read
 // once that load has unwound: so a load that the user leaves closes its connection at once, rather than when
 // the newest load ends. What reads for Save As or a search is left by nothing, and a page begun in its turn
-// is read there and then.
+// is read there and then; the loads that it holds up, which the user has left, hang up at once.
 static void load(Browser* self, File* file, bool replaces_entry, int scroll_position) {
     begin_page(self, file, replaces_entry);
     if (is_reading_page_of(self)) {
         self->unread_page = self->context;
         throw_value(page_left);
     }
+    hang_up_left_loads(self);
     read_pages(self, scroll_position);
 }
 
@@ -203,11 +209,28 @@ void read_unread_page(Browser* browser) {
     read_pages(browser, 0);
 }
 
+// The browser's pages and windows belong to the windows' thread, which asks any question that a load needs,
+// such as whether a server's code may run: so a load that another thread asks for is made there, while the
+// thread waits for it.
+template <class Body>
+static auto on_windows_thread(const Body& body) {
+    if constexpr (std::is_void_v<decltype(body())>) {
+        run_on_windows_thread_and_wait(closure([&] { body(); }));
+    } else {
+        decltype(body()) result{};
+        run_on_windows_thread_and_wait(closure([&] { result = body(); }));
+        return result;
+    }
+}
+
 static void load_file(Browser* self, File* file, Key<int> is_reload) {
+    if (!is_windows_thread())
+        return on_windows_thread([=] { self->load_file(file, "reload?"_key = is_reload.value()); });
     load(self, file, is_reload.value(), is_reload.value() ? visible_scroll_position(self) : 0);
 }
 
 static void load_file_from_anchor(Browser* self, Text* target) {
+    if (!is_windows_thread()) return on_windows_thread([=] { self->load_file_from_anchor(target); });
     check_address_length(target);
     const std::string_view whole = target->view();
     const std::size_t hash = whole.find('#');
@@ -217,6 +240,7 @@ static void load_file_from_anchor(Browser* self, Text* target) {
 }
 
 static void reload(Browser* self) {
+    if (!is_windows_thread()) return on_windows_thread([=] { self->reload(); });
     if (!self->context) return;
     if (is_reading_page_of(self)) throw_value(reload_exception);
     self->load_file(self->context->initial_file, "reload?"_key = true);
@@ -249,14 +273,26 @@ static File* go_to_entry(Browser* self, int index) {
     return entry->initial_file;
 }
 
-static File* forward(Browser* self) { return go_to_entry(self, self->hindex + 1); }
-static File* back(Browser* self) { return go_to_entry(self, self->hindex - 1); }
+static File* forward(Browser* self) {
+    if (!is_windows_thread()) return on_windows_thread([=] { return self->forward(); });
+    return go_to_entry(self, self->hindex + 1);
+}
+
+static File* back(Browser* self) {
+    if (!is_windows_thread()) return on_windows_thread([=] { return self->back(); });
+    return go_to_entry(self, self->hindex - 1);
+}
 
 static void view_source(Browser* self) {
     if (self->context) show_source_file(self->context->initial_file);
 }
 
 static Graphic* adorned_browser(Browser* self) { return self; }
+
+// Escape stops what waits for the user, such as a Save As.
+static void key_press(Browser* self, KeyEvent* event) {
+    if (event->key == FEscKey) stop_reading_for(self);
+}
 
 // A page that cannot be laid out or drawn
 //
@@ -372,7 +408,8 @@ void declare_browser() {
         .override<set_width>("rectangular-set-width")
         .override<stretch_vertical>("rectangular-stretch-vertical")
         .override<lay_out_descendants>("do-descendant-layout")
-        .override<repaint>("repaint");
+        .override<repaint>("repaint")
+        .override<key_press>("key-press");
 
     define(zero_out_browser_context, "zero-out-browser-context");
     define_variable(reload_exception, "reload-exception", make<Exception>(nullptr));

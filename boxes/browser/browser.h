@@ -70,7 +70,8 @@ inline Global<Exception*> reload_exception;
 // it: the page's own code may have caught what was thrown to unwind it.
 void read_unread_page(Browser* browser);
 
-// A browser in a window of its own, with no page yet. Closing the root window ends the program.
+// A browser in a window of its own, with no page yet. Closing the root window ends the program. Another
+// thread that asks for one, or for a page, has it made on the windows' thread, and waits.
 PROCEDURE(make_browser, Browser*(int unused, Key<int, "root?">));
 
 }  // namespace vorn

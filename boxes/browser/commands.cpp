@@ -1,7 +1,5 @@
 #include "boxes/browser/commands.h"
 
-#include <cstdlib>
-
 #include "boxes/browser/page_source.h"
 #include "boxes/core/defaults.h"
 #include "boxes/core/exceptions.h"
@@ -10,7 +8,9 @@
 #include "boxes/documents/dialogue_forms.h"
 #include "boxes/documents/document.h"
 #include "boxes/documents/layout_forms.h"
+#include "boxes/documents/typed_names.h"
 #include "boxes/text/text_field.h"
+#include "boxes/tools/tool_windows.h"
 #include "boxes/tools/user_message.h"
 #include "elaborate/reader/form.h"
 #include "elaborate/syntax/compile.h"
@@ -48,27 +48,6 @@ Action* source_button_body(Browser* browser) {
 
 static Any value_of(Any field) { return runtime_invoke_method(field.type, "get-value"_sym, field); }
 
-// A name that starts with ~ is one in the home folder, as the host's own dialogs take it.
-static Text* in_home(std::string_view path) {
-    const char* home = std::getenv("HOME");
-    if (!home || !(path == "~" || path.starts_with("~/"))) return nullptr;
-    return concatenate({home, path.substr(1)});
-}
-
-// Open, Save As and the location take the same names: those of the name space, and the host's own paths,
-// which lie under /local/. The name space answers null for a name that it lacks, and faults below one.
-static File* file_typed_as(Text* name) {
-    check_address_length(name);
-    const std::string_view path = name->view();
-    Text* host_path = in_home(path);
-    if (!host_path && path.starts_with('/') &&
-        !the_root_directory()->get(to_symbol(path.substr(1, path.find('/', 1) - 1))))
-        host_path = name;
-    File* file = try_cast<File>(xresolve(host_path ? concatenate({"/local/", host_path->view()}) : name));
-    if (!file) fail("Open failed on ", name);
-    return file;
-}
-
 Action* open_file_body(Browser* browser) {
     return closure([=](Any field) { browser->load_file(file_typed_as(value_of(field).as<Text*>())); });
 }
@@ -83,16 +62,34 @@ void open_from_dialogue_body(Browser* browser) {
         browser->load_file(file_typed_as(name));
 }
 
+// A server can keep Save As waiting, and the window says so meanwhile. The browser takes the keyboard, for
+// Escape stops the wait; then the window says that, and the answer is null.
+static Array<Text*>* read_unless_stopped(Browser* browser, Text* destination) {
+    View* window = browser->view;
+    EventHandler* had_keyboard = window ? window->keyboard_focus : nullptr;
+    if (window) window->request_key_focus(browser);
+    browser->set_status_field(format_text("Saving as ~a. Escape stops it.", destination));
+    Array<Text*>* contents = nullptr;
+    Any thrown;
+    const bool is_read = run_protected(
+        [&] { contents = read_whole_with_turns(browser, browser->context->initial_file); }, thrown);
+    browser->set_status_field(is_read || thrown != reading_stopped ? ""_text : "Save As stopped."_text);
+    if (window && !window->destroyed && had_keyboard) window->request_key_focus(cast<Graphic>(had_keyboard));
+    if (!is_read && thrown != reading_stopped) throw_value(thrown);
+    return contents;
+}
+
 // All is read before anything is written, since the destination may be the page's own file.
 void save_from_dialogue_body(Browser* browser) {
     Text* destination = popup_text_query("Save As: "_text, "parent-view"_key = browser->view);
     if (!destination) return;
-    auto* file = try_cast<LocalFile>(file_typed_as(destination));
+    auto* file = try_cast<LocalFile>(file_typed_as(destination, "Save failed on "));
     if (!file) fail("Save As writes files of this machine only, not ", destination);
     if (!may_replace_file(file->file)) return;
-    Array<Text*>* contents = read_whole_with_turns(browser, browser->context->initial_file);
+    Array<Text*>* contents = read_unless_stopped(browser, destination);
+    if (!contents) return;
     if (const int problem = replace_file(file->file, contents))
-        fail("Open failed on ", destination, ": ", host_reason(problem));
+        fail("Save failed on ", destination, ": ", host_reason(problem));
 }
 
 // A page that failed has a document, but does not show it.
@@ -102,11 +99,18 @@ void print_page() {
     print_graphic(contents);
 }
 
-// The whole report travels in the path, as a form for the server to evaluate.
+// The whole report travels in the path, as a form for the server to evaluate. The windows have turns while
+// the server is awaited.
 static bool server_accepts_report(Any email, Any report) {
-    Form* reply =
-        vorn_open(format_text("/vorn-server/{/vorndoc.report-bug ~w ~p ~w}", email, vorn_version(), report));
-    return try_finally([=] { return pop(reply) == "ok"_sym; }, [=] { reply->Close(); });
+    Text* request = format_text("/vorn-server/{/vorndoc.report-bug ~w ~p ~w}", email, vorn_version(), report);
+    const auto open = [=] {
+        Form* reply = vorn_open(request);
+        return std::pair{reply, reply->source};
+    };
+    return under_watch_cursor(browser_view(), [&] {
+        return read_with_turns(the_browser.get(), "answer", open,
+                               [](PageSource* reply) { return pop(reply) == "ok"_sym; });
+    });
 }
 
 // The user is told of a failure in plain words, and has no use for a stack, nor for the error's message in
@@ -117,6 +121,7 @@ static bool send_report(Any email, Any report) {
     return is_sent;
 }
 
+// A report that could not be sent is asked for again as it was, for the user to send again, keep or cancel.
 void report_bug_body() {
     Text* email = ""_text;
     auto* report = make<TextBox>("width"_key = 400, "height"_key = 300);
@@ -126,9 +131,12 @@ void report_bug_body() {
     Graphic* labels = spaced_vbox("Return e-mail:"_text, "Bug report:"_text, "cell-halign"_key = "right"_sym);
     Graphic* body = spaced_hbox(labels, spaced_vbox(email_field, report));
 
-    if (popup_dialogue(body, "ok"_key = "Send"_text, "reset"_key = ""_text) != "ok"_sym) return;
-    if (!send_report(email, value_of(report)))
+    for (;;) {
+        if (body->parent) body->parent->remove_object(body);
+        if (popup_dialogue(body, "ok"_key = "Send"_text, "reset"_key = ""_text) != "ok"_sym) return;
+        if (send_report(email, value_of(report))) return;
         user_message("Couldn't send bug report.  Please mail to vorn-bugs@example.invalid"_text);
+    }
 }
 
 void show_version() { user_message(format_text("Vorn Version ~a", vorn_version())); }

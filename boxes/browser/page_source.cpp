@@ -1,5 +1,7 @@
 #include "boxes/browser/page_source.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -9,7 +11,10 @@
 #include "boxes/documents/document_types.h"
 #include "kernel/format.h"
 #include "kernel/http_file.h"
+#include "kernel/lists.h"
+#include "kernel/network_port.h"
 #include "kernel/port.h"
+#include "runtime/files.h"
 
 namespace vorn {
 
@@ -53,6 +58,7 @@ static void take_turn(PageSource* source) {
     const int start = processor_milliseconds_now();
     with_value(turn_while_waiting, nullptr, [=] { yield_during_load(source->browser); });
     if (is_left(source)) leave(source);
+    if (source->is_stopped) throw_value(reading_stopped);
     const int cost = processor_milliseconds_now() - start;
     source->last_turn_end = milliseconds_now();
     source->next_reading_turn = source->last_turn_end + std::max(shortest_reading, reading_per_turn * cost);
@@ -119,22 +125,48 @@ Text* why_cut(PageSource* source) {
     return format_text("for it is longer than ~a", amount_of_characters(source->limit));
 }
 
-// The reason is found while the port is open, for a closed one no longer knows its length.
 Array<Text*>* read_whole_with_turns(Browser* browser, File* file) {
-    auto* source = make<PageSource>(browser, nullptr);
-    Array<Text*>* whole = nullptr;
-    Text* reason = nullptr;
-    with_turns(source, [&] {
-        InputPort* port = file->read_open();
-        read_through(source, port, nullptr);
-        const auto read = [&] {
-            whole = read_pieces_to_end(source, INT_MAX);
-            if (source->is_cut) reason = why_cut(source);
-        };
-        try_finally(read, [=] { port->Close(); });
-    });
-    if (reason) fail("The page was not read whole, ", reason, ".");
-    return whole;
+    const auto open = [=] { return std::pair{file->read_open(), static_cast<Text*>(nullptr)}; };
+    const auto read = [](PageSource* source) { return read_pieces_to_end(source, INT_MAX); };
+    return read_with_turns(browser, "page", open, read, Stopping::by_the_user);
+}
+
+bool stop_reading_for(Browser* browser) {
+    PageSource* source = source_with_turns;
+    if (!source || source->page || source->browser != browser || !source->is_stoppable) return false;
+    source->is_stopped = true;
+    return true;
+}
+
+// The sources of the pages being read, innermost first. In static data, which the collector sees.
+static List* loads_under_way;
+
+void as_load_under_way(PageSource* source, Proc<void()>* body) {
+    List* outer = loads_under_way;
+    loads_under_way = cons(source, outer);
+    try_finally([=] { (*body)(); }, [=] { loads_under_way = outer; });
+}
+
+// A page's port is a form over the connection, or over a form over it.
+static NetworkPort* connection_of(InputPort* port) {
+    for (int depth = 0; port && depth < 4; ++depth) {
+        if (auto* connection = try_cast<NetworkPort>(port)) return connection;
+        auto* form = try_cast<HttpForm>(port);
+        port = form ? form->in : nullptr;
+    }
+    return nullptr;
+}
+
+// The descriptor stays open until the reader closes its port, so that no other file can take its number
+// while the reader still waits on it.
+void hang_up_left_loads(Browser* browser) {
+    for (Any entry : each(loads_under_way)) {
+        auto* source = entry.as<PageSource*>();
+        if (source->browser != browser || !is_left(source) || !source->in) continue;
+        if (NetworkPort* connection = connection_of(source->in);
+            connection && connection->handle != no_handle)
+            shutdown(connection->handle, SHUT_RDWR);
+    }
 }
 
 void declare_page_source() {
@@ -146,11 +178,14 @@ void declare_page_source() {
         .field("last-turn-end", &PageSource::last_turn_end)
         .field("next-reading-turn", &PageSource::next_reading_turn)
         .bit("cut?", BIT(is_cut))
+        .bit("stoppable?", BIT(is_stoppable))
+        .bit("stopped?", BIT(is_stopped))
         .init<init>()
         .override<read_character>("ReadCh")
         .override<peek_character>("PeekCh");
     define_variable(page_size_limit, "page-size-limit", 16 << 20);
     page_left = make_in<Exception>(permanent_area, "page-left"_sym);
+    reading_stopped = make_in<Exception>(permanent_area, "reading-stopped"_sym);
 }
 
 }  // namespace vorn

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "elaborate/reader/file_forms.h"
+#include "runtime/allocation.h"
 #include "runtime/errors.h"
 #include "runtime/hooks.h"
 
@@ -29,6 +30,8 @@ struct PageSource : HttpForm {  // a form over any port, despite its name
     int last_turn_end;      // milliseconds on the steady clock
     int next_reading_turn;  // the same
     bool is_cut : 1;
+    bool is_stoppable : 1;  // by the user, who has been told so
+    bool is_stopped : 1;
     int : 0;
 
     INIT(Browser* browser, BrowserContext* page);
@@ -38,6 +41,9 @@ inline Global<int> page_size_limit;  // in characters
 
 // Thrown at a reader whose page is no longer the browser's.
 inline Exception* page_left;
+
+// Thrown at a reader that the user has stopped.
+inline Exception* reading_stopped;
 
 // The source whose load has the windows' turns. A turn can start another load, which has them until it ends.
 inline PageSource* source_with_turns;
@@ -65,8 +71,45 @@ void read_through(PageSource* source, InputPort* opened, Text* name);
 // Why the source ended before the port did, if it did: "for it is longer than 16 MB", say.
 Text* why_cut(PageSource* source);
 
-// The whole of a file, read with turns and no longer than a page may be: an error says why not. It comes in
-// pieces, for a page may be longer than one text can be.
+// Reads what `open` opens, through a source that no page owns, with turns and no longer than a page may be,
+// and answers what `read` makes of the source. `open` answers the port and the name to read it under. The
+// reason for a cut is found while the port is open, for a closed one no longer knows its length; then an
+// error says that `what` was not read whole, and why.
+enum class Stopping { by_nothing, by_the_user };
+
+template <class Open, class Read>
+auto read_with_turns(Browser* browser, const char* what, const Open& open, const Read& read,
+                     Stopping stopping = Stopping::by_nothing) {
+    auto* source = make<PageSource>(browser, nullptr);
+    source->is_stoppable = stopping == Stopping::by_the_user;
+    decltype(read(source)) result{};
+    Text* reason = nullptr;
+    with_turns(source, [&] {
+        const auto [port, name] = open();
+        read_through(source, port, name);
+        const auto read_whole = [&] {
+            result = read(source);
+            if (source->is_cut) reason = why_cut(source);
+        };
+        try_finally(read_whole, [=] { port->Close(); });
+    });
+    if (reason) fail("The ", what, " was not read whole, ", reason, ".");
+    return result;
+}
+
+// The whole of a file, read so; the user may stop it. It comes in pieces, for a page may be longer than one
+// text can be.
 Array<Text*>* read_whole_with_turns(Browser* browser, File* file);
+
+// Stops the read that no page owns, such as that of Save As, when the user may stop it; answers whether there
+// was one.
+bool stop_reading_for(Browser* browser);
+
+// Hangs up the connections of the browser's loads under way whose pages it has left. Their readers unwind at
+// their next turn, and close their ports then; meanwhile a read that no page owns may hold them up.
+void hang_up_left_loads(Browser* browser);
+
+// Runs the body, the reading of the browser's current page through the source, as one of the loads under way.
+void as_load_under_way(PageSource* source, Proc<void()>* body);
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include "boxes/tools/developer_tools.h"
 #include "boxes/tools/tool_windows.h"
 #include "boxes/widgets/labelled.h"
+#include "host/timers.h"
 #include "kernel/printer.h"
 
 namespace vorn {
@@ -69,7 +70,13 @@ static Graphic* adorned_browser(DefaultBrowser* self) {
     return column;
 }
 
-Browser* make_browser_body(int, Key<int, "root?"> is_root) {
+Browser* make_browser_body(int unused, Key<int, "root?"> is_root) {
+    if (!is_windows_thread()) {
+        Browser* made = nullptr;
+        run_on_windows_thread_and_wait(
+            closure([&] { made = make_browser(unused, "root?"_key = is_root.value()); }));
+        return made;
+    }
     Browser* browser = make<DefaultBrowser>();
     Key<CloseAction*> close_action;
     if (is_root.value()) close_action = Key<CloseAction*>(closure([](View*) { exit_if_confirmed(); }));

@@ -118,11 +118,32 @@ static void select_enclosed(EditCanvas* self, int x, int y) {
             select_once(child);
 }
 
+// A text box made near the right or the bottom edge would run off the canvas, where its text could be neither
+// seen nor edited. So it moves in until its text is as wide on the canvas as it asks to be, and all of its
+// first line shows. Its height is known once it is laid out, as the canvas will lay it out.
+static int left_on_canvas(EditCanvas* self, Graphic* text_box, int left) {
+    const int room = self->get_property("width"_sym).as<int>() - text_box->local_property<int>("width"_sym);
+    return std::max(0, std::min(left, room));
+}
+
+static void keep_on_canvas(EditCanvas* self, Graphic* placed) {
+    placed->graphic_request_width();
+    placed->graphic_set_width(placed->graphic_min_width);
+    placed->graphic_stretch_vertical(0);
+    const int room = self->get_property("height"_sym).as<int>() - placed->graphic_get_height();
+    if (placed->y > room) placed->set_position("y"_key = std::max(0, room));
+}
+
 static void create_object(EditCanvas* self, int x, int y) {
-    const int left = std::min(self->startx, x);
+    int left = std::min(self->startx, x);
     const int top = std::min(self->starty, y);
-    if (Graphic* object = (*self->release_action)(self, self, x - self->startx, y - self->starty))
-        select_once(self->add_item(object, left, top, "selected?"_key = true));
+    Graphic* object = (*self->release_action)(self, self, x - self->startx, y - self->starty);
+    if (!object) return;
+    const bool is_text = is_a<CanvasTextBox>(object);
+    if (is_text) left = left_on_canvas(self, object, left);
+    Graphic* placed = self->add_item(object, left, top, "selected?"_key = true);
+    if (is_text) keep_on_canvas(self, placed);
+    select_once(placed);
 }
 
 static void finish_drag(EditCanvas* self, const PointerEvent* event) {

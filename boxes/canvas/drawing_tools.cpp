@@ -9,6 +9,7 @@
 #include "boxes/documents/dialogue_forms.h"
 #include "boxes/documents/file_box.h"
 #include "boxes/documents/layout_forms.h"
+#include "boxes/documents/typed_names.h"
 #include "boxes/text/text_field.h"
 #include "boxes/widgets/radio_buttons.h"
 
@@ -97,7 +98,7 @@ Graphic* instantiate_embedded_body(EditCanvas* canvas, Graphic* surface, int dx,
         return nullptr;
     auto* name = file->widget->get_value().as<Text*>();
     if (length_of(name) == 0) return nullptr;
-    return make<FileBox>(name, "width"_key = std::abs(dx), "height"_key = std::abs(dy),
+    return make<FileBox>(file_typed_as(name), "width"_key = std::abs(dx), "height"_key = std::abs(dy),
                          "scroll-type"_key = scroll->active->get_value());
 }
 

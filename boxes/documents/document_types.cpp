@@ -124,22 +124,14 @@ Vector* file_graphic_body(File* file) {
     return try_finally([&] { return pieces_of(opened, opened.stream); }, [&] { opened.stream->Close(); });
 }
 
-// The reason is found while the port is open, for a closed one no longer knows its length.
 Vector* file_graphic_with_turns(File* file, Browser* browser) {
-    auto* source = make<PageSource>(browser, nullptr);
-    Vector* pieces = nullptr;
-    Text* reason = nullptr;
-    with_turns(source, [&] {
-        const Opened<Form> opened = vorn_open_with_origin(file);
-        read_through(source, opened.stream, opened.stream->source);
-        const auto read = [&] {
-            pieces = pieces_of(opened, source);
-            if (source->is_cut) reason = why_cut(source);
-        };
-        try_finally(read, [&] { opened.stream->Close(); });
-    });
-    if (reason) fail("The answer was not read whole, ", reason, ".");
-    return pieces;
+    Opened<Form> opened{};
+    const auto open = [&] {
+        opened = vorn_open_with_origin(file);
+        return std::pair{opened.stream, opened.stream->source};
+    };
+    return read_with_turns(browser, "answer", open,
+                           [&](PageSource* source) { return pieces_of(opened, source); });
 }
 
 // The choice of a reader

@@ -55,10 +55,8 @@ static void stretch_vertical(EditVerbatim* self, int extra_height) { self->desce
 // The caret and the highlight
 
 static Values<int, int> index_to_x_y(EditVerbatim* self, int index) {
-    index = std::min(index, self->text->length);
-    VerbatimLine line = self->first_line();
-    while (line.end < index) line = self->line_after(line);
-    return {self->text->width_of(self->font, line.start, std::max(index, line.start)), line.top};
+    const auto [x, top] = self->position_of(index);
+    return {x, top};
 }
 
 static int y_to_line(EditVerbatim* self, int y) {
@@ -66,22 +64,10 @@ static int y_to_line(EditVerbatim* self, int y) {
     return below_first <= 0 ? 0 : below_first / self->font->line_height() + 1;
 }
 
-static LinePoint place_of(EditVerbatim* self, int index) {
-    const auto [x, top] = self->text->index_to_x_y(index);
-    return {x, top, top + self->font->line_height()};
-}
-
-static void draw_highlight(EditVerbatim* self, GraphicContext* gc) {
-    const TextRange range = selected_range(self);
-    if (range.is_empty()) return;
-    const int width = self->graphic_get_width();
-    LinePoint stop = place_of(self, range.end);
-    stop.x = std::min(stop.x, width) + 1;
-    invert_between(gc, place_of(self, range.start), stop, width);
-}
+static void draw_highlight(EditVerbatim* self, GraphicContext* gc) { draw_verbatim_highlight(self, gc); }
 
 static void draw(EditVerbatim* self, GraphicContext* gc) {
-    self->draw.of<Verbatim>(gc);
+    draw_verbatim_lines(self, gc);
     if (is_highlighted(self)) self->draw_highlight(gc);
     if (self->editor->is_editable()) self->editor->draw_cursor(gc, self->font);
 }

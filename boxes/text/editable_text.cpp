@@ -75,7 +75,12 @@ static void pointer_release(EditableText* self, PointerEvent* event) {
 
 // The keyboard
 
+static bool is_caret_key(int key) { return key >= FPageUpKey && key <= FDownArrowKey; }
+
+// A caret key ends the selection, even one that does not move the caret, so that what is typed next goes in
+// at the caret rather than over the selection.
 static void handle_cursor_keys(EditableText* self, int key) {
+    if (is_caret_key(key) && is_highlighted(graphic_of(self))) cast<SelectableText>(self)->deselected();
     TextProtocol* text = text_of(self);
     const int step = key == FLeftArrowKey ? -1 : key == FRightArrowKey ? 1 : 0;
     const int target = text->get_current() + step;
@@ -125,8 +130,11 @@ static void write_slice(EditableText* self, Text* text, int start, int count) {
 static void write_text(EditableText* self, Text* text) { write_slice(self, text, 0, text->length); }
 static int close_port(EditableText*) { return true; }
 
+// What is pasted takes the place of the selection, as what is typed does.
 static void paste_text(EditableText* self, Text* text) {
-    if (self->is_editable()) write_text(self, text);
+    if (!self->is_editable()) return;
+    if (is_highlighted(graphic_of(self))) self->cut_text();
+    write_text(self, text);
 }
 
 static Text* cut_text(EditableText* self) {

@@ -6,8 +6,8 @@
 #include "boxes/core/window_edge.h"
 #include "boxes/text/flow.h"
 #include "boxes/text/raster_text.h"
+#include "boxes/text/selected_graphics.h"
 #include "boxes/text/word_flow.h"
-#include "kernel/string_buffer.h"
 
 namespace vorn {
 
@@ -221,13 +221,12 @@ static bool comes_before(Graphic* child, Graphic* other) {
     return false;
 }
 
-template <class Visit>
-static void for_selected_children(RasterBox* self, const Visit& visit) {
-    for_siblings(self->first_selected, self->last_selected, [&](Graphic* child) {
-        if (auto* selectable = try_cast<RasterSelectable>(child)) visit(child, selectable);
-    });
+static SelectedChildren selected_children(const RasterBox* self) {
+    return {self->first_selected, self->last_selected};
 }
 
+// Every child between the two, of whatever kind, takes part; a box lying wholly between them finds one point
+// above and one below itself.
 static void selected(RasterBox* self, int start_x, int start_y, int stop_x, int stop_y) {
     self->selection->deselected();
     Graphic* first = self->pick_child(start_x, start_y);
@@ -237,24 +236,16 @@ static void selected(RasterBox* self, int start_x, int start_y, int stop_x, int 
     self->first_selected = first;
     self->last_selected = last;
 
-    for_selected_children(self, [=](Graphic* child, RasterSelectable* selectable) {
-        if (!child->children && is_a<RasterBox>(child)) return;
-        const int dx = child->x_origin - child->x;
-        const int dy = child->y_origin - child->y;
-        selectable->selected(start_x + dx, start_y + dy, stop_x + dx, stop_y + dy);
-    });
+    select_children(selected_children(self), start_x, start_y, stop_x, stop_y);
 }
 
 static void deselected(RasterBox* self) {
-    for_selected_children(self, [](Graphic*, RasterSelectable* selectable) { selectable->deselected(); });
+    deselect_children(selected_children(self));
+    self->first_selected = self->last_selected = nullptr;
 }
 
 static Text* copy_text(RasterBox* self) {
-    return build_text([=](StringBuffer* buffer) {
-        for_selected_children(self, [=](Graphic*, RasterSelectable* selectable) {
-            if (Text* text = selectable->copy_text()) buffer->append(text->view());
-        });
-    });
+    return copied_text([=](CopiedText& copy) { copy_flow(selected_children(self), copy); });
 }
 
 void declare_raster_box() {

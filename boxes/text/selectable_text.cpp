@@ -39,29 +39,35 @@ void invert_between(GraphicContext* gc, LinePoint start, LinePoint stop, int wid
     invert(0, stop.top, stop.x, stop.bottom);
 }
 
+void highlight_between(Graphic* text_graphic, int start_x, int start_y, int stop_x, int stop_y) {
+    remove_highlight(text_graphic);
+    if (cast<TextProtocol>(text_graphic)->get_length() == 0) return;
+    text_graphic->set_property("highlight"_key = true, "start-x"_key = start_x, "start-y"_key = start_y,
+                               "stop-x"_key = stop_x, "stop-y"_key = stop_y);
+    text_graphic->invalidate();
+}
+
+void remove_highlight(Graphic* text_graphic) {
+    text_graphic->set_property("highlight"_key = false);
+    text_graphic->invalidate();
+}
+
+Text* highlighted_text(Graphic* text_graphic) {
+    if (!is_highlighted(text_graphic)) return ""_text;
+    const TextRange range = selected_range(text_graphic);
+    return range.is_empty() ? ""_text : cast<TextProtocol>(text_graphic)->subtext(range.start, range.count());
+}
+
 // SelectableText
 
 static void selected(SelectableText* self, int start_x, int start_y, int stop_x, int stop_y) {
     self->deselected();
-    if (cast<TextProtocol>(self)->get_length() == 0) return;
-    auto* graphic = cast<Graphic>(self);
-    graphic->set_property("highlight"_key = true, "start-x"_key = start_x, "start-y"_key = start_y,
-                          "stop-x"_key = stop_x, "stop-y"_key = stop_y);
-    graphic->invalidate();
+    highlight_between(cast<Graphic>(self), start_x, start_y, stop_x, stop_y);
 }
 
-static void deselected(SelectableText* self) {
-    auto* graphic = cast<Graphic>(self);
-    graphic->set_property("highlight"_key = false);
-    graphic->invalidate();
-}
+static void deselected(SelectableText* self) { remove_highlight(cast<Graphic>(self)); }
 
-static Text* copy_text(SelectableText* self) {
-    auto* graphic = cast<Graphic>(self);
-    if (!is_highlighted(graphic)) return ""_text;
-    const TextRange range = selected_range(graphic);
-    return range.is_empty() ? ""_text : cast<TextProtocol>(self)->subtext(range.start, range.count());
-}
+static Text* copy_text(SelectableText* self) { return highlighted_text(cast<Graphic>(self)); }
 
 static EditableText* editor_of(SelectableText* self) {
     auto* editor = try_cast<EditableText>(self);

@@ -48,6 +48,11 @@ bool is_highlighted(const Graphic* text_graphic);
 // The characters under the two points and those between them.
 TextRange selected_range(const Graphic* text_graphic);
 
+// What SelectableText does, for any graphic that is also a TextProtocol.
+void highlight_between(Graphic* text_graphic, int start_x, int start_y, int stop_x, int stop_y);
+void remove_highlight(Graphic* text_graphic);
+Text* highlighted_text(Graphic* text_graphic);  // "" without a highlight
+
 // A place in a line of text.
 struct LinePoint {
     int x;

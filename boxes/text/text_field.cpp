@@ -90,6 +90,15 @@ static void key_press(TextField* self, KeyEvent* event) {
     }
 }
 
+// A field holds one line, so a paste ends at its first line break: the lines after it would be kept out of
+// sight, where no selection reaches them.
+static void paste_line(TextField* self, Text* text) {
+    const std::string_view pasted = text->view();
+    const std::size_t line_end = pasted.find_first_of("\r\n");
+    self->editor->paste_text.of<EditableText>(
+        line_end == pasted.npos ? text : make_text(pasted.substr(0, line_end)));
+}
+
 static Any get_value(TextField* self) { return self->text->get_text(); }
 static void reset(TextField* self) { self->text->set_text(self->initial_value); }
 
@@ -134,6 +143,7 @@ void declare_text_fields() {
         .override<key_focus_in>("key-focus-in")
         .override<key_focus_out>("key-focus-out")
         .override<key_press>("key-press")
+        .override<paste_line>("paste-text")
         .override<commit>("commit")
         .override<reset>("reset")
         .override<get_value>("get-value");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boxes/text/selectable_text.h"
 #include "gui/graphic_context.h"
 #include "kernel/format.h"
 #include "kernel/string_buffer.h"
@@ -51,7 +52,28 @@ static void set_width(Verbatim* self, int) {
     self->descent = self->total_height - self->ascent;
 }
 
-static void draw(Verbatim* self, GraphicContext* gc) {
+std::pair<int, int> Verbatim::position_of(int index) const {
+    index = std::min(index, text->length);
+    VerbatimLine line = first_line();
+    while (line.end < index) line = line_after(line);
+    return {text->width_of(font, line.start, std::max(index, line.start)), line.top};
+}
+
+static LinePoint place_of(Verbatim* self, int index) {
+    const auto [x, top] = self->position_of(index);
+    return {x, top, top + self->font->line_height()};
+}
+
+void draw_verbatim_highlight(Verbatim* self, GraphicContext* gc) {
+    const TextRange range = selected_range(self);
+    if (range.is_empty()) return;
+    const int width = self->graphic_get_width();
+    LinePoint stop = place_of(self, range.end);
+    stop.x = std::min(stop.x, width) + 1;
+    invert_between(gc, place_of(self, range.start), stop, width);
+}
+
+void draw_verbatim_lines(Verbatim* self, GraphicContext* gc) {
     const bool underline = self->property<bool>("underline?"_sym);
     gc->set_font(self->font);
     FRect* clip = gc->get_clip_rect();
@@ -64,6 +86,12 @@ static void draw(Verbatim* self, GraphicContext* gc) {
         gc->draw_text(0, baseline, self->text->txt, line.start, line.end - line.start);
     }
     clip->free();
+}
+
+// A selection across a page highlights the text here as it does in an editor.
+static void draw(Verbatim* self, GraphicContext* gc) {
+    draw_verbatim_lines(self, gc);
+    if (is_highlighted(self)) draw_verbatim_highlight(self, gc);
 }
 
 static int find_index(Verbatim* self, int x, int y) {

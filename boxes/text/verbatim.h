@@ -2,13 +2,19 @@
 // paragraph it is one unbreakable item.
 //
 // A line feed belongs to the line that it starts. One at the very beginning therefore makes no empty line.
+//
+// A selection across a page highlights its characters, kept as those of a text graphic are
+// (selected_graphics.h).
 #pragma once
+
+#include <utility>
 
 #include "boxes/core/font_graphic.h"
 #include "boxes/text/simple_text.h"
 
 namespace vorn {
 
+struct GraphicContext;
 struct InputPort;
 
 struct VerbatimLine {
@@ -35,6 +41,9 @@ struct Verbatim : FontGraphic {
     }
     bool has(const VerbatimLine& line) const { return line.feed < text->length; }
 
+    // Where the caret before the character stands: x, and the top of its line.
+    std::pair<int, int> position_of(int index) const;
+
 private:
     VerbatimLine line_at(int number, int top, int index) const;
 };
@@ -57,6 +66,10 @@ struct CodeText : Verbatim {
 struct Tab : Verbatim {
     INIT(int spaces);
 };
+
+// Drawing, for a subclass that draws more.
+void draw_verbatim_lines(Verbatim* self, GraphicContext* gc);
+void draw_verbatim_highlight(Verbatim* self, GraphicContext* gc);  // the own properties' selection
 
 // The rest of the port, with tabs as spaces and no other control character but the line feed.
 PROCEDURE(read_verbatim, Text*(InputPort* port));

@@ -6,7 +6,10 @@
 
 namespace vorn {
 
+// Once, for the first browser: the tools serve every browser of the process, and a hidden inspector window
+// made for each would outlive the browsers that closed.
 void install_developer_tools(View* browser_view) {
+    if (inspector) return;
     install_inspector(browser_view);
     the_text_editor = allocate<SimpleTextEditor>();
     install_error_dialog();

@@ -5,7 +5,7 @@ namespace vorn {
 
 struct View;
 
-// Sets up the tools that belong to a new browser window, before it is shown.
+// Sets up the tools of the browser windows, as the first is made and before it is shown.
 void install_developer_tools(View* browser_view);
 
 }  // namespace vorn

@@ -13,6 +13,7 @@
 #include "boxes/tools/inspector.h"
 #include "boxes/tools/stack_browser.h"
 #include "boxes/tools/tool_windows.h"
+#include "boxes/tools/tracing.h"
 #include "boxes/widgets/action.h"
 #include "elaborate/nodes/node.h"
 #include "elaborate/toplevel/backtrace.h"
@@ -21,6 +22,7 @@
 #include "kernel/contexts.h"
 #include "kernel/format.h"
 #include "kernel/hooks.h"
+#include "kernel/lists.h"
 #include "kernel/string_buffer.h"
 #include "kernel/threads.h"
 #include "runtime/hooks.h"
@@ -40,7 +42,7 @@ PROCEDURE(inspector_add_stack_frame, int(int number, int pc, int sp));  // answe
 PROCEDURE(inspector_showing_stack, void(int pc, int sp));
 PROCEDURE(inspector_syntax_error_handler, void(Text* file, int line, Text* message));
 
-static const ThreadState* window_thread;
+static bool is_installed;
 static OutputPort* console;                        // the error output that the box has replaced
 constexpr std::size_t most_characters = 64 << 10;  // that an error's output keeps
 
@@ -49,7 +51,7 @@ constexpr std::size_t most_characters = 64 << 10;  // that an error's output kee
 static thread_local std::string thread_error_output;
 static thread_local std::string thread_last_error;
 
-static bool is_other_thread() { return window_thread && window_thread != &this_thread; }
+static bool is_other_thread() { return is_installed && !is_windows_thread(); }
 
 static void write_on_console(std::string_view characters) {
     write_characters(console, characters);
@@ -262,6 +264,12 @@ static void with_browser_painted(const auto& body) {
     try_finally([&] { in_layout_of_its_own(closure(body)); }, [=] { browser->no_repaint = true; });
 }
 
+// The reports of ended threads that came while another was shown, oldest first. In static data, which the
+// collector sees.
+static List* waiting_reports;
+
+static void show_waiting_reports();
+
 static void show_error(Verbatim* message, InspectorStackFrame* stopped = nullptr) {
     inspector->showing_error = true;
     const auto report = [=] {
@@ -271,6 +279,20 @@ static void show_error(Verbatim* message, InspectorStackFrame* stopped = nullptr
         });
     };
     try_finally(report, [] { inspector->clear(); });
+    show_waiting_reports();
+}
+
+// One after another, each once the last is closed; not one inside the other.
+static void show_waiting_reports() {
+    static bool is_showing_them;
+    if (is_showing_them) return;
+    with_value(is_showing_them, true, [] {
+        while (waiting_reports && !inspector->showing_error) {
+            Text* message = waiting_reports->first.as<Text*>();
+            waiting_reports = waiting_reports->rest;
+            show_error(make<Verbatim>(message));
+        }
+    });
 }
 
 // Another thread's error is told on the console as it comes; the user hears of it if it ends the thread.
@@ -299,7 +321,8 @@ static void report_thread_termination(Any thrown) {
     Text* message =
         format_text("~aThread terminated with exception ~a", make_text(report), describe_thrown(thrown));
     run_on_windows_thread(closure([=] {
-        if (!inspector->showing_error) show_error(make<Verbatim>(message));
+        waiting_reports = append2_in_place(waiting_reports, list_of(message));
+        if (!inspector->showing_error) show_waiting_reports();
     }));
 }
 
@@ -315,11 +338,11 @@ void inspector_syntax_error_handler_body(Text* file, int line, Text* message) {
 void show_unreported_error(Any thrown) {
     auto* box = try_cast<StandardOutputBox>(the_error_output());
     if (error_reporting.debugger_on) {
-        if (window_thread && box && box->buf->len > 0) inspector_showing_stack(0, 0);
+        if (is_installed && box && box->buf->len > 0) inspector_showing_stack(0, 0);
         return;
     }
     OutputPort* port = box ? console : the_error_output();
-    if (!window_thread || !port) return;
+    if (!is_installed || !port) return;
     const auto write_line = [=](Text* text) {
         write_characters(port, format_text("~a~%", text)->view());
         port->Flush();
@@ -333,19 +356,32 @@ void show_unreported_error(Any thrown) {
 // dialog, and stops at the console's prompt as before.
 static void (*break_on_console)(Word pc, Word frame);
 
+static Text* break_message(const StoppedProcedure& procedure) {
+    constexpr const char* waits = "The program waits here until you close this dialog.";
+    if (!procedure.name) return format_text("Break.~%~a", waits);
+    if (!procedure.file || procedure.line <= 0) return format_text("Break at ~a.~%~a", procedure.name, waits);
+    return format_text("Break at ~a, line ~d of ~a.~%~a", procedure.name, procedure.line,
+                       last_component(procedure.file), waits);
+}
+
+// The stopped frame is the wrapper's, which shows what the traced procedure was called with, under the names
+// of its parameters.
 static void show_break(Word pc, Word frame) {
     if (is_other_thread() || inspector->showing_error) return break_on_console(pc, frame);
-    auto* stopped = make<InspectorStackFrame>("The stopped frame"_text, make<Verbatim>(""_text), 0, 0);
+    const StoppedProcedure procedure = stopped_procedure();
+    Text* title = format_text("#0 ~a", procedure.name ? procedure.name->pname : "the stopped frame"_text);
+    auto* stopped = make<InspectorStackFrame>(title, source_link(procedure.file, procedure.line), 0, 0);
     stopped->frame = frame_to_inspect(make<DebuggerStackFrame>(0, frame, pc));
+    if (procedure.name) stopped->renamed = list_to_vector(procedure.parameters);
     inspector->stack_frames = make<Backtrace>();  // for the dialog to offer Debug
-    show_error(make<Verbatim>("Break: the program waits here until you close this dialog."_text), stopped);
+    show_error(make<Verbatim>(break_message(procedure)), stopped);
 }
 
 void install_error_dialog() {
     error_reporting.report = inspector_showing_stack;
     error_reporting.print_frame = inspector_add_stack_frame;
     error_reporting.report_syntax = inspector_syntax_error_handler;
-    window_thread = &this_thread;
+    is_installed = true;
     kernel_hooks.report_thread_termination = report_thread_termination;
     break_on_console = std::exchange(hooks.crawl_stack_frame, show_break);
     if (!console) console = the_error_output();

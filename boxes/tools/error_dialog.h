@@ -3,7 +3,8 @@
 // Error output collects in a box. Before an error unwinds, the run time hands over its frames one by one and
 // then has it reported: a dialog shows what the box holds, and can lead on to the inspector. What cannot have
 // a dialog goes to the console: an error on another thread, or one that comes while the last is still shown.
-// A thread that an error ends has a dialog all the same, which says so, once the thread has gone.
+// A thread that an error ends has a dialog all the same, which says so, once the thread has gone and any
+// dialog before it has been closed.
 #pragma once
 
 #include "runtime/any.h"

@@ -11,11 +11,9 @@
 
 namespace vorn {
 
-static Text* last_component(Text* file) {
-    return make_text(file->view().substr(file->view().rfind('/') + 1));
-}
+Text* last_component(Text* file) { return make_text(file->view().substr(file->view().rfind('/') + 1)); }
 
-static Graphic* source_link(Text* file, int line) {
+Graphic* source_link(Text* file, int line) {
     const bool has_line = line > 0;
     Text* position =
         format_text("~a:~a", file ? last_component(file) : "??"_text, has_line ? Any(line) : "??"_text);
@@ -71,10 +69,38 @@ static void show_interpreted_variables(EnvFrame* innermost, Inspector* shown_in)
     }
 }
 
+// The value of a variable of an interpreted activation, looked for in its blocks from the innermost out.
+static Any interpreted_value(EnvFrame* innermost, Symbol* name) {
+    for (EnvFrame* frame = innermost; frame && frame->lenv; frame = frame->dynamic_link) {
+        for (Variable* variable : variables_of(frame->lenv))
+            if (variable->name == name) return frame->lenv->lookup_value(name, frame);
+        if (frame->lenv->cnode) break;
+    }
+    return {};
+}
+
+static Any native_value(DebuggerStackFrame* frame, Symbol* name) {
+    const auto* scope = try_cast<DebuggerStackEnv>(get_debugger_stack_env(frame));
+    for (LocalVarInfo* variable : chain(scope ? scope->locals : nullptr))
+        if (variable->name == name) return frame->get_stack_slot(variable);
+    return {};
+}
+
+static void show_renamed_variables(InspectorStackFrame* self, Inspector* shown_in) {
+    auto* native = try_cast<DebuggerStackFrame>(self->frame);
+    for (int i = 0; i < self->renamed->length; ++i) {
+        auto* names = self->renamed->at(i).as<List*>();
+        auto* name = names->first.as<Symbol*>();
+        const Any value = native ? native_value(native, name) : interpreted_value(self->frame, name);
+        shown_in->add_row(make<Verbatim>(cadr(names).as<Symbol*>()->pname), shown_in->link_to(value));
+    }
+}
+
 // A native frame has the variables that its debug record names, an interpreted one those of its scope.
 static void show_frame(InspectorStackFrame* self, Inspector* shown_in) {
     if (!self->frame) return;
     shown_in->add_row(for_new_row(self->txt), for_new_row(self->link));
+    if (self->renamed) return show_renamed_variables(self, shown_in);
     if (auto* native = try_cast<DebuggerStackFrame>(self->frame)) {
         if (const auto* scope = try_cast<DebuggerStackEnv>(get_debugger_stack_env(native)))
             for (LocalVarInfo* variable : chain(scope->locals))
@@ -95,6 +121,7 @@ void declare_stack_browser() {
         .field("txt", &InspectorStackFrame::txt)
         .field("link", &InspectorStackFrame::link)
         .field("frame", &InspectorStackFrame::frame)
+        .field("renamed", &InspectorStackFrame::renamed)
         .init<init_frame>()
         .method<&InspectorStackFrame::show_frame, show_frame>("show-frame");
 }

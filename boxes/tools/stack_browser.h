@@ -26,9 +26,17 @@ struct InspectorStackFrame : Object {
     Text* txt;
     Graphic* link;
     EnvFrame* frame;  // a native frame, an interpreted one where a break stopped, or null
+    Vector*
+        renamed;  // or only these variables show, each a list of its name and the name that it shows under
 
     INIT(Text* title, Graphic* link, int pc, int sp);
     METHOD(show_frame, void(Inspector* inspector));
 };
+
+// What follows the last "/" of a file's name.
+Text* last_component(Text* file);
+
+// The position "file:line" of a frame, which opens the source there.
+Graphic* source_link(Text* file, int line);
 
 }  // namespace vorn

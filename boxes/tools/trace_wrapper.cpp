@@ -15,13 +15,20 @@ PROCEDURE(comment_indent, void(OutputPort* port, int blanks));
 
 static Global<int> trace_level;
 
+// Announced by the wrapper that is about to stop. Only the windows' thread stops in a dialog, and one at a
+// time, so one name will do.
+static Symbol* stopping_name;
+
+Symbol* stopping_procedure() { return stopping_name; }
+
 // What the wrapper calls
 
 void comment_indent_body(OutputPort* port, int blanks) {
     for (int i = 0; i < blanks; ++i) port->WriteCh(' ');
 }
 
-static void print_trace_args(Buffer* arguments, Symbol* name, int) {
+static void print_trace_args(Buffer* arguments, Symbol* name, int stops) {
+    if (stops) stopping_name = name;
     OutputPort* port = the_standard_output();
     comment_indent(port, trace_level);
     format(port, "~d Calling ~p with arguments {", trace_level, name);
@@ -50,7 +57,7 @@ static void print_trace_return(Any value, Symbol* name, Type* type) {
 static List* quoted(Any datum) { return list_of("quote"_sym, datum); }
 static List* buffer_method(Symbol* name) { return list_of(infix_dot(), "argv"_sym, name); }
 static List* collect(Any expression) { return list_of(buffer_method("put"_sym), expression); }
-static Symbol* positional_name(int position) { return text_to_symbol(format_text("a~d", position)); }
+Symbol* positional_name(int position) { return text_to_symbol(format_text("a~d", position)); }
 
 static Any result_type(ProcType* type) {
     if (type->ret_types->length > 1) error("Can't break multiple return values");

@@ -13,6 +13,12 @@ namespace vorn {
 // With `stops`, the wrapper opens the console's debugger before each call.
 PROCEDURE(make_instrumented_proc, List*(ProcType* type, Symbol* name, int stops));
 
+// The name of the procedure whose wrapper is stopping at its breakpoint, or the last one that stopped.
+Symbol* stopping_procedure();
+
+// The name of a positional parameter of the wrapper: a0, a1 ...
+Symbol* positional_name(int position);
+
 // Whether every wrapper calls it, so that one around it would call itself without end.
 bool is_used_by_wrappers(Symbol* name);
 

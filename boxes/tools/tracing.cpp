@@ -1,12 +1,18 @@
 #include "boxes/tools/tracing.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "boxes/tools/text_evaluation.h"
 #include "boxes/tools/trace_wrapper.h"
 #include "boxes/tools/user_message.h"
+#include "elaborate/nodes/closure_node.h"
+#include "elaborate/scopes/debug_records.h"
 #include "elaborate/scopes/env.h"
 #include "elaborate/syntax/compile.h"
 #include "elaborate/syntax/front_end_states.h"
 #include "elaborate/syntax/no_method.h"
+#include "elaborate/x86/debug_info.h"
 #include "kernel/contexts.h"
 #include "kernel/format.h"
 #include "kernel/hash_table.h"
@@ -201,6 +207,51 @@ void instrument_body(Text* text, int stops) {
 
 void uninstrument_body(Text* text) {
     if (Symbol* name = listed_name(text_to_sexpr(text))) really_uninstrument(name);
+}
+
+// The stopped call
+
+// The names of a compiled procedure's arguments, in the order of their words.
+static std::vector<LocalVarInfo*> arguments_of(DynloadProcDebugInfo* info) {
+    std::vector<LocalVarInfo*> arguments;
+    for (LocalVarInfo* variable : chain(info->env ? info->env->locals : nullptr))
+        if (variable->kind == LocalVarInfo::argument) arguments.push_back(variable);
+    std::ranges::sort(arguments, {}, &LocalVarInfo::number);
+    return arguments;
+}
+
+// Where the definition of the real procedure begins, and the names of its positional parameters.
+static void describe_real_proc(StoppedProcedure& stopped, const Closure* real, int positional) {
+    ListBuilder names;
+    if (const InterpretedClosureEnv* interpreted = interpreted_environment(real)) {
+        stopped.file = interpreted->node->source;
+        stopped.line = interpreted->node->line;
+        for (Variable* parameter : variables_of(interpreted->node->penv))
+            if (positional-- > 0) names.append(parameter->name);
+    } else if (auto* info = try_cast<DynloadProcDebugInfo>(pc_to_debug_info(real->code))) {
+        stopped.file = info->fname;
+        for (const LineNumber* entry : chain(info->line_number_info)) stopped.line = entry->line;
+        for (LocalVarInfo* argument : arguments_of(info))
+            if (positional-- > 0) names.append(argument->name);
+    }
+    stopped.parameters = names.finish();
+}
+
+StoppedProcedure stopped_procedure() {
+    StoppedProcedure stopped{stopping_procedure(), nullptr, -1, nullptr};
+    const Any real = stopped.name ? get_real_proc(stopped.name) : Any();
+    auto* type = type_as<ProcType>(real.type);
+    if (!type) return stopped;
+    describe_real_proc(stopped, closure_of(real), type->arg_types->length);
+
+    ListBuilder parameters;
+    List* names = stopped.parameters;
+    for (int i = 0; i < type->arg_types->length; ++i, names = names ? names->rest : nullptr)
+        parameters.append(list_of(positional_name(i), names ? names->first : positional_name(i)));
+    for (int i = 0; i < length_of(type->keyword_names); ++i)
+        parameters.append(list_of(type->keyword_names->at(i), type->keyword_names->at(i)));
+    stopped.parameters = parameters.finish();
+    return stopped;
 }
 
 void declare_tracing() {

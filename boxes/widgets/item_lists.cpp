@@ -1,10 +1,8 @@
 #include "boxes/widgets/item_lists.h"
 
-#include <utility>
-
 #include "boxes/text/raster_box.h"
+#include "boxes/text/selected_graphics.h"
 #include "boxes/widgets/markers.h"
-#include "kernel/string_buffer.h"
 
 namespace vorn {
 
@@ -45,33 +43,16 @@ static Graphic* append_numbered(Enumerate* self, Graphic* item) {
     return append_row(self, obj_to_graphic(self->nrows + 1), item);
 }
 
-// Selecting
+// Selecting, as any graphic that holds others is selected, but in fields of the list's own
 
-// Whether a point of the list comes at or after the start of the child, reading row by row.
-static bool reaches(const Graphic* child, int x, int y) {
-    return y >= child->y && (x >= child->x || y >= child->y + child->graphic_get_height());
-}
-
-// Where a selection that ends at the point ends; a point before every element stands for the first.
-static Graphic* element_reached(Table* list, int x, int y) {
-    Graphic* reached = list->children;
-    for (Graphic* child : list->each_child())
-        if (reaches(child, x, y)) reached = child;
-    return reached;
-}
-
-template <class List, class Visit>
-static void for_selected_elements(List* self, const Visit& visit) {
-    if (!self->first_selected) return;
-    for (Graphic* child : chain(self->first_selected)) {
-        if (auto* selectable = try_cast<RasterSelectable>(child)) visit(child, selectable);
-        if (child == self->last_selected) break;
-    }
+template <class List>
+static SelectedChildren selected_elements(const List* self) {
+    return {self->first_selected, self->last_selected};
 }
 
 template <class List>
 static void deselected(List* self) {
-    for_selected_elements(self, [](Graphic*, RasterSelectable* selectable) { selectable->deselected(); });
+    deselect_children(selected_elements(self));
     self->first_selected = self->last_selected = nullptr;
 }
 
@@ -79,32 +60,16 @@ template <class List>
 static void selected(List* self, int start_x, int start_y, int stop_x, int stop_y) {
     self->selection->deselected();
     if (!self->children) return;
-    Graphic* first = element_reached(self, start_x, start_y);
-    Graphic* last = element_reached(self, stop_x, stop_y);
-    for (Graphic* child : chain(last))
-        if (child == first) std::swap(first, last);
-    self->first_selected = first;
-    self->last_selected = last;
-    for_selected_elements(self, [=](Graphic* child, RasterSelectable* selectable) {
-        const int dx = child->x_origin - child->x;
-        const int dy = child->y_origin - child->y;
-        selectable->selected(start_x + dx, start_y + dy, stop_x + dx, stop_y + dy);
-    });
+    const SelectedChildren elements = children_between(self, start_x, start_y, stop_x, stop_y);
+    self->first_selected = elements.first;
+    self->last_selected = elements.last;
+    select_children(elements, start_x, start_y, stop_x, stop_y);
 }
 
 // Each row of the list is a line of the copy.
 template <class List>
 static Text* copy_text(List* self) {
-    return build_text([=](StringBuffer* buffer) {
-        int row_y = self->first_selected ? self->first_selected->y : 0;
-        for_selected_elements(self, [&](Graphic* child, RasterSelectable* selectable) {
-            Text* text = selectable->copy_text();
-            if (!text || text->length == 0) return;
-            if (child->y != row_y && buffer->len > 0) buffer->append('\n');
-            row_y = child->y;
-            buffer->append(text->view());
-        });
-    });
+    return copied_text([=](CopiedText& copy) { copy_rows(selected_elements(self), copy); });
 }
 
 // Registers the fields of a selection, which come last in the struct, and what it does.

@@ -10,6 +10,8 @@ namespace vorn {
 
 static void init_diamond(RadioButtonGraphic* self, int state) { self->CheckButtonGraphic::init(state); }
 
+// The button that is on is filled dark as well: on a panel of the same grey, the bevel alone hardly tells the
+// two states apart.
 static void draw_diamond(RadioButtonGraphic* self, GraphicContext* gc) {
     constexpr int rim = 3;
     const int middle = self->width / 2;
@@ -17,7 +19,8 @@ static void draw_diamond(RadioButtonGraphic* self, GraphicContext* gc) {
     gray->Alloc3DColors();
     gc->fill_polygon(self->state ? gray->dk3D : gray->lt3D, 0, middle, end, middle, middle, 0);
     gc->fill_polygon(self->state ? gray->lt3D : gray->dk3D, 0, middle, middle, end, end, middle);
-    gc->fill_polygon(gray, middle, rim, rim, middle, middle, end - rim, end - rim, middle);
+    gc->fill_polygon(self->state ? gray->dk3D : gray, middle, rim, rim, middle, middle, end - rim, end - rim,
+                     middle);
 }
 
 static void init_button(RadioButton* self, Key<Graphic*> label, Key<Any> value, Key<Action*> action,

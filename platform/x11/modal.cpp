@@ -22,6 +22,26 @@ std::vector<ModalWindow>& modal_windows() {
     return windows;
 }
 
+// Windows whose close was asked for while a dialog held them, to be closed once it no longer does.
+std::vector<WindowId>& held_closes() {
+    static auto& windows = *new std::vector<WindowId>;
+    return windows;
+}
+
+bool is_held(WindowId window) { return !modal_windows().empty() && window < modal_windows().back().window; }
+
+void hold_close(WindowId window) {
+    if (std::ranges::find(held_closes(), window) == held_closes().end()) held_closes().push_back(window);
+}
+
+void pass_on_released_closes() {
+    std::erase_if(held_closes(), [](WindowId window) {
+        if (is_held(window)) return false;
+        post(Event{.kind = Event::Kind::close_requested, .window = window});
+        return true;
+    });
+}
+
 ModalWindow* modal_window(WindowId id) {
     auto found = std::ranges::find(modal_windows(), id, &ModalWindow::window);
     return found == modal_windows().end() ? nullptr : &*found;
@@ -85,6 +105,7 @@ void hold_older_windows(Window& window) {
 
 void forget_modal_window(WindowId window) {
     std::erase_if(modal_windows(), [=](auto& entry) { return entry.window == window; });
+    pass_on_released_closes();
 }
 
 bool is_modal(WindowId window) { return modal_window(window); }
@@ -102,8 +123,10 @@ bool offer_to_modal_windows(const Event& event) {
         case drag_moved:
         case dropped: answer_drag(event, drop_effect::none); return true;
         case drag_left: return true;
-        case button_down:
         case close_requested:
+            if (blocked) hold_close(event.window);
+            [[fallthrough]];
+        case button_down:
             if (blocked) call_attention_to(newest);
             break;
         case button_up:

@@ -135,6 +135,39 @@ class Pages(BrowserTest):
         self.window.click(x + 20, y + 12)
         self.window.wait_for_pixel(x + 20, y + 20, WELCOME_INK)
 
+    def test_copy_takes_all_that_the_selection_shows_in_lines_as_shown(self):
+        self.browse(self.write("page.vorn", 'Before {code one  two} and\n   {* 6 7}.\n\n'
+                               '{layout-table {row "a" {code b  c}} {row {bold d} 10}}\n\nAfter the table.'))
+        left, top, width, height = self.window.wait_for_colour((0, 0, 0), (0, 110, 700, 530))
+        self.window.drag((left + 1, 110 + top + 3), (left + width + 40, 110 + top + height - 3))
+        self.choose("Edit", 1)
+        wait_until(lambda: self.clipboard() == "Before one  two and 42.\na\tb  c\nd\t10\nAfter the table.",
+                   "the selection on the clipboard")
+
+        # HTML: preformatted lines keep their spaces.
+        self.write("page.html", "<h1>Title</h1><p>Some   text\nwith <b>bold</b> and <code>code</code>.</p>"
+                                "<pre>  indented line\nsecond    line</pre><table><tr><td>a<td>b<tr><td>c<td>d</table>"
+                                "<ul><li>one<li>two</ul><p>End.")
+        self.enter_location("page.html")
+        self.vorn.wait_for_line("page.html$")
+        self.window.click(400, 300)
+        self.choose("Edit", -1)
+        self.choose("Edit", 1)
+        wait_until(lambda: self.clipboard() == "Title\nSome text with bold and code.\n  indented line\n"
+                                               "second    line\na\tb\nc\td\none\ntwo\nEnd.", "the HTML page copied")
+
+        self.enter_location("/vorn/docs/welcome.vorn")
+        self.vorn.wait_for_line("docs/welcome.vorn$")
+        self.window.click(400, 300)
+        self.choose("Edit", -1)
+        self.choose("Edit", 1)
+        copied = wait_until(lambda: "Next:" in self.clipboard() and self.clipboard(), "the welcome page copied")
+        for line in ("A form's value takes its place in the text: six times seven is 42.",
+                     "You write\tYou get\n{bold Read {italic this} first}\tRead this first\n",
+                     "Location takes a name such as /local//tmp/notes.vorn or /http/host/page.html. Vorn asks"):
+            self.assertIn(line, copied)
+        self.assertNotRegex(copied, "(?m)^ |  |\n\n")
+
     def test_prose_wraps_to_the_window_beside_what_cannot(self):
         prose = " ".join(["Words of prose that wrap to the window."] * 6)
         code = " ".join(f"w{i:03}" for i in range(60))
@@ -415,6 +448,17 @@ A lamp: {new Lamp}"""
         self.assertEqual(after[3:], before[3:])  # descriptors and X resources
         self.press_button("Back")
         self.window.wait_for_colour(WELCOME_INK)
+
+
+    def test_what_a_thread_changes_is_shown_with_nothing_else_to_wake_the_windows(self):
+        # No timer runs and no input comes, so only the thread itself can wake the windows.
+        self.browse(self.write("page.vorn", """
+{define-variable shade:Dynamic = {spot 0 255 0}}
+{new DynamicBox shade}
+{create-thread {sleep 1} {shade.set-value {spot 0 0 255}}}
+"""))
+        self.window.wait_for_colour(GREEN)
+        self.window.wait_for_colour(BLUE)
 
 
 class FailingPages(BrowserTest):
@@ -773,6 +817,73 @@ class HostileServer(BrowserTest):
         wait_until(saved.exists, "the saved page")
         self.assertEqual(saved.read_bytes(), page)
 
+    def serve_waiting(self, answers):
+        """A server whose nth request gets answers[n]: a reply, or None to wait until the browser hangs up.
+        Answers its address, the requests and, for each, an event set when the browser hung up."""
+        requests, hung_up = [], [threading.Event() for _ in answers]
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                number = len(requests)
+                requests.append(self.path)
+                reply = answers[number]
+                if callable(reply):
+                    reply = reply()
+                if reply is not None:
+                    return self.wfile.write(reply)
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>Part of it")
+                self.wfile.flush()
+                self.connection.settimeout(harness.TIME_LIMIT)
+                try:
+                    if not self.connection.recv(1):
+                        hung_up[number].set()
+                except OSError:
+                    hung_up[number].set()
+
+            def log_message(self, *_):
+                pass
+
+        return self.serve(handler=Server).replace("http://", "/http/"), requests, hung_up
+
+    def test_save_as_says_that_it_waits_and_escape_stops_it(self):
+        page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>The page"
+        server, requests, hung_up = self.serve_waiting([page, None])
+        self.browse(f"/{server}/page.html")
+        self.window.wait_for_colour((0, 0, 0))
+        saved = self.home / "saved.html"
+        self.choose("File", 1)
+        self.answer_query(str(saved))
+        wait_until(lambda: len(requests) == 2, "the request of Save As")
+        waiting = self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
+        self.window.press("Escape")
+        wait_until(hung_up[1].is_set, "Save As to hang up", self.SOON)
+        # The line then says that Save As stopped, which is shorter than what it said before.
+        wait_until(lambda: (self.window.screenshot(STATUS_LINE).bounds_of((0, 0, 0)) or (0, 0, 999))[2] < waiting[2],
+                   "the status line to change")
+        self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
+        self.assertFalse(saved.exists())
+
+    def test_a_load_left_during_save_as_hangs_up_at_once(self):
+        release = threading.Event()
+        saved_page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>Saved whole"
+        server, requests, hung_up = self.serve_waiting(
+            [None, lambda: (release.wait(harness.TIME_LIMIT), saved_page)[1]])
+        self.write("second.vorn", "{spot 0 0 255}")
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"))
+        self.window.wait_for_colour(GREEN)
+        self.enter_location(server + "/page.html")
+        wait_until(lambda: requests, "the request of the load")
+        saved = self.home / "saved.html"
+        self.choose("File", 1)
+        self.answer_query(str(saved))
+        wait_until(lambda: len(requests) == 2, "the request of Save As")
+        self.enter_location(str(self.home / "second.vorn"))
+        self.window.wait_for_colour(BLUE)
+        wait_until(hung_up[0].is_set, "the left load to hang up", self.SOON)
+        release.set()
+        wait_until(saved.exists, "the saved page")
+        wait_until(lambda: saved.read_bytes() == b"<p>Saved whole", "the whole page")
+
     def test_each_failure_gives_its_own_reason_once(self):
         # With the debugger off, what no dialog shows goes to the console, a line to each failure.
         self.start_browser()
@@ -853,7 +964,7 @@ class Commands(BrowserTest):
         self.choose("File", 1)
         self.answer_query(f"{self.home}/missing/page.vorn")
         self.vorn.wait_for_line(
-            re.escape(f"Error: Open failed on {self.home}/missing/page.vorn: No such file or directory"))
+            re.escape(f"Error: Save failed on {self.home}/missing/page.vorn: No such file or directory"))
 
         self.window.click(400, 300)
         self.choose("Edit", -1)
@@ -893,6 +1004,11 @@ class Commands(BrowserTest):
         self.set_clipboard("second.vorn")
         self.window.press("ctrl+v", "Return")
         self.window.wait_for_colour(GREEN)
+        # A paste takes the place of the selection, and the location keeps the first of its lines.
+        self.window.click(740, 85)
+        self.set_clipboard("page.vorn\nsecond.vorn\n")
+        self.window.press("ctrl+a", "ctrl+v", "Return")
+        self.window.wait_for_colour(RED)
         self.assertEqual(self.other_windows(), [])
 
     def test_a_full_entry_of_the_contents_outlives_its_page(self):
@@ -1000,6 +1116,8 @@ class Commands(BrowserTest):
         self.press_dialogue_button(-30)
         self.press_dialogue_button(0)
         self.assertEqual(len(requests), 2)
+        # The report is asked for again as it was, and this time cancelled.
+        self.press_dialogue_button(30)
 
         # The failure was told in plain words, and its error stays out of the next error's dialogue.
         self.assertEqual(self.missing_page_dialogue_size(), alone)
@@ -1138,6 +1256,22 @@ class RemoteCode(BrowserTest):
         self.window.wait_for_colour(GREEN)
         self.assertEqual(self.other_windows(), [])
         self.assertEqual([line for line in self.vorn.lines if line.endswith("/page.vorn")], [page] * 2)
+
+    def test_a_thread_that_opens_a_browser_and_a_page_waits_on_the_one_question(self):
+        page = self.serve_document() + "/page.vorn"
+        self.write("first.vorn", '{button {spot 255 0 0} action = {create-thread'
+                   ' {let second:Browser = {make-browser 0} {second.load-file {xresolve-filename "%s"}}}'
+                   ' {output "loaded"}}}' % page)
+        self.browse("first.vorn")
+        self.click_on(RED)
+        self.wait_for_window("^Vorn Window$")
+        question = self.wait_for_others(2)[-1]
+        _, _, width, height = question.geometry()
+        question.click(width // 2 + self.RUN, height - 26)
+        self.vorn.wait_for_line("^loaded$")
+        (second,) = self.wait_for_others(1)
+        second.wait_for_colour(GREEN)
+        self.assertTrue(self.evidence.exists())
 
     def test_consent_is_asked_once_for_each_server(self):
         named, asked = self.serve_document(), self.serve_document()

@@ -1,5 +1,7 @@
 """The drawing editor, worked with the pointer and the keyboard."""
 
+import re
+
 import harness
 
 PROGRAM = """
@@ -31,7 +33,7 @@ PROGRAM = """
 
 TOOLS = ("select", "rectangle", "circle", "line", "text", "embed", "bullets", "outdent", "indent", "save")
 RED, BLUE, GREEN, BLACK = (255, 0, 0), (0, 0, 255), (0, 255, 0), (0, 0, 0)
-GRAY = (181, 178, 181)
+GRAY, DARK_GRAY = (181, 178, 181), (109, 107, 109)
 CANVASES = (0, 0, 600, 300)
 
 
@@ -138,3 +140,29 @@ class Canvas(harness.DesktopTest):
 
         self.start(self.home / "drawing.vorn")
         self.wait_for_window("Vorn").wait_for_colour(GREEN)
+
+    def test_a_text_box_made_at_an_edge_stays_on_the_canvas(self):
+        self.use("text")
+        self.window.click(390, 295)
+        self.window.type("edge")
+        saved = self.save()
+        box = re.search(r'\{CanvasTextBox width=100 .*itext="edge"\}\} (\d+) (\d+)\}', saved)
+        self.assertEqual(int(box[1]), 300)
+        self.assertLess(int(box[2]), 295)
+        x, y, width, height = self.window.wait_for_colour(BLUE, CANVASES)
+        self.assertLessEqual(x + width, 400)
+        self.assertLessEqual(y + height, 300)
+
+    def test_embed_takes_the_names_that_open_takes_and_shows_its_scroll_choice(self):
+        self.write("patch.vorn", '{new Frame width = 30 height = 20 background = {HParseColor "#00ff00"}}')
+        self.use("embed", (20, 20), (220, 120))
+        dialogue, width, height = self.dialogue()
+        # Between the field and the buttons: the bevels of the choices, of which the first, none, is on.
+        choices = dialogue.screenshot((0, 45, width, 40))
+        x, y, _, size = choices.bounds_of(DARK_GRAY)
+        self.assertEqual(choices.pixel(x + size // 2, y + size // 2), DARK_GRAY)
+        dialogue.click(100, 28)
+        self.xdotool("type", str(self.home / "patch.vorn"))
+        dialogue.click(width // 2 - 55, height - 27)
+        self.expect(GREEN, (23, 23, 30, 20))
+

@@ -87,7 +87,7 @@ class Text(harness.DesktopTest):
         self.window.wait_for_pixel(*between_lines, BLACK)
         self.command(COPY)
         self.assertEqual(self.clipboard(),
-                         "Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho.O")
+                         "Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho.\nO")
 
         self.window.click(*self.inside("first", 8, 10))
         harness.wait_until(lambda: self.window.pixel(*between_lines) != BLACK, "the highlight to go")
@@ -110,3 +110,17 @@ class Text(harness.DesktopTest):
         self.window.click(*self.inside("box", 190, 40))
         self.window.type(" on and on, well past the edge")
         self.assertEqual(self.report(), '"owes" "two" "u-pastedwn" "flows on and on, well past the edge"')
+
+    def test_caret_keys_end_a_selection_and_a_paste_replaces_it_with_one_line(self):
+        # Each caret key ends the selection that Ctrl+A made; only the arrows move the caret.
+        self.window.click(*self.inside("first", 70, 10))
+        for key, letter in (("End", "a"), ("Home", "b"), ("Right", "c"), ("Left", "d")):
+            self.window.press("ctrl+a", key, letter)
+        self.assertEqual(self.report(), '"oneabdc" "" "up\\012down" "flows"')
+
+        self.set_clipboard("two\nthree\n")
+        self.window.click(*self.inside("first", 70, 10))
+        self.window.press("ctrl+a", "ctrl+v", "ctrl+a", "ctrl+c")
+        harness.wait_until(lambda: self.clipboard() == "two", "the field's whole text on the clipboard")
+        self.window.press("Tab", "ctrl+v", "s")
+        self.assertEqual(self.report(), '"two" "twos" "up\\012down" "flows"')

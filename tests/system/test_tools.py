@@ -86,13 +86,13 @@ class ToolsTest(harness.DesktopTest):
         _, left, row = self.find(window, label)
         return next(entry for entry in self.seen if entry[2] == row and entry[1] > left)
 
-    def window_opened_by(self, action, kind=("--class", "vorn")):
-        def visible():
-            return set(self.tool("xdotool", "search", "--onlyvisible", *kind, check=False).split())
+    def visible(self, kind=("--class", "vorn")):
+        return set(self.tool("xdotool", "search", "--onlyvisible", *kind, check=False).split())
 
-        before = visible()
+    def window_opened_by(self, action, kind=("--class", "vorn")):
+        before = self.visible(kind)
         action()
-        return harness.Window(self, harness.wait_until(lambda: visible() - before, "a new window").pop())
+        return harness.Window(self, harness.wait_until(lambda: self.visible(kind) - before, "a new window").pop())
 
     def open_menu(self, window, label):
         return self.window_opened_by(lambda: self.click(window, label), kind=("--maxdepth", 1, "--name", ""))
@@ -201,6 +201,44 @@ class Documentation(ToolsTest):
         self.assertLess(time.monotonic() - start, 5)
         self.click(self.window_opened_by(release.set), "Run")
         self.find(self.wait_for_window("Vorn Documentation"), "One match")
+
+    def test_a_bug_report_waits_with_turns_and_one_that_fails_is_kept(self):
+        release, requests = threading.Event(), []
+
+        class Server(socketserver.StreamRequestHandler):
+            def handle(self):
+                requests.append(self.rfile.readline().decode())
+                while self.rfile.readline().strip():
+                    pass
+                if len(requests) == 1:
+                    release.wait(harness.TIME_LIMIT)  # and then hangs up without an answer
+                else:
+                    self.wfile.write(b"HTTP/1.0 200 OK\r\n\r\nok")
+
+        address = self.serve(handler=Server).removeprefix("http://")
+        self.open_page(f'{{begin {{set-logical-name \'vorn-server "/http/{address}"}} void}}')
+        report = self.window_opened_by(lambda: self.choose(self.browser, "Help", "Report Bug"))
+        _, x, y = self.find(report, "Return e-mail:")
+        self.click_at(x + 200, y)
+        report.type("ada@example.com")
+        _, x, y = self.find(report, "Bug report:")
+        self.click_at(x + 200, y + 20)
+        report.type("It broke.")
+        self.click(report, "Send")
+        harness.wait_until(lambda: requests, "the report")
+
+        start = time.monotonic()
+        self.find(self.browser, "File")  # the probe answers in the windows' turn
+        self.assertLess(time.monotonic() - start, 5)
+        message = self.window_opened_by(release.set)
+        self.find(message, r"Couldn't send bug report\..*")
+        again = self.window_opened_by(lambda: self.click(message, "Close"))
+        self.find(again, "It broke.")
+        self.click(again, "Send")
+        harness.wait_until(lambda: len(requests) == 2, "the report sent again")
+        self.assertIn('"ada@example.com"', requests[1])
+        self.assertIn('"It broke."', requests[1].replace("%20", " "))
+        harness.wait_until(lambda: self.visible() == {self.browser.id}, "the report to close, and no message")
 
     def test_a_search_names_the_server_that_it_could_not_reach(self):
         with socket.socket() as unused:
@@ -387,6 +425,24 @@ class Errors(ToolsTest):
         self.assertNotIn("Error", self.vorn.output)
         self.assertFalse(self.windows("Vorn Error"))
 
+    def test_a_thread_that_ends_while_another_is_shown_is_shown_next(self):
+        self.open_page("""
+{define {fail-twice ignored}:void
+  {create-thread {error "first"}}
+  {create-thread {sleep 1} {error "second"}}}
+{new Button label = "Fail" action = fail-twice}
+""")
+        dialog = self.dialog_after("Fail")
+        self.find(dialog, r"Runtime Error: first\\012.*")
+        self.vorn.wait_for_line('^Thread terminated with exception "Runtime Error: second"')
+        # The windows' thread has taken what the second thread left it before it answers this.
+        self.find(dialog, r"Runtime Error: first\\012.*")
+        self.assertEqual(len(self.windows("Vorn Error")), 1)
+        self.click(dialog, "Close")
+        harness.wait_until(lambda: self.windows("Vorn Error") and self.windows("Vorn Error")[0].id != dialog.id,
+                           "the second dialog")
+        self.find(self.wait_for_window("Vorn Error"), r"Runtime Error: second\\012.*")
+
     def test_boxes_that_a_thread_changes_compiled(self):
         self.check_boxes_that_a_thread_changes()
 
@@ -489,10 +545,11 @@ class Inspecting(ToolsTest):
         self.answer(self.choose(self.browser, "Help", "Debug", "Break"), "double")
         self.click(self.browser, "Double")
         dialog = self.wait_for_window("Vorn Error")
-        self.find(dialog, "Break: .*")
+        self.find(dialog, r"Break at double, line 2 of page\.vorn\.\\012The program waits .*")
         self.click(dialog, "Debug")
         inspector = self.wait_for_window("Inspector")
-        self.assertEqual(self.value_beside(inspector, "a0")[0], "21")
+        self.assertEqual(self.value_beside(inspector, "n")[0], "21")
+        self.assertEqual(self.value_beside(inspector, r"#0 double")[0], "page.vorn:2")
         self.assertNotIn("got 42", self.vorn.output)
         self.close_from_title_bar(inspector)
         self.vorn.wait_for_line("^got 42$")
@@ -503,6 +560,40 @@ class Inspecting(ToolsTest):
 {define {main arguments} {instrument "double" true} {double 21}}
 """)
         self.assertIn("debug:", self.run_vorn("-main", program, input="q\n").stdout)
+
+    def check_a_break_in_a_method(self, *options):
+        self.open_page("""
+{define-class Pad {SimpleGraphic EventHandler}
+  {define {init ...} {invoke-method SimpleGraphic 'init self ...}}
+  {define {layout}:{return int int} {return 120 60}}
+  {define {draw gc:GraphicContext}:void {gc.fill-rect 0 0 120 60 'red}}
+  {define {pointer-press event:PointerEvent}:void
+    {output "pressed at " event.x " " event.y}}}
+{new Pad}
+""", *options)
+        left, top, _, _ = self.browser.wait_for_colour(RED)
+        press = (left + 80, top + 37)
+        self.browser.click(*press)
+        pressed_at = self.vorn.wait_for_line(r"^pressed at (\d+ \d+)$")[1]
+        self.answer(self.choose(self.browser, "Help", "Debug", "Break"), "Pad.pointer-press")
+        self.browser.click(*press)
+        dialog = self.wait_for_window("Vorn Error")
+        self.find(dialog, r"Break at Pad\.pointer-press, line 7 of page\.vorn\.\\012The program waits .*")
+        self.click(dialog, "Debug")
+
+        inspector = self.wait_for_window("Inspector")
+        self.assertIn("Pad", self.value_beside(inspector, "self")[0])
+        self.assertIn("PointerEvent", self.value_beside(inspector, "event")[0])
+        self.assertFalse({"argv", "a0", "a1"} & {text for text, _, _ in self.seen})
+        # The press on Close is an event of its own, which leaves the stopped one as it was.
+        self.click(inspector, "Close")
+        self.assertEqual(self.vorn.wait_for_line(r"^pressed at (\d+ \d+)$")[1], pressed_at)
+
+    def test_a_break_in_a_method_compiled(self):
+        self.check_a_break_in_a_method()
+
+    def test_a_break_in_a_method_interpreted(self):
+        self.check_a_break_in_a_method("-i")
 
     def test_a_name_typed_in_a_dialog_is_placed_there(self):
         self.open_page('{new Verbatim "Sample"}')
@@ -517,6 +608,31 @@ class Inspecting(ToolsTest):
         answer_with_an_unbound_name(self.browser, ("Help", "Debug", "Trace"), "Trace")
         self.click(self.browser, "Sample", button=3)
         answer_with_an_unbound_name(self.wait_for_window("Inspector"), ("Eval",), "Evaluate")
+
+    def test_browsers_that_come_and_go_leave_one_inspector(self):
+        self.open_page("""
+{define {churn ignored}:void
+  {dotimes {i 20} {let browser:Browser = {make-browser 0} {browser.view.destroy}}}
+  {output "churned"}}
+{new Button label = "Churn" action = churn} {new Verbatim "Sample"}
+""")
+        self.click(self.browser, "Churn")
+        self.vorn.wait_for_line("^churned$")
+        self.assertEqual(len(self.tool("xdotool", "search", "--name", "^Vorn Inspector$").split()), 1)
+        self.click(self.browser, "Sample", button=3)
+        self.find(self.wait_for_window("Inspector"), r"\*self")
+
+    def test_a_close_asked_for_during_a_dialog_is_taken_once_it_is_answered(self):
+        self.open_page('{new Verbatim "Sample"}')
+        message = self.window_opened_by(lambda: self.choose(self.browser, "Help", "Version"))
+        self.find(message, "Vorn Version .*")
+        left, top, width, _ = self.browser.geometry()
+        self.click_at(left + width - 10, top - 10)  # the close box on the window manager's title bar
+        self.find(message, "Vorn Version .*")
+        question = self.window_opened_by(lambda: self.click(message, "Close"))
+        self.find(question, r"Are you sure you want to exit Vorn\?")
+        self.click(question, "Cancel")
+        harness.wait_until(lambda: self.visible() == {self.browser.id}, "the question to close")
 
     def check_tracing_across_a_reload(self, *options):
         self.open_page("""

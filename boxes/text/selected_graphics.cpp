@@ -1,0 +1,199 @@
+#include "boxes/text/selected_graphics.h"
+
+#include <climits>
+
+#include "boxes/text/raster_box.h"
+#include "boxes/text/raster_text.h"
+#include "boxes/text/selectable_text.h"
+#include "boxes/text/verbatim.h"
+
+namespace vorn {
+
+static bool is_white(char character) { return static_cast<unsigned char>(character) <= ' '; }
+
+// CopiedText
+
+void CopiedText::begin_piece() {
+    if (space_pending_ && line_has_text_) buffer_->append(' ');
+    space_pending_ = false;
+}
+
+void CopiedText::flowing(std::string_view text) {
+    for (char character : text) {
+        if (is_white(character)) {
+            space_pending_ = true;
+            continue;
+        }
+        begin_piece();
+        buffer_->append(character);
+        line_has_text_ = true;
+    }
+}
+
+void CopiedText::verbatim(std::string_view text) {
+    if (text.empty()) return;
+    begin_piece();
+    buffer_->append(text);
+    const std::size_t last_line = text.rfind('\n');
+    line_has_text_ = last_line == text.npos || last_line + 1 < text.size();
+}
+
+void CopiedText::box(std::string_view text) {
+    const bool has_lines = text.find('\n') != text.npos;
+    if (has_lines) end_line();
+    verbatim(text);
+    if (has_lines) end_line();
+}
+
+void CopiedText::end_line() {
+    if (line_has_text_) buffer_->append('\n');
+    line_has_text_ = space_pending_ = false;
+}
+
+void CopiedText::next_cell() {
+    if (line_has_text_) buffer_->append('\t');
+    space_pending_ = false;
+}
+
+// Containers
+
+// Whether the point comes at or after the start of the child, reading row by row.
+static bool reaches(const Graphic* child, int x, int y) {
+    return y >= child->y && (x >= child->x || y >= child->y + child->graphic_get_height());
+}
+
+// Where a selection that ends at the point ends; a point before every child stands for the first.
+static Graphic* child_reached(Graphic* container, int x, int y) {
+    Graphic* reached = container->children;
+    for (Graphic* child : container->each_child())
+        if (reaches(child, x, y)) reached = child;
+    return reached;
+}
+
+SelectedChildren children_between(Graphic* container, int start_x, int start_y, int stop_x, int stop_y) {
+    Graphic* first = child_reached(container, start_x, start_y);
+    Graphic* last = child_reached(container, stop_x, stop_y);
+    for (Graphic* child : chain(last))
+        if (child == first) std::swap(first, last);
+    return {first, last};
+}
+
+template <class Visit>
+static void for_each_child(SelectedChildren children, const Visit& visit) {
+    if (!children.first) return;
+    for (Graphic* child : chain(children.first)) {
+        visit(child);
+        if (child == children.last) return;
+    }
+}
+
+// The points go through the window's coordinates, for a box in a line of text is placed further along than
+// the child's position, which is the line's start.
+void select_children(SelectedChildren children, int start_x, int start_y, int stop_x, int stop_y) {
+    if (!children.first) return;
+    const Graphic* parent = children.first->parent;
+    for_each_child(children, [=](Graphic* child) {
+        const auto local_x = [=](int x) { return child->to_local_x(parent->to_window_x(x)); };
+        const auto local_y = [=](int y) { return child->to_local_y(parent->to_window_y(y)); };
+        select_graphic(child, local_x(start_x), local_y(start_y), local_x(stop_x), local_y(stop_y));
+    });
+}
+
+void deselect_children(SelectedChildren children) { for_each_child(children, deselect_graphic); }
+
+static SelectedChildren selected_in(const Graphic* container) {
+    return {container->get_property_local("first-selected"_sym).try_as<Graphic*>(),
+            container->get_property_local("last-selected"_sym).try_as<Graphic*>()};
+}
+
+static void select_in_container(Graphic* container, int start_x, int start_y, int stop_x, int stop_y) {
+    deselect_graphic(container);
+    const SelectedChildren children = children_between(container, start_x, start_y, stop_x, stop_y);
+    container->set_property("first-selected"_key = children.first, "last-selected"_key = children.last);
+    select_children(children, start_x, start_y, stop_x, stop_y);
+}
+
+static void deselect_in_container(Graphic* container) {
+    const SelectedChildren children = selected_in(container);
+    if (!children.first) return;
+    deselect_children(children);
+    container->set_property("first-selected"_key = Any(), "last-selected"_key = Any());
+}
+
+// Any graphic
+
+// A paragraph without children has nothing to select, and would take the points for an error.
+void select_graphic(Graphic* graphic, int start_x, int start_y, int stop_x, int stop_y) {
+    if (is_a<RasterBox>(graphic) && !graphic->children) return;
+    if (auto* selectable = try_cast<RasterSelectable>(graphic))
+        selectable->selected(start_x, start_y, stop_x, stop_y);
+    else if (is_a<Verbatim>(graphic))
+        highlight_between(graphic, start_x, start_y, stop_x, stop_y);
+    else if (graphic->children)
+        select_in_container(graphic, start_x, start_y, stop_x, stop_y);
+}
+
+void deselect_graphic(Graphic* graphic) {
+    if (auto* selectable = try_cast<RasterSelectable>(graphic))
+        selectable->deselected();
+    else if (is_a<Verbatim>(graphic))
+        remove_highlight(graphic);
+    else
+        deselect_in_container(graphic);
+}
+
+// Copying
+
+static SelectedChildren selected_in_paragraph(const RasterBox* paragraph) {
+    return {paragraph->first_selected, paragraph->last_selected};
+}
+
+static Text* text_of_flowing(RasterText* run) {
+    Text* text = run->selection->copy_text();
+    return text ? copied_text([=](CopiedText& copy) { copy.flowing(text->view()); }) : nullptr;
+}
+
+// What the selection shows of a graphic that stands by itself, as a cell does.
+static Text* text_of_selection(Graphic* graphic) {
+    if (auto* paragraph = try_cast<RasterBox>(graphic))
+        return copied_text([=](CopiedText& copy) { copy_flow(selected_in_paragraph(paragraph), copy); });
+    if (auto* run = try_cast<RasterText>(graphic)) return text_of_flowing(run);
+    if (auto* selectable = try_cast<RasterSelectable>(graphic)) return selectable->copy_text();
+    if (is_a<Verbatim>(graphic)) return highlighted_text(graphic);
+    return copied_text([=](CopiedText& copy) { copy_rows(selected_in(graphic), copy); });
+}
+
+void copy_rows(SelectedChildren children, CopiedText& copy) {
+    int row_bottom = INT_MIN;
+    for_each_child(children, [&](Graphic* child) {
+        Text* text = text_of_selection(child);
+        if (!text || text->length == 0) return;
+        const int bottom = child->y + child->graphic_get_height();
+        if (child->y >= row_bottom) {
+            copy.end_line();
+            row_bottom = bottom;
+        } else {
+            copy.next_cell();
+            row_bottom = std::max(row_bottom, bottom);
+        }
+        copy.verbatim(text->view());
+    });
+}
+
+// What the selection shows of a child of a paragraph.
+static void copy_graphic(Graphic* graphic, CopiedText& copy) {
+    if (is_a<ParaSep>(graphic))
+        copy.end_line();
+    else if (auto* paragraph = try_cast<RasterBox>(graphic))
+        copy_flow(selected_in_paragraph(paragraph), copy);
+    else if (auto* run = try_cast<RasterText>(graphic)) {
+        if (Text* text = run->selection->copy_text()) copy.flowing(text->view());
+    } else if (Text* text = text_of_selection(graphic))
+        copy.box(text->view());
+}
+
+void copy_flow(SelectedChildren children, CopiedText& copy) {
+    for_each_child(children, [&](Graphic* child) { copy_graphic(child, copy); });
+}
+
+}  // namespace vorn
