@@ -36,23 +36,24 @@ static void write_slice(OutputPort* self, Text* text, int start, int count) {
     for (int done = 0; done < count; ++done) self->WriteCh(text->at(start + done));
 }
 
-// Pieces of a fixed length cost one copy of each character, and a page may be longer than one text can be.
+// Each character is copied once, and a page may be longer than one text can be. The pieces grow from a
+// small first one, for most that is read is short.
 Array<Text*>* read_pieces_to_end(InputPort* port, int most) {
-    constexpr int piece_length = 1 << 20;
+    constexpr int longest_piece = 1 << 20;
     Text* scratch = new_array<char>(4096);
     Buffer* pieces = get_buffer();
-    Text* piece = new_array<char>(piece_length);
+    Text* piece = new_array<char>(scratch->length);
     int filled = 0;
     std::int64_t total = 0;
     for (int count; (count = port->ReadText(scratch, scratch->length)) > 0;) {
         if ((total += count) > most) fail("Can't read more than ", most, " characters");
         for (int taken = 0; taken < count;) {
-            if (filled == piece_length) {
+            if (filled == piece->length) {
                 pieces->put(piece);
-                piece = new_array<char>(piece_length);
+                piece = new_array<char>(std::min(2 * piece->length, longest_piece));
                 filled = 0;
             }
-            const int step = std::min(count - taken, piece_length - filled);
+            const int step = std::min(count - taken, piece->length - filled);
             std::copy_n(scratch->data() + taken, step, piece->data() + filled);
             taken += step;
             filled += step;
