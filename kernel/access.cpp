@@ -38,9 +38,9 @@ static Binding* accessible_member(Object* instance, Symbol* name, Package* packa
 // Methods and constants live in their bindings, and take no room in an instance.
 static bool is_field(Binding* member) { return !member->constant && !member->method; }
 
-// The part of the instance from which the field's offset counts.
+// The part of the instance from which the field's offset counts: the copy that the instance leads to.
 static Word part_with(Binding* field, Object* instance) {
-    return to_word(whole_object(instance)) + subclass_of(class_of(instance), field->binder);
+    return to_word(find_part(instance, field->binder));
 }
 
 Any compiler_get_slot_value(Object* instance, Symbol* name, Package* package, Type* accessor) {

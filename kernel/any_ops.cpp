@@ -128,7 +128,11 @@ Vector* copy_vector(Vector* vector) { return resized(vector, vector->length); }
 Any copy_any(Any value, Area* area) {
     Type* type = value.type;
     if (!value.is_true()) return value;
-    if (is_class(type)) return copy_instance(area, type, from_word<Object*>(value.value));
+    if (is_class(type)) {  // the whole object, held by the same part
+        auto* part = from_word<Object*>(value.value);
+        const Any copied = copy_instance(area, type, whole_object(part));
+        return {copied.type, copied.value + method_table(part)->offset};
+    }
     if (type_as<ArrayType>(type)) return copy_array(area, type, value.value, array_length_any(value));
     if (type_as<StaticArrayType>(type)) return copy_static_array(area, type, value.value);
     if (type_as<ProcType>(type)) return copy_procedure(area, type, value.value);

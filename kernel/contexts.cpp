@@ -51,13 +51,15 @@ static bool lies_in(Area* area, Any value) {
     return area_contains_pointer(area, value.value) || area_contains_pointer(area, to_word(value.type));
 }
 
-// A whole instance or an array whose type is from outside, and which holds nothing else of the area.
+// An instance, by any part of it, or an array, whose type is from outside, and which holds nothing else of
+// the area.
 static bool can_be_copied_out(Area* temporary, Any value) {
     auto* object = from_word<Object*>(value.value);
     const bool is_array = type_as<ArrayType>(value.type) && is_array_header(header_of(object));
-    const bool is_whole_instance =
+    const bool is_instance =
         is_class(value.type) && !is_array_header(header_of(object)) && class_of(object) == value.type;
-    if (!is_array && !is_whole_instance) return false;
+    if (!is_array && !is_instance) return false;
+    if (is_instance) object = whole_object(object);
     return !area_contains_pointer(temporary, to_word(value.type)) && !refers_into(temporary, object);
 }
 

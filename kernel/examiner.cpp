@@ -2,6 +2,7 @@
 
 #include "kernel/invoke.h"
 #include "kernel/printer.h"
+#include "runtime/class_layout.h"
 #include "runtime/runtime.h"
 #include "runtime/slot_value.h"
 
@@ -20,7 +21,9 @@ void examine_print_component(Any name, Any value) {
 static Any field_value(Binding* field, Word object) {
     return get_slot_value(field->type, field->offset, object);
 }
-static Word part_for(Type* base, Type* type, Word object) { return object + subclass_of(type, base); }
+static Word part_for(Type* type, int base_index, Word object) {
+    return object + direct_base_offset(type, base_index) / 8;
+}
 
 static void examine_own_fields(Type* type, Word object) {
     for (Binding* member : chain(type->bindings))
@@ -33,7 +36,7 @@ static void examine_object(Type* type, Word object) {
     Types& bases = *type->base_classes;
     examine_object(bases[0], object);
     examine_own_fields(type, object);
-    for (int i = 1; i < bases.length; ++i) examine_object(bases[i], part_for(bases[i], type, object));
+    for (int i = 1; i < bases.length; ++i) examine_object(bases[i], part_for(type, i, object));
 }
 
 Any get_slot_by_name(Type* type, Symbol* name, Word object) {
@@ -41,7 +44,7 @@ Any get_slot_by_name(Type* type, Symbol* name, Word object) {
         return member->constant ? Any() : field_value(member, object);
     for (int i = 0; i < length_of(type->base_classes); ++i) {
         Type* base = type->base_classes->at(i);
-        const Any value = get_slot_by_name(base, name, part_for(base, type, object));
+        const Any value = get_slot_by_name(base, name, part_for(type, i, object));
         if (!value.is_void()) return value;
     }
     return {};
@@ -126,7 +129,10 @@ Any vorn_source(Any value) {
 
 // The methods by which every type examines and prints its values
 
-static void examine_instance(Type* self, Any value) { examine_object(self, value.value); }
+// The whole object, which a pair may hold by one part of it.
+static void examine_instance(Type* self, Any value) {
+    examine_object(self, to_word(whole_object(from_word<Object*>(value.value))));
+}
 static void examine_number(NumericType*, Any value) { print_number(value, debug_output); }
 static void examine_procedure(ProcType* self, Any value) { print_proc(self, value, debug_output); }
 

@@ -4,7 +4,10 @@
 
 namespace vorn {
 
-int pointer_hash(Any key) { return key.value; }
+// An instance hashes as its whole object, which every part of it compares equal to.
+int pointer_hash(Any key) {
+    return is_class(key.type) && key.value ? to_word(whole_object(from_word<Object*>(key.value))) : key.value;
+}
 int pointer_compare(Any a, Any b) { return a == b; }
 
 static void init(HashTable* self, Key<int> size, Key<HashTable::Hash*> hash,

@@ -183,9 +183,16 @@ static Binding* required_method(Type* type, Symbol* name) {
     return method;
 }
 
-// The class's master has its tables, and so its overrides.
-static Closure* implementation(Binding* method, Type* type) {
-    const int part_bit_offset = subclass_of(type, method->binder) * 8;
+// The class's master has its tables, and so its overrides: the table of the copy of the base that the
+// receiver leads to, when it is an instance of the class.
+static Closure* implementation(Binding* method, Type* type, Vector* arguments) {
+    int part_offset = 0;
+    if (length_of(arguments) > 0) {
+        const Any receiver = arguments->at(0);
+        if (receiver.type == type && receiver.value && is_class(type))
+            part_offset = method_table(from_word<Object*>(receiver.value))->offset;
+    }
+    const int part_bit_offset = offset_of_copy(type, method->binder, part_offset) * 8;
     return from_word<Closure*>(get_method_closure(type->master, part_bit_offset, method->offset));
 }
 
@@ -194,7 +201,7 @@ static Closure* implementation(Binding* method, Type* type) {
 static Binding* introducing_binding(Binding* method) { return get_binding_1(method->binder, method->name); }
 
 static Any call_method(Binding* method, Type* type, Vector* arguments) {
-    return runtime_call(implementation(method, type), cast<ProcType>(method->type), arguments);
+    return runtime_call(implementation(method, type, arguments), cast<ProcType>(method->type), arguments);
 }
 
 Any apply_method(Type* type, Symbol* name, Vector* arguments) {

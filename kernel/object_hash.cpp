@@ -21,7 +21,9 @@ void init_object_hash() {
     context->object_hash_count = 0;
 }
 
+// An instance is numbered whole, whichever part is asked about.
 int object_hash(Any value) {
+    if (is_class(value.type) && value.value) value = Any(whole_object(from_word<Object*>(value.value)));
     Context* context = the_current_context();
     Array<Word>*& table = context->object_hash_table;
     for (int number = 0; number <= context->object_hash_count; ++number)

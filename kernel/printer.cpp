@@ -122,6 +122,7 @@ void print_list(List* list, OutputPort* port) {
 
 void print_object(Type* type, Object* object, OutputPort* port) {
     if (!object) return output_void(port);
+    object = whole_object(object);  // a part prints as the object that it is part of
     if (type == type_of<Symbol*>()) return port->WriteText(cast<Symbol>(object)->pname);
     if (List* list = try_cast<List>(object)) return print_list(list, port);
 

@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include "runtime/class_layout.h"
 #include "runtime/hooks.h"
 #include "runtime/runtime.h"
 
@@ -25,8 +26,14 @@ int any_is_a(Type* wanted, Type* type) { return type == wanted || subclass_of(ty
 
 Object* find_part(const void* instance, Type* target) {
     if (!instance || is_array_header(header_of(instance))) return nullptr;
-    const int offset = subclass_of(class_of(instance), target);
-    return offset < 0 ? nullptr : displaced(whole_object(instance), offset);
+    const MethodTable* table = method_table(instance);
+    const int offset = offset_of_copy(table->type, target, table->offset);
+    return offset < 0 ? nullptr : displaced(instance, offset - table->offset);
+}
+
+bool holds_one_object(Any a, Any b) {
+    return a.value && b.value && is_class(a.type) && a.type == b.type &&
+           same_object(from_word<Object*>(a.value), from_word<Object*>(b.value));
 }
 
 Object* checked_downcast(const void* instance, Type* source, Type* target) {
@@ -70,15 +77,21 @@ static Word convert_number(Any number, Type* target) {
     return target == type_of<float>() ? int_to_float(static_cast<int>(number.value)) : number.value;
 }
 
+// An instance goes to the copy of the base that its part leads to; the whole object to the first copy. A pair
+// by the object's own class may hold any part, one by another class (as generated code and C++ make them)
+// holds the part of that class.
 Word cast_from_any(Any value, Type* target) {
     Type* source = value.type;
-    if (source == target || !source || source == type_of<Word>() || target == type_of<Word>())
-        return value.value;
+    if (!source || source == type_of<Word>() || target == type_of<Word>()) return value.value;
+    auto* instance = from_word<Object*>(value.value);
+    const bool is_instance = instance && is_class(source) && !is_array_header(header_of(instance));
+    if (source == target)
+        return is_instance && class_of(instance) == source ? to_word(whole_object(instance)) : value.value;
     if (is_numeric(source) && is_numeric(target)) return convert_number(value, target);
-    if (const int offset = subclass_of(source, target); offset >= 0)
+    if (const int offset = subclass_of(source, target); offset >= 0 && !is_instance)
         return value.value ? value.value + offset : 0;
-    if (subclass_of(target, source) >= 0)
-        return to_word(checked_downcast(from_word<Object*>(value.value), source, target));
+    if (is_instance && (subclass_of(source, target) >= 0 || subclass_of(target, source) >= 0))
+        return to_word(checked_downcast(instance, source, target));
     if (is_class(target) && hooks.user_cast) return hooks.user_cast(source, value.value, target);
     cast_error(value, target);
 }

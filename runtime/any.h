@@ -1,7 +1,10 @@
 // The dynamically typed value, and the casts between it and everything else.
 //
-// An instance is always held by its own class and by a reference to the whole object; an array or a procedure
-// by the static type it had. The void pair {null, 0} is both "no value" and every null reference.
+// An instance is held by its own class and by the reference that was boxed, which may lead to one part of it:
+// an object can hold a base twice, and a reference to one copy keeps that copy through every pair. A cast of
+// the pair to a base finds the copy that the part holds, or, for the whole object, the first copy. Identity,
+// printing and hashing look at the whole object. An array or a procedure is held by the static type it had.
+// The void pair {null, 0} is both "no value" and every null reference.
 #pragma once
 
 #include "runtime/object.h"
@@ -13,6 +16,11 @@ template <class T>
 constexpr bool is_instance_reference = false;
 template <class T>
 constexpr bool is_instance_reference<T*> = Describe<T*>::spec.kind == TypeSpec::named_class;
+
+struct Any;
+
+// Whether two pairs of one class hold two parts of the same instance.
+bool holds_one_object(Any a, Any b);
 
 struct Any {
     Type* type = nullptr;
@@ -34,7 +42,7 @@ struct Any {
     requires std::is_class_v<T> Any(T* reference) {
         if (!reference) return;
         if constexpr (is_instance_reference<T*>)
-            *this = {class_of(reference), to_word(whole_object(reference))};
+            *this = {class_of(reference), to_word(reference)};
         else
             *this = {type_of<T*>(), to_word(reference)};
     }
@@ -49,7 +57,10 @@ struct Any {
 
     bool is_void() const { return !type; }
     bool is_true() const { return value != 0; }
-    friend bool operator==(Any a, Any b) { return a.type == b.type && a.value == b.value; }
+    // The same value: for an instance, the same object, through whichever parts.
+    friend bool operator==(Any a, Any b) {
+        return a.type == b.type && (a.value == b.value || holds_one_object(a, b));
+    }
 
     template <class T>
     bool is() const;  // is<int>(), is<Text*>(), is<Graphic*>(): that type or a subclass
@@ -69,7 +80,8 @@ int array_length_any(Any array);
 // The byte offset of a base's part within a class, or -1.
 int subclass_of(Type* subclass, Type* base);
 
-// Any view of an instance as another class of the same object. Null stays null.
+// Any view of an instance as another class of the same object, by the copy that the given part leads to.
+// Null stays null.
 Object* find_part(const void* instance, Type* target);  // null if it has no such part
 Object* checked_downcast(const void* instance, Type* source, Type* target);
 
@@ -97,6 +109,9 @@ template <class T>
 T Any::as() const {
     if constexpr (std::is_same_v<T, Any>)
         return *this;
+    else if constexpr (is_instance_reference<T>)
+        return from_word<T>(type == type_of<T>() ? to_word(whole_object(from_word<Object*>(value)))
+                                                 : cast_from_any(*this, type_of<T>()));
     else
         return from_word<T>(type == type_of<T>() ? value : cast_from_any(*this, type_of<T>()));
 }

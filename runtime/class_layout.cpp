@@ -69,14 +69,40 @@ void compute_base_class_offsets(Type* type, int size) {
     }
     type->all_base_classes = head;
     type->inst_size = size;
+    type->several_parts = false;
+    for (BaseClassEntry* entry : chain(head)) type->several_parts |= entry->offset != 0;
 }
 
-int offset_of_enclosing(Type* type, Type* base, int part_offset) {
-    int offset = -1;
-    for (BaseClassEntry* entry : chain(type->all_base_classes))
-        if (entry->base_class == base && (offset < 0 || entry->offset / 8 <= part_offset))
-            offset = entry->offset / 8;
+// Each direct base's entries follow the previous one's, begin with the base itself and lie within the extent
+// of its part; the base may occur inside an earlier one as well.
+int direct_base_offset(Type* type, int index) {
+    BaseClassEntry* entry = type->all_base_classes;
+    int offset = 0;
+    for (int i = 1; i <= index; ++i) {
+        const int end = offset + type->base_classes->at(i - 1)->inst_size;
+        Type* base = type->base_classes->at(i);
+        while (entry->base_class != base || entry->offset <= end) entry = entry->next;
+        offset = entry->offset;
+    }
     return offset;
+}
+
+// A base's copies are disjoint, and each part either lies within another or beside it, so the part whose
+// header lies in a copy lies within it. The outermost class that starts at an offset comes first there.
+int offset_of_copy(Type* type, Type* base, int part_offset) {
+    if (!part_offset) return subclass_of(type, base);
+    const int part_bits = part_offset * 8;
+    const int header_bits = part_bits - word_bits;
+    Type* part = nullptr;
+    int around = -1;
+    for (BaseClassEntry* entry : chain(type->all_base_classes)) {
+        if (!part && entry->offset == part_bits) part = entry->base_class;
+        if (entry->base_class == base && entry->offset <= header_bits &&
+            header_bits < entry->offset + base->inst_size)
+            around = entry->offset / 8;
+    }
+    if (const int within = part ? subclass_of(part, base) : -1; within >= 0) return part_offset + within;
+    return around >= 0 ? around : subclass_of(type, base);
 }
 
 static bool is_reference(Type* type) { return !is_numeric(type) && !is_any(type); }
@@ -124,7 +150,7 @@ static Values<Binding*, Type*> find_implementation(Type* type, Binding* introduc
 // A null body stands for that of the method which implements the slot.
 static void fill_slot(MethodTable* table, Binding* introduced, const Closure* body = nullptr) {
     const auto [method, owner] = find_implementation(table->type, introduced);
-    const int adjustment = table->offset - offset_of_enclosing(table->type, owner, table->offset);
+    const int adjustment = table->offset - offset_of_copy(table->type, owner, table->offset);
     check_index(introduced->offset + 1, table->length + 1);
     Closure filled = body ? *body : *method->closure();
     if (adjustment)
@@ -172,7 +198,7 @@ void replace_method_entries(Type* type, Binding* method, const Closure* body) {
 
 Closure* MethodSlot::entry_in(Type* of_class, const void* receiver) const {
     int offset = receiver ? method_table(receiver)->offset : subclass_of(of_class, binder);
-    if (receiver && offset) offset -= offset_of_enclosing(class_of(receiver), of_class, offset);
+    if (receiver && offset) offset -= offset_of_copy(class_of(receiver), of_class, offset);
     return method_table(displaced(of_class->prototype(), offset))->entry(index);
 }
 

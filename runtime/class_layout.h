@@ -19,8 +19,13 @@ void compute_base_class_offsets(Type* type, int size);
 BaseClassEntry* new_base_offsets(BaseClassEntry* head, BaseClassEntry* tail, Type* base, int offset);
 int find_base_class_entry(BaseClassEntry* entries, Type* type);
 
-// The byte offset of that occurrence of a base which lies around the given part; a base can occur twice.
-int offset_of_enclosing(Type* type, Type* base, int part_offset);
+// The bit offset of the part of a class's direct base, by its index among the bases.
+int direct_base_offset(Type* type, int index);
+
+// A base can occur twice. The byte offset of the copy of a base that a reference to the part at a byte offset
+// leads to, or -1: the copy that holds the part, else the first copy within it, else the first of the whole
+// object. So the whole object, part 0, leads to the first copy, as subclass_of says.
+int offset_of_copy(Type* type, Type* base, int part_offset);
 
 // Whether two methods take and answer the same words, so that one can stand in the other's slot.
 bool is_call_compatible(ProcType* a, ProcType* b);

@@ -111,7 +111,7 @@ void unwind_after_error(Exception* exception) {
 // The message may still wait in a console port's buffer, and whatever follows must not overtake it.
 void raise_error_at(Word pc, Word frame, Text* message, Area* area) {
     const bool shown = error_reporting.debugger_on && this_thread.catch_frames;
-    hooks.place_error(pc, frame, shown);
+    hooks.place_error(pc, frame);
     Exception* exception = in_area(area, [&] {
         message = hooks.complete_error_message(message);
         if (shown) {
@@ -135,8 +135,24 @@ void vorn_error() {
 }
 
 Exception* stack_overflow_exception() {
-    stack_overflow->value = "Stack overflow"_text;
-    return stack_overflow;
+    Exception* exception = std::exchange(this_thread.spare_overflow, nullptr);
+    if (!exception) exception = stack_overflow;
+    exception->value = "Stack overflow"_text;
+    return exception;
+}
+
+// Near the end of the stack the making could overflow in turn; the next try will do.
+void renew_overflow_exception() {
+    constexpr Word room_to_make_one = 64 << 10;
+    if (this_thread.spare_overflow) return;
+    if (to_word(__builtin_frame_address(0)) - this_thread.stack_limit < room_to_make_one) return;
+    this_thread.spare_overflow =
+        in_area(area_for_reports(), [] { return make_error_exception("Stack overflow"_text); });
+}
+
+JumpBuffer* push_program_catch_frame(CatchFrame* frame) {
+    renew_overflow_exception();
+    return catch_frame_push(frame);
 }
 
 void show_syntax_error(Text* file, int line, Text* line_text) {
@@ -221,6 +237,7 @@ void declare_errors() {
         std::copy_n(&table->length + 1, table->length, &error_exception_table->length + 1);
         // An overflow may strike anywhere, the allocator included.
         stack_overflow = make_error_exception(nullptr);
+        this_thread.spare_overflow = make_error_exception(nullptr);
     });
     set_console_error_handler();
 

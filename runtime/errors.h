@@ -58,8 +58,13 @@ template <class... Parts>
 void call_error_handler();
 // The last step of every error: ends the process if nothing catches the error, else throws its exception.
 [[noreturn]] void unwind_after_error(Exception* exception);
-// One for every overflow of a stack, made at start, for nothing can be made then.
+// What an overflow of the stack throws: the thread's spare, made ahead, for nothing can be made then. A
+// program's try gives the thread a new spare, as it begins and as a throw arrives, once the last is spent;
+// only an overflow that comes before one does takes the one that every thread shares.
 Exception* stack_overflow_exception();
+void renew_overflow_exception();
+// catch_frame_push, for a try of the program's.
+JumpBuffer* push_program_catch_frame(CatchFrame* frame);
 [[noreturn]] void HExit(int status);
 
 // While the debugger is on, errors are shown through these before they unwind.

@@ -35,7 +35,7 @@ void division_by_zero() {
 // On the signal stack, where nothing is made and no program code runs.
 [[noreturn]] static void report_overflow(Word pc, Word frame) {
     const bool shown = error_reporting.debugger_on && this_thread.catch_frames;
-    hooks.place_error(pc, frame, shown);
+    hooks.place_error(pc, frame);
     if (shown) hooks.output_one("Stack overflow\n"_text);
     unwind_after_error(stack_overflow_exception());
 }

@@ -30,9 +30,8 @@ struct Hooks {
 
     // elaborate
     void (*report_error)() = [] {};  // says where an uncaught error happened
-    // Notes where an error strikes, before it unwinds: the pc is in the procedure whose frame is given; and
-    // whether the debugger shows its message.
-    void (*place_error)(Word pc, Word frame, bool shown) = [](Word, Word, bool) {};
+    // Notes where an error strikes, before it unwinds: the pc is in the procedure whose frame is given.
+    void (*place_error)(Word pc, Word frame) = [](Word, Word) {};
     // So does a syntax error, which names its own place, with what the syntax writer would be given.
     void (*place_syntax_error)(Text* file, int line, Text* line_text) = [](Text*, int, Text*) {};
     // Says what and where the error that was thrown struck, as far as the debugger has not said it, on a line

@@ -12,6 +12,7 @@
 #include "runtime/errors.h"
 #include "runtime/faults.h"
 #include "runtime/heap.h"
+#include "runtime/native_frames.h"
 #include "runtime/signal_return.h"
 #include "runtime/thread_registry.h"
 
@@ -198,7 +199,9 @@ int start_thread(void (*run)(Object* runnable, Word record), Object* runnable) {
     pthread_attr_setstacksize(&attributes, thread_stack_bytes);
     pthread_attr_setguardsize(&attributes, stack_guard_bytes);
 
+    Exception* spare_overflow = in_area(area_for_reports(), [] { return make_error_exception(nullptr); });
     ThreadRecord* record = enlist_thread(run, runnable);
+    record->inherited.spare_overflow = spare_overflow;
     const int failure = create_thread(attributes, record);
     pthread_attr_destroy(&attributes);
     if (failure) {

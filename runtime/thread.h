@@ -9,6 +9,7 @@ namespace vorn {
 
 struct Area;
 struct Context;
+struct Exception;
 
 // The only thread-local storage that the collector sees.
 struct ThreadState {
@@ -20,6 +21,7 @@ struct ThreadState {
     Word stack_base = 0;
     Word stack_limit = 0;  // the lowest usable address
     bool in_error_handler = false;
+    Exception* spare_overflow = nullptr;  // for the next overflow of the stack
 
     // The interpreter's.
     Object* interpreter_frames = nullptr;

@@ -38,6 +38,7 @@ struct Type : Object {
     bool mixin : 1;
     bool dynload : 1;
     bool field_defaults : 1;  // some field of it or of a base has a default computed for each instance
+    bool several_parts : 1;   // a base lies further in, so that a reference may lead into an instance
     int : 0;
 
     METHOD(examine, void(Any value));

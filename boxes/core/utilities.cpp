@@ -13,7 +13,7 @@ static int absolute(int a) { return a < 0 ? -a : a; }
 
 int is_equal_body(Any a, Any b) {
     if (a.type != b.type) return false;
-    if (a.value == b.value) return true;
+    if (a == b) return true;  // an instance through either of two copies of a base
     if (a.is<Text*>()) return a.value && b.value && a.as<Text*>()->view() == b.as<Text*>()->view();
     return is_numeric(a.type) && eq_any(a, b);
 }

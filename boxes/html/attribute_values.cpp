@@ -12,33 +12,68 @@ static bool read_if_next(InputPort* port, char wanted) {
     return true;
 }
 
-// A ">" ends the value even between quotes, so that a missing quote costs one tag and not the page.
-static void read_quoted(InputPort* port, auto& value, char quote) {
-    while (port->PeekCh() != '>' && port->PeekCh() != end_of_input && !read_if_next(port, quote))
-        value.append(static_cast<char>(port->ReadCh()));
+// A quoted value runs to its closing quote, a ">" or a line break in it included. One that the page never
+// closes would take the rest of the page with it; so at the end of input it ends at its first ">", which ends
+// the tag, and what came after that is read again. Such a value leaves no such quote after it, so this
+// happens at most once for each kind of quote on a page.
+static void end_unclosed(InputPort* port, TextRun& value, int start) {
+    const std::size_t tag_end = value.view().find('>', start);
+    if (tag_end == std::string_view::npos || !read_again(port, value.view().substr(tag_end))) return;
+    value.truncate(static_cast<int>(tag_end));
 }
 
-static void read_value(InputPort* port, auto& value) {
-    skip_whitespace(port);
-    while (port->PeekCh() > ' ' && port->PeekCh() != '>') {
-        const auto next = static_cast<char>(port->ReadCh());
-        if (next == '"' || next == '\'')
-            read_quoted(port, value, next);
-        else
-            value.append(next);
+static void read_quoted(InputPort* port, TextRun& value, char quote) {
+    const int start = value.length();
+    for (int next = port->ReadCh(); next != quote; next = port->ReadCh()) {
+        if (next == end_of_input) return end_unclosed(port, value, start);
+        value.append(static_cast<char>(next));
     }
 }
 
-void read_in_string_body(InputPort* port, StringBuffer* value, char quote) {
-    read_quoted(port, *value, quote);
+static bool is_quote(int character) { return character == '"' || character == '\''; }
+
+// The value as written, its quoted and bare pieces joined. A quote right after a closing one, as in
+// href="x"", is a slip that would take the page up to the next quote with it, so the value ends before it. A
+// "/" just before the ">" ends the tag, as in <meta charset="utf-8"/>, and is no part of the value.
+static void read_value(InputPort* port, TextRun& value) {
+    skip_whitespace(port);
+    while (port->PeekCh() > ' ' && port->PeekCh() != '>') {
+        const auto next = static_cast<char>(port->ReadCh());
+        if (!is_quote(next) && (next != '/' || port->PeekCh() != '>')) value.append(next);
+        if (!is_quote(next)) continue;
+        read_quoted(port, value, next);
+        if (is_quote(port->PeekCh())) return;
+    }
 }
 
-void read_in_attribute_value_body(InputPort* port, StringBuffer* value) { read_value(port, *value); }
+// A value as HTML gives it: as written, with its character references read.
+static TextRun with_references(TextRun& written) {
+    if (written.view().find('&') == std::string_view::npos) return written;
+    TextRun value;
+    append_with_references(written.view(), value);
+    written.release();
+    return value;
+}
+
+static TextRun read_attribute_value(InputPort* port) {
+    TextRun written;
+    read_value(port, written);
+    return with_references(written);
+}
+
+void read_in_string_body(InputPort* port, StringBuffer* value, char quote) {
+    TextRun written;
+    read_quoted(port, written, quote);
+    value->append(with_references(written).take_text()->view());
+}
+
+void read_in_attribute_value_body(InputPort* port, StringBuffer* value) {
+    value->append(read_attribute_value(port).take_text()->view());
+}
 
 // Reads a value, and lends its first characters to `parse` as a port of their own.
 static auto parse_value(InputPort* port, const auto& parse) {
-    TextRun value;
-    read_value(port, value);
+    TextRun value = read_attribute_value(port);
     return try_finally([&] { return parse(value.head); }, [&] { value.release(); });
 }
 
@@ -58,14 +93,13 @@ void gobble_equal_sign_body(InputPort* port) { read_equal_sign(port); }
 
 void read_unknown_string_value_body(InputPort* port) {
     skip_whitespace(port);
-    if (read_if_next(port, '=')) parse_value(port, [](StringBuffer*) {});
-}
-
-Text* internal_read_string_value_body(InputPort* port) {
+    if (!read_if_next(port, '=')) return;
     TextRun value;
     read_value(port, value);
-    return value.take_text();
+    value.release();
 }
+
+Text* internal_read_string_value_body(InputPort* port) { return read_attribute_value(port).take_text(); }
 
 Text* read_string_value_body(InputPort* port) {
     return read_equal_sign(port) ? internal_read_string_value(port) : nullptr;

@@ -160,7 +160,7 @@ static void read_meta(InputPort* port) {
             charset = charset.substr(found + parameter.size());
             charset = charset.substr(0, charset.find_first_of("; \"'"));
         }
-        declare_page_charset(charset);
+        declare_page_charset(port, charset);
         return true;
     });
 }
@@ -207,11 +207,10 @@ void parse_html_body(InputPort* port, Browser* browser) {
     in_pre = false;
     set_working_directory(browser->context->wdir);
     browser->set_document(make<HtmlDocument>());
-    reading_a_page([=] {
-        if (Symbol* charset = charset_of_reply(port)) declare_page_charset(charset->view());
-        Symbol* first_tag = read_prologue(port, browser->cdoc);
-        parse_body(port, make<HtmlState>(), first_tag, browser->cdoc);
-    });
+    auto* page = make<PageReader>(port);
+    if (Symbol* charset = charset_of_reply(port)) declare_page_charset(page, charset->view());
+    Symbol* first_tag = read_prologue(page, browser->cdoc);
+    parse_body(page, make<HtmlState>(), first_tag, browser->cdoc);
 }
 
 static void init_state(HtmlState* self) {

@@ -156,6 +156,7 @@ struct ListReader {
 
 }  // namespace
 
+// A table begins a line and ends one, as a block does, but with no space above or below it.
 static Graphic* parse_table(InputPort* port, HtmlState* state) {
     const int border = read_has_border(port) ? 2 : 0;
     TableReader reader{port,
@@ -164,7 +165,37 @@ static Graphic* parse_table(InputPort* port, HtmlState* state) {
     read_divided(port, state, "table"_sym, reader.pieces, [&](Symbol* tag) { return reader.divide(tag); });
     reader.place_pending_cell();
     release_buffer(reader.pieces);
-    return reader.table;
+    return make<RasterBox>(br(), reader.table, br());
+}
+
+// The choices of a form's list, each on a line of its own, for the page shows a form's text and not its
+// controls.
+static Graphic* parse_select(InputPort* port, HtmlState* state) {
+    ignore_attributes(port);
+    auto* choices = make<RasterBox>(br());
+    Buffer* pieces = get_buffer();
+    const auto place_pending_choice = [=] {
+        if (Graphic* choice = dump_table_data(pieces)) {
+            choices->append_object(choice);
+            choices->append_object(br());
+        }
+    };
+    read_divided(port, state, "select"_sym, pieces, [=](Symbol* tag) {
+        if (!is_one_of(tag, "option"_sym, "optgroup"_sym)) return false;
+        place_pending_choice();
+        ignore_attributes(port);
+        return true;
+    });
+    place_pending_choice();
+    release_buffer(pieces);
+    return choices;
+}
+
+// A list's item, a table's row or cell, or a choice, where no list, table or form's list is open to take it,
+// starts a line.
+static Graphic* parse_stray_division(InputPort* port, HtmlState*) {
+    ignore_attributes(port);
+    return br();
 }
 
 Graphic* parse_list_body(InputPort* port, HtmlState* state, Graphic* list, Symbol* element) {
@@ -186,6 +217,10 @@ void declare_html_tables_and_lists() {
     define(dump_table_data, "dump-table-data");
     define(parse_list, "parse-list");
     define_tag_handler<parse_table>("parse-table", {"table"_sym});
+    define_tag_handler<parse_select>("parse-select", {"select"_sym});
+    define_tag_handler<parse_stray_division>(
+        "parse-stray-division",
+        {"li"_sym, "dt"_sym, "dd"_sym, "tr"_sym, "td"_sym, "th"_sym, "option"_sym, "optgroup"_sym});
     define_tag_handler<parse_list_of<Itemize, "ul">>("parse-ul", {"ul"_sym}, Flow::block);
     define_tag_handler<parse_list_of<Itemize, "menu">>("parse-menu", {"menu"_sym}, Flow::block);
     define_tag_handler<parse_list_of<Enumerate, "ol">>("parse-ol", {"ol"_sym}, Flow::block);

@@ -1,11 +1,13 @@
 // Styles, breaks, quotations and headings.
 #include <algorithm>
+#include <utility>
 
 #include "boxes/core/defaults.h"
 #include "boxes/documents/document.h"
 #include "boxes/documents/text_forms.h"
 #include "boxes/html/handlers.h"
 #include "boxes/text/raster_box.h"
+#include "boxes/text/verbatim.h"
 #include "kernel/buffer.h"
 
 namespace vorn {
@@ -88,7 +90,8 @@ static Graphic* parse_division(InputPort* port, HtmlState* state) {
     return content;
 }
 
-// What a browser runs or applies, and does not show.
+// What a browser runs or applies, and does not show; and a title, which is no part of the page wherever it
+// stands.
 template <Name tag>
 static Graphic* parse_unshown(InputPort* port, HtmlState*) {
     ignore_attributes(port);
@@ -106,10 +109,69 @@ static Graphic* parse_hr(InputPort* port, HtmlState*) {
     return make<RasterBox>(make<ParaSep>(), hrule(), make<ParaSep>());
 }
 
+// A preformatted block's lines never wrap. Its text comes in lines already, each a Verbatim, which is one
+// piece; a line that holds an element besides, in the block or in an element inside it, becomes one box of
+// its pieces that does not break.
+static bool has_line_of_pieces(Graphic* box) {
+    int pieces = 0;
+    for (Graphic* child : box->each_child()) {
+        pieces = is_a<ParaSep>(child) ? 0 : pieces + 1;
+        if (pieces == 2) return true;
+    }
+    return false;
+}
+
+static void keep_lines_whole(Graphic* box) {
+    for (Graphic* child : box->each_child())
+        if (is_a<RasterBox>(child)) keep_lines_whole(child);
+    if (!has_line_of_pieces(box)) return;
+    Buffer* pieces = get_buffer();
+    for (Graphic* child : box->each_child()) pieces->put(child);
+    while (box->children) box->remove_object(box->children);  // the first, which is found at once
+    Buffer* line = get_buffer();
+    const auto end_line = [&] {
+        if (line->len == 1) box->append_object(line->aref(0).as<Graphic*>());
+        if (line->len > 1) {
+            auto* whole = make<RasterBox>();
+            whole->set_property("nobreak"_key = true);
+            for (Any piece : *line) whole->append_object(piece.as<Graphic*>());
+            box->append_object(whole);
+        }
+        line->len = 0;
+    };
+    for (Any piece : *pieces) {
+        auto* graphic = piece.as<Graphic*>();
+        if (!is_a<ParaSep>(graphic)) {
+            line->put(graphic);
+            continue;
+        }
+        end_line();
+        box->append_object(graphic);
+    }
+    end_line();
+    release_buffer(line);
+    release_buffer(pieces);
+}
+
+static bool is_empty_line(Graphic* piece) {
+    auto* line = try_cast<Verbatim>(piece);
+    return line && (line->text->length == 0 || (line->text->length == 1 && line->text->txt->at(0) == '\r'));
+}
+
+// A block ends a line, as it begins one; and as in HTML, the line feed right after the start tag makes no
+// line.
 static Graphic* parse_pre(InputPort* port, HtmlState* state) {
     const int outer = in_pre;
     in_pre = true;
-    return try_finally([=] { return parse_monospaced<"pre">(port, state); }, [=] { in_pre = outer; });
+    auto* block = try_finally([=] { return cast<RasterBox>(parse_monospaced<"pre">(port, state)); },
+                              [=] { in_pre = outer; });
+    if (Graphic* first = block->children; is_empty_line(first) && first->next && is_a<ParaSep>(first->next)) {
+        block->remove_object(first->next);
+        block->remove_object(first);
+    }
+    keep_lines_whole(block);
+    if (block->children && !is_a<ParaSep>(block->last_child())) block->append_object(br());
+    return block;
 }
 
 static Graphic* parse_blockquote(InputPort* port, HtmlState* state) {
@@ -191,6 +253,7 @@ void declare_html_text_tags() {
     define_tag_handler<parse_division<"form">>("parse-form", {"form"_sym}, Flow::block);
     define_tag_handler<parse_unshown<"script">>("parse-script", {"script"_sym});
     define_tag_handler<parse_unshown<"style">>("parse-style", {"style"_sym});
+    define_tag_handler<parse_unshown<"title">>("parse-title", {"title"_sym});
     define_tag_handler<parse_unstyled<"sub">>("parse-sub", {"sub"_sym});
     define_tag_handler<parse_unstyled<"sup">>("parse-sup", {"sup"_sym});
     define_tag_handler<parse_flagged<"nobr", "nobreak">>("parse-nobr", {"nobr"_sym});

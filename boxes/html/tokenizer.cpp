@@ -79,6 +79,15 @@ void TextRun::append(std::string_view characters) {
 
 int TextRun::length() const { return whole ? whole_length : head->len; }
 
+std::string_view TextRun::view() const {
+    return whole ? std::string_view(whole->data(), whole_length) : head->view();
+}
+
+void TextRun::truncate(int length) {
+    if (whole) whole_length = std::min(whole_length, length);
+    head->len = std::min(head->len, length);
+}
+
 Text* TextRun::take_text() {
     Text* text = whole ? resized(whole, whole_length) : head->text();
     release();
@@ -86,6 +95,47 @@ Text* TextRun::take_text() {
 }
 
 void TextRun::release() { release_string_buffer(head); }
+
+// The page's reader
+
+static void init_reader(PageReader* self, InputPort* in) {
+    self->in = in;
+    self->encoding = static_cast<int>(PageEncoding::undeclared);
+    self->reported = nullptr;
+    self->again = nullptr;
+    self->again_at = 0;
+}
+
+static bool has_again(const PageReader* self) { return self->again && self->again_at < self->again->length; }
+
+static int read_from_page(PageReader* self) {
+    if (!has_again(self)) return self->in->ReadCh();
+    const auto character = static_cast<unsigned char>(self->again->at(self->again_at++));
+    if (self->again_at == self->again->length) self->again = nullptr;
+    return character;
+}
+
+static int peek_at_page(PageReader* self) {
+    return has_again(self) ? static_cast<unsigned char>(self->again->at(self->again_at)) : self->in->PeekCh();
+}
+
+static int page_content_length(PageReader* self) { return self->in->ContentLength(); }
+static Symbol* page_content_type(PageReader* self) { return self->in->ContentType(); }
+static int close_page(PageReader* self) { return self->in->Close(); }
+
+bool read_again(InputPort* page, std::string_view characters) {
+    auto* reader = try_cast<PageReader>(page);
+    if (!reader) return false;
+    if (characters.empty()) return true;
+    std::string_view unread;
+    if (has_again(reader)) unread = reader->again->view().substr(reader->again_at);
+    Text* again = new_array<char>(static_cast<int>(characters.size() + unread.size()));
+    characters.copy(again->data(), characters.size());
+    unread.copy(again->data() + characters.size(), unread.size());
+    reader->again = again;
+    reader->again_at = 0;
+    return true;
+}
 
 // The debug output names what a page holds that the reader does not know, once for each name on a page. A
 // page's bytes reach the terminal only as printable ASCII, and the others by their codes.
@@ -110,34 +160,43 @@ static int is_same_line(Any stored, Any sought) {
     return stored.as<Text*>()->view() == sought.as<Text*>()->view();
 }
 
-static bool is_written_already(Text* line) {
+static bool is_written_already(InputPort* port, Text* line) {
     constexpr int buckets = 1021;
-    if (!page_reading.is_reading) return false;
-    if (!page_reading.reported)
-        page_reading.reported =
-            make<HashTable>("size"_key = buckets, "hash-function"_key = closure<line_hash>(),
-                            "hash-compare"_key = closure<is_same_line>());
-    return !page_reading.reported->put(line, true, "abort-if-there?"_key = true);
+    auto* reader = try_cast<PageReader>(port);
+    if (!reader) return false;
+    if (!reader->reported)
+        reader->reported = make<HashTable>("size"_key = buckets, "hash-function"_key = closure<line_hash>(),
+                                           "hash-compare"_key = closure<is_same_line>());
+    return !reader->reported->put(line, true, "abort-if-there?"_key = true);
 }
 
-static void report_once(const char* what, Symbol* name) {
-    Text* line = debug_line(what, name->view());
-    if (!is_written_already(line)) output(line);
+static void report_once(InputPort* port, const char* what, std::string_view name) {
+    Text* line = debug_line(what, name);
+    if (!is_written_already(port, line)) output(line);
 }
 
-void declare_page_charset(std::string_view charset) {
-    if (!page_reading.is_reading || page_reading.encoding != PageEncoding::undeclared || charset.empty())
-        return;
-    const std::string lower = lower_cased(charset);
-    if (lower == "utf-8" || lower == "utf8") {
-        page_reading.encoding = PageEncoding::utf8;
-    } else if (is_one_of_names(lower, {"windows-1252", "cp1252", "iso-8859-1", "iso8859-1", "latin1", "l1",
-                                       "iso-8859-15", "us-ascii", "ascii"})) {
-        page_reading.encoding = PageEncoding::code_page;
-    } else {
-        page_reading.encoding = PageEncoding::foreign;
-    }
+static bool is_one_of_charsets(std::string_view charset, std::initializer_list<std::string_view> charsets) {
+    return is_one_of_names(lower_cased(charset), charsets);
 }
+
+// A "/" that ends a tag, as in <meta charset=utf-8/>, is no part of the charset.
+void declare_page_charset(InputPort* page, std::string_view charset) {
+    auto* reader = try_cast<PageReader>(page);
+    if (charset.ends_with('/')) charset.remove_suffix(1);
+    if (!reader || reader->encoding != static_cast<int>(PageEncoding::undeclared) || charset.empty()) return;
+    if (is_one_of_charsets(charset, {"utf-8", "utf8"}))
+        reader->encoding = static_cast<int>(PageEncoding::utf8);
+    else if (is_one_of_charsets(charset, {"windows-1252", "cp1252", "iso-8859-1", "iso8859-1", "latin1", "l1",
+                                          "iso-8859-15", "us-ascii", "ascii"}))
+        reader->encoding = static_cast<int>(PageEncoding::code_page);
+}
+
+static PageEncoding encoding_of(InputPort* port) {
+    auto* reader = try_cast<PageReader>(port);
+    return reader ? static_cast<PageEncoding>(reader->encoding) : PageEncoding::undeclared;
+}
+
+// Characters
 
 // A character that the code page lacks has one stand-in, but for the spaces, which are blanks, and the marks
 // that show nothing (a byte order mark, joiners, the marks of writing direction), which are nothing. Control
@@ -162,15 +221,33 @@ static bool is_control(int code_point) {
            (code_point < ' ' || (code_point >= 0x7F && code_point <= 0x9F));
 }
 
-static void append_code_point(StringBuffer* text, int code_point) {
+static void append_code_point(auto* text, int code_point) {
     if (shows_nothing(code_point)) return;
     if (is_control(code_point) || is_space(code_point)) return text->append(' ');
     const int character = character_of_code_point(code_point);
     text->append(character >= 0 ? static_cast<char>(character) : stand_in);
 }
 
+// Character references
+
+// The text of an attribute's value, read again for its references as a port would be.
+namespace {
+struct ValueCharacters {
+    std::string_view value;
+    std::size_t at = 0;
+
+    int PeekCh() const { return at < value.size() ? static_cast<unsigned char>(value[at]) : end_of_input; }
+    int ReadCh() { return at < value.size() ? static_cast<unsigned char>(value[at++]) : end_of_input; }
+};
+}  // namespace
+
+// Whether the references are read in running text or in an attribute's value, where an older name written
+// without its ";" is read only if neither a letter, a digit nor "=" follows it, for such a name in an address
+// is more likely a parameter of a query: "?a=1&copy=2".
+enum class ReferenceIn { text, attribute };
+
 // A reference beyond Unicode only has to stay beyond it. The ";" that ends a reference is optional.
-static int read_code_point(InputPort* port, int radix) {
+static int read_code_point(auto* port, int radix) {
     constexpr int beyond_unicode = 0x110000;
     int code = 0;
     for (int value; (value = digit(static_cast<char>(port->PeekCh()), radix)) >= 0; port->ReadCh())
@@ -180,13 +257,13 @@ static int read_code_point(InputPort* port, int radix) {
 }
 
 // References from 128 to 159 mean the characters that the code page has there, as HTML says.
-static void append_numbered(StringBuffer* text, int code) {
+static void append_numbered(InputPort* page, auto* text, int code) {
     constexpr int middle_dot = 183;
     if (code == middle_dot) return text->append('.');
     if (code >= 0x80 && code <= 0x9F && character_of_code_point(code) != code)
         return text->append(static_cast<char>(code));
     if (code == 0 || code > 0x10FFFF || is_control(code)) {
-        report_once("Numeric entity ", to_symbol(std::to_string(code)));
+        if (page) report_once(page, "Numeric entity ", std::to_string(code));
         return text->append(' ');
     }
     append_code_point(text, code);
@@ -198,13 +275,13 @@ char read_numeric_entity_body(InputPort* port) {
     const bool is_hex = is_hex_mark(port->PeekCh());
     if (is_hex) port->ReadCh();
     return with_string_buffer([=](StringBuffer* character) {
-        append_numbered(character, read_code_point(port, is_hex ? 16 : 10));
+        append_numbered(port, character, read_code_point(port, is_hex ? 16 : 10));
         return character->len > 0 ? character->view()[0] : ' ';
     });
 }
 
 // After "&#": without a digit, what was read stays as it was written.
-static void read_numbered_reference(InputPort* port, StringBuffer* text) {
+static void read_numbered_reference(InputPort* page, auto* port, auto* text) {
     port->ReadCh();
     const int mark = is_hex_mark(port->PeekCh()) ? port->ReadCh() : 0;
     if (digit(static_cast<char>(port->PeekCh()), mark ? 16 : 10) < 0) {
@@ -212,42 +289,79 @@ static void read_numbered_reference(InputPort* port, StringBuffer* text) {
         if (mark) text->append(static_cast<char>(mark));
         return;
     }
-    append_numbered(text, read_code_point(port, mark ? 16 : 10));
+    append_numbered(page, text, read_code_point(port, mark ? 16 : 10));
 }
 
 static bool is_letter_or_digit(int character) {
     return character != end_of_input && digit(static_cast<char>(character), 36) >= 0;
 }
 
-// A name needs its ";". The reader has always known these six in any case.
-static int code_point_of_reference(std::string_view name) {
-    if (const int code_point = code_point_named(name); code_point >= 0) return code_point;
-    const std::string lower = lower_cased(name);
-    return is_one_of_names(lower, {"amp", "lt", "gt", "quot", "copy", "nbsp"}) ? code_point_named(lower) : -1;
+static void append_named(auto* text, const NamedCharacter& named) {
+    for (const int code_point : named.code_points)
+        if (code_point != 0) append_code_point(text, code_point);
 }
 
-// An "&" that begins no reference, and a name that HTML does not give, stay as they were written; only the
-// ";" of a reference is read with it.
-void read_symbolic_entity_body(InputPort* port, StringBuffer* text) {
+// A name with its ";". The reader has always known these six in any case.
+static const NamedCharacter* character_named_in_full(std::string_view name) {
+    if (const NamedCharacter* named = character_named(name)) return named;
+    const std::string lower = lower_cased(name);
+    return is_one_of_names(lower, {"amp", "lt", "gt", "quot", "copy", "nbsp"}) ? character_named(lower)
+                                                                               : nullptr;
+}
+
+// The longest older name that the run of letters and digits begins with.
+static const NamedCharacter* older_name_at_start(std::string_view run) {
+    for (std::size_t length = run.size(); length > 0; --length)
+        if (const NamedCharacter* named = character_named(run.substr(0, length)); named && named->is_legacy)
+            return named;
+    return nullptr;
+}
+
+// After "&". A name is read whole with its ";", and an older name also without it, even where the run of
+// letters and digits goes on: "&copy2026" is "©2026". An "&" that begins no reference, and a name that HTML
+// does not give, stay as they were written.
+static void read_named_reference(InputPort* page, auto* port, auto* text, ReferenceIn place) {
     constexpr int longest_name = 32;
     with_string_buffer([=](StringBuffer* name) {
         while (is_letter_or_digit(port->PeekCh()) && name->len < longest_name)
             name->append(static_cast<char>(port->ReadCh()));
+        const std::string_view run = name->view();
         const bool is_ended = port->PeekCh() == ';';
-        const int code_point = is_ended ? code_point_of_reference(name->view()) : -1;
-        if (code_point >= 0) {
+        if (const NamedCharacter* named = is_ended ? character_named_in_full(run) : nullptr) {
             port->ReadCh();
-            return append_code_point(text, code_point);
+            return append_named(text, *named);
         }
-        if (is_ended && name->len > 0) report_once("Symbolic entity ", name->convert_to_symbol());
+        if (const NamedCharacter* named = older_name_at_start(run)) {
+            const std::string_view rest = run.substr(named->name.size());
+            const int after = rest.empty() ? port->PeekCh() : static_cast<unsigned char>(rest.front());
+            if (place == ReferenceIn::text || !(is_letter_or_digit(after) || after == '=')) {
+                append_named(text, *named);
+                return text->append(rest);
+            }
+        }
+        if (is_ended && !run.empty() && page && place == ReferenceIn::text)
+            report_once(page, "Symbolic entity ", run);
         text->append('&');
-        text->append(name->view());
+        text->append(run);
     });
 }
 
-static void read_entity(InputPort* port, StringBuffer* text) {
-    if (port->PeekCh() == '#') return read_numbered_reference(port, text);
-    read_symbolic_entity(port, text);
+void read_symbolic_entity_body(InputPort* port, StringBuffer* text) {
+    read_named_reference(port, port, text, ReferenceIn::text);
+}
+
+static void read_reference(InputPort* page, auto* port, auto* text, ReferenceIn place) {
+    if (port->PeekCh() == '#') return read_numbered_reference(page, port, text);
+    read_named_reference(page, port, text, place);
+}
+
+void append_with_references(std::string_view value, TextRun& decoded) {
+    ValueCharacters characters{value};
+    for (int next; (next = characters.ReadCh()) != end_of_input;)
+        if (next == '&')
+            read_reference(nullptr, &characters, &decoded, ReferenceIn::attribute);
+        else
+            decoded.append(static_cast<char>(next));
 }
 
 // Until the page says how it is written, a run of bytes that reads as UTF-8 is one character, and any other
@@ -262,10 +376,8 @@ static bool may_be_second(int lead, int next) {
     return true;
 }
 
-static void append_page_character(int lead, InputPort* port, StringBuffer* text) {
-    const PageEncoding encoding = page_reading.encoding;
+static void append_page_character(int lead, auto* port, StringBuffer* text, PageEncoding encoding) {
     if (encoding == PageEncoding::code_page) return text->append(static_cast<char>(lead));
-    if (encoding == PageEncoding::foreign) return text->append(stand_in);
     const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
                        : lead >= 0xE0 && lead <= 0xEF ? 3
                        : lead >= 0xF0 && lead <= 0xF4 ? 4
@@ -299,24 +411,44 @@ static bool is_full_piece(const StringBuffer* text) {
     return text->len >= longest_piece || (text->len >= shortest_full_piece && text->view().back() <= ' ');
 }
 
-Text* read_piece_of_text(InputPort* port, bool& goes_on) {
+// Most of a page's time goes to its running text, so a page's reader is read there without the calls
+// through its methods.
+namespace {
+struct ReadDirectly {
+    PageReader* page;
+
+    int ReadCh() const { return read_from_page(page); }
+    int PeekCh() const { return peek_at_page(page); }
+};
+}  // namespace
+
+static Text* read_piece(InputPort* port, auto* characters, bool& goes_on) {
+    const PageEncoding encoding = encoding_of(port);
     return with_string_buffer([&](StringBuffer* text) {
         while (!(goes_on = is_full_piece(text))) {
-            const int next = port->ReadCh();
+            const int next = characters->ReadCh();
             if (next == end_of_input) break;
             if (next == '&')
-                read_entity(port, text);
+                read_reference(port, characters, text, ReferenceIn::text);
             else if (next >= 0x80)
-                append_page_character(next, port, text);
-            else if (next != '<' || !begins_markup(port->PeekCh()))
+                append_page_character(next, characters, text, encoding);
+            else if (next != '<' || !begins_markup(characters->PeekCh()))
                 text->append(static_cast<char>(next));
-            else if (port->PeekCh() == '!')
+            else if (characters->PeekCh() == '!')
                 skip_comment(port);
             else
                 break;
         }
         return text->len > 0 ? text->text() : nullptr;
     });
+}
+
+Text* read_piece_of_text(InputPort* port, bool& goes_on) {
+    if (auto* page = try_cast<PageReader>(port)) {
+        ReadDirectly characters{page};
+        return read_piece(port, &characters, goes_on);
+    }
+    return read_piece(port, port, goes_on);
 }
 
 Text* read_until_markup_body(InputPort* port) {
@@ -375,7 +507,7 @@ void skip_raw_text(InputPort* port, Symbol* tag) {
 }
 
 Graphic* parse_unknown_tag_body(InputPort* port, Symbol* tag) {
-    report_once("unkown tag ", tag);
+    report_once(port, "unkown tag ", tag->view());
     ignore_attributes(port);
     return nullptr;
 }
@@ -399,6 +531,18 @@ void ignore_attributes_body(InputPort* port) {
 }
 
 void declare_html_tokenizer() {
+    Class<"PageReader", PageReader, InputPort>()
+        .field("in", &PageReader::in)
+        .field("encoding", &PageReader::encoding)
+        .field("reported", &PageReader::reported)
+        .field("again", &PageReader::again)
+        .field("again-at", &PageReader::again_at)
+        .init<init_reader>()
+        .override<read_from_page>("ReadCh", BA_PUBLIC)
+        .override<peek_at_page>("PeekCh", BA_PUBLIC)
+        .override<page_content_length>("ContentLength", BA_PUBLIC)
+        .override<page_content_type>("ContentType", BA_PUBLIC)
+        .override<close_page>("Close", BA_PUBLIC);
     define(BadHTML, "BadHTML");
     define<getc>("getc");
     define<peekc>("peekc");

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "kernel/port.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -13,33 +14,31 @@ namespace vorn {
 struct FColor;
 struct Graphic;
 struct HashTable;
-struct InputPort;
 struct StringBuffer;
 
-// How the bytes of the page being read stand for characters: as UTF-8, as the code page's, or, for any other
-// charset that the page declares, not at all, so that each byte beyond ASCII is a stand-in. Until the page
-// says, a run of bytes that reads as UTF-8 is one character and any other byte the code page's.
-enum class PageEncoding : int { undeclared, utf8, code_page, foreign };
+// How the bytes of the page being read stand for characters: as UTF-8, or as the code page's. Until the page
+// says, and where it names a charset that the reader does not know, a run of bytes that reads as UTF-8 is one
+// character and any other byte the code page's.
+enum class PageEncoding : int { undeclared, utf8, code_page };
 
-// What the reading of one page keeps besides its handlers' state: the encoding, and the names that the debug
-// output has named already, each once on a page. Outside a page, as when a program calls the reader itself,
-// nothing is kept, and every name is named.
-struct PageReading {
-    PageEncoding encoding = PageEncoding::undeclared;
-    HashTable* reported = nullptr;  // the lines written, from the first on
-    bool is_reading = false;
+// A page is read through one of these, which keeps what the reading of the page needs besides its handlers'
+// state: the encoding, the names that the debug output has named already, each once on a page, and what is to
+// be read again. Each page has its own, so that pages read at once, on one thread or on several, keep theirs
+// apart. A program that calls the reader on a port of its own has none: every name is then named, and what
+// would be read again is not.
+struct PageReader : InputPort {
+    InputPort* in;
+    int encoding;         // a PageEncoding
+    HashTable* reported;  // the lines written, from the first on
+    Text* again;          // read before `in`, from `again_at` on
+    int again_at;
+
+    INIT(InputPort* in);
 };
-inline PageReading page_reading;
-
-// Reads a page. A page can start to load while another is read, and that one then goes on as it was.
-template <class Read>
-void reading_a_page(const Read& read) {
-    with_value(page_reading, PageReading{.is_reading = true}, read);
-}
 
 // Takes a charset that the page declares, in any case. The first holds: that of the reply's Content-Type, or
 // else that of the page's first <meta> that names one.
-void declare_page_charset(std::string_view charset);
+void declare_page_charset(InputPort* page, std::string_view charset);
 
 // Names and values that HTML writes in either case: A to Z become a to z.
 std::string lower_cased(std::string_view text);
@@ -112,13 +111,22 @@ public:
     void append(char character);  // past the largest text, characters are dropped
     void append(std::string_view characters);
     int length() const;
-    Text* take_text();  // gives the buffer back
+    std::string_view view() const;
+    void truncate(int length);  // to its first characters
+    Text* take_text();          // gives the buffer back
     void release();
 
 private:
     Text* whole = nullptr;  // every character, once the buffer is full
     int whole_length = 0;
 };
+
+// Has the page's reader read those characters again, before what is still to be read, and answers whether it
+// can: only a page's reader can.
+bool read_again(InputPort* page, std::string_view characters);
+
+// Appends an attribute's value with its character references read, as HTML reads them there.
+void append_with_references(std::string_view value, TextRun& decoded);
 
 // Reads the "=" between an attribute's name and its value, and answers whether it was there. Without it the
 // attribute has no value: the typed readers below then consume nothing and answer null, or 0 for numbers.

@@ -44,8 +44,10 @@ static void run_finally(Node* final, EnvFrame* frame, CState* control) {
 // The finally clause runs with no catch frame of this try linked, so what it throws goes outward.
 static Any run_try(TryNode* self, EnvFrame* frame, CState* control) {
     Any thrown;
+    renew_overflow_exception();
     bool completed = run_protected([&] { run(self->body, frame, control); }, thrown);
     if (!completed) {
+        renew_overflow_exception();
         const Any object = thrown_object(thrown);
         if (BlockNode* clause = clause_for(self, object))
             completed = run_protected([&] { run_clause(clause, object, frame, control); }, thrown);

@@ -18,13 +18,12 @@ namespace vorn {
 
 IN_LINE bool has_metatype(Type* type, Type* metatype) { return class_of(type) == metatype; }
 
-// cast_to_any, for a type that is neither void nor `any`.
+// cast_to_any, for a type that is neither void nor `any`. An instance keeps the part that it was given.
 IN_LINE Any box(Word value, Type* type) {
     if (has_metatype(type, type_of<NumericType*>())) return {type, value};
     if (!value) return {};
     if (!has_metatype(type, type_of<Type*>())) return {type, value};
-    const MethodTable* table = method_table(from_word<Object*>(value));
-    return {table->type, value - table->offset};
+    return {method_table(from_word<Object*>(value))->type, value};
 }
 
 IN_LINE BaseClassEntry* base_entry(Type* type, Type* base) {
@@ -33,16 +32,23 @@ IN_LINE BaseClassEntry* base_entry(Type* type, Type* base) {
     return entry;
 }
 
-// cast_from_any
+// cast_from_any. Only an instance of a class with several parts can be held by a reference into it.
 IN_LINE Word unbox(Any value, Type* type) {
-    if (value.type == type || value.is_void()) return value.value;
-    if (const BaseClassEntry* entry = base_entry(value.type, type)) return value.value + entry->offset / 8;
+    if (value.is_void()) return value.value;
+    if (!value.type->several_parts) {
+        if (value.type == type) return value.value;
+        if (const BaseClassEntry* entry = base_entry(value.type, type))
+            return value.value + entry->offset / 8;
+    }
     return cast_from_any(value, type);
 }
 
-// any_cast
+// any_cast. An instance is kept by the part of the type.
 IN_LINE Any converted(Any value, Type* type) {
-    if (value.type == type || is_any(type) || base_entry(value.type, type)) return value;
+    if (is_any(type) || (value.type == type && !type->several_parts)) return value;
+    if (value.type && value.type->several_parts && value.value && base_entry(value.type, type))
+        return {value.type, unbox(value, type)};
+    if (value.type != type && base_entry(value.type, type)) return value;
     if (value.is_void() && !value.value && type) return box(0, type);
     return any_cast(value, type);
 }

@@ -88,20 +88,11 @@ static void store_initial_values(Type* type) {
         }
 }
 
-// Where a further base's data lies, as compute_base_class_offsets() lays them out: the last fill the end.
-static int further_base_offset(Type* type, int index) {
-    int end = type->inst_size;
-    for (int i = length_of(type->base_classes) - 1; i > index; --i)
-        end -= word_bits + type->base_classes->at(i)->inst_size;
-    return end - type->base_classes->at(index)->inst_size;
-}
-
 // Each part's bases first, in the order of their declaration, then its own fields.
 static void compute_part_defaults(Type* type, Object* whole, int bit_offset) {
     if (!type->field_defaults) return;
     for (int i = 0; i < length_of(type->base_classes); ++i)
-        compute_part_defaults(type->base_classes->at(i), whole,
-                              bit_offset + (i ? further_base_offset(type, i) : 0));
+        compute_part_defaults(type->base_classes->at(i), whole, bit_offset + direct_base_offset(type, i));
     for (Binding* field : chain(type->bindings))
         if (FieldDefault* computed = computed_default(field))
             set_slot_value(field->type, bit_offset + field->offset, to_word(whole),

@@ -153,10 +153,9 @@ static thread_local std::optional<UnsaidSyntaxError> unsaid_syntax_error;
 // The report looks for the program's innermost compiled procedure, which is generated code, unless the
 // interpreter comes first. So the walk ends at the first pc of generated code, or at the frame of the
 // innermost interpreted activation, which lies on the stack inside the interpreter's own.
-static void place_error(Word pc, Word frame, bool shown) {
+static void place_error(Word pc, Word frame) {
     unsaid_syntax_error.reset();
     error_place.kind = ErrorPlace::on_the_stack;
-    error_place.shown = shown;
     const Word interpreted = to_word(this_thread.interpreter_frames);
     const Word last_frame = can_be_frame(interpreted) ? interpreted : this_thread.stack_base;
     int count = 0;
@@ -216,12 +215,12 @@ static Text* place_of_error() {
     return node->source ? format_text(" at ~a:~d", node->source, node->line) : " at ??"_text;
 }
 
-// The debugger has ended the line of a message that it showed.
+// The message with its place, on a line of its own, also once the debugger has shown it with the stack: the
+// debugger has ended the line of its prompt.
 void report_error_place(Any thrown) {
     if (error_place.kind == ErrorPlace::said) return say_unsaid_syntax_error();
-    Text* message = error_place.shown ? nullptr : message_of_error(thrown);
-    Text* place = place_of_error();
-    if (!error_place.shown || place->length) output(message ? message : ""_text, place);
+    Text* message = message_of_error(thrown);
+    output(message ? message : ""_text, place_of_error());
 }
 
 DebuggerStackFrame* next_stack_frame(DebuggerStackFrame* frame) {

@@ -36,7 +36,7 @@ bool is_library_procedure(ProcDebugInfo* info, Symbol* name);
 bool belongs_to_interpreter(ProcDebugInfo* info);
 
 // Says what the error that was thrown was and where it struck, once it has unwound, on one line: its message,
-// unless the debugger has shown it, then " at ", the file and the line, unless the message names its own
+// also when the debugger has shown it, then " at ", the file and the line, unless the message names its own
 // place. A syntax error writes its own lines, here if the debugger did not. Compiled code of the program
 // gives the line of its pc, the interpreter that of its running node.
 void report_error_place(Any thrown);
@@ -53,7 +53,6 @@ struct ErrorPlace {
     static constexpr int most_pcs = 64;
     Word pcs[most_pcs];  // where the error struck, then the return addresses, from the inside out
     int pc_count = 0;
-    bool shown = false;  // the debugger has shown the message
 };
 inline thread_local ErrorPlace error_place;
 

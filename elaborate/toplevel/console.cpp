@@ -14,6 +14,7 @@
 #include "kernel/invoke.h"
 #include "kernel/local_file.h"
 #include "kernel/printer.h"
+#include "kernel/threads.h"
 #include "runtime/collector.h"
 #include "runtime/files.h"
 #include "runtime/host_call.h"
@@ -106,13 +107,18 @@ static void enter_program_context() {
     context->loaded_files = loaded_into_vorn_env;
 }
 
-// An error has said what it is, but not always where; an object that was thrown has said neither.
+// An error has said what it is, but not always where; an object that was thrown has said neither, and an
+// exception's message says what it was about.
 static void report_uncaught(Any thrown) {
     if (!is_error(thrown)) {
         Type* type = thrown.type;
         inspector_output(debug_output, "Throw not caught: an object of class ",
                          type && type->name ? Any(type->name) : Any(type));
-        if (Node* node = running_node()) return report_source_info(node);
+        Node* node = running_node();
+        auto* exception = thrown.try_as<Exception*>();
+        if (exception && exception->value.is<Text*>())
+            inspector_output(debug_output, ", ", describe_thrown(thrown), node ? "," : "");
+        if (node) return report_source_info(node);
         return output();  // the line ends all the same
     }
     report_error_place(thrown);

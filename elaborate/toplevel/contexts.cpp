@@ -74,6 +74,9 @@ Context* new_context_body(OpenEnv* env, Directory* working_directory, Key<int, "
 }
 
 void free_context(Context* context) {
+    // The thread's spare for an overflow may have been made there; the next try makes another.
+    if (area_contains_pointer(context->default_area, to_word(this_thread.spare_overflow)))
+        this_thread.spare_overflow = nullptr;
     FreeArea(context->default_area);
     *context = {};
     context->next = std::exchange(retired_contexts, context);

@@ -98,8 +98,11 @@ static Any macro_expand(List* form) {
 }
 
 static Any component_of(Any subject, Any key) {
-    if (Symbol* name = key.try_as<Symbol*>())
-        return is_class(subject.type) ? get_slot_by_name(subject.type, name, subject.value) : Any();
+    if (Symbol* name = key.try_as<Symbol*>()) {
+        if (!is_class(subject.type)) return {};
+        // The fields of the whole object, which the subject may hold by one part of it.
+        return get_slot_by_name(subject.type, name, to_word(whole_object(from_word<Object*>(subject.value))));
+    }
     if (!key.is<int>()) return {};
 
     const int index = key.as<int>();
@@ -186,9 +189,9 @@ static Any command_loop(TruncatedOutputPort* port, Any shown) {
         print("\ndebug: ", port);
         inspector_input->reset();
         const Any command = inspector_read();
-        if (command == "q"_sym) return command;
-        if (command.is_void() && standard_input->eof) {
-            print("\n", port);  // for what follows, such as the place of the error
+        // What follows, such as the error with its place, starts a line of its own.
+        if (command == "q"_sym || (command.is_void() && standard_input->eof)) {
+            print("\n", port);
             return "q"_sym;
         }
         obey(command, subject, port);

@@ -64,36 +64,53 @@ static int test_relation(RelationalNode* self, ProcState* ps, LabelInst* if_fals
     return true;
 }
 
-// The type in which identical operands have the same bits. Every part of an instance is an `object`, so two
-// references as `object` may hold different parts of one instance; as `any` they hold the whole of it.
+// The type in which the operands are compared. A reference may lead to any part of an instance, so two
+// references, or two pairs, that differ may still hold one object.
 template <class Identity>
 static Type* common_type(Identity* node) {
     Type* left = node->left->type;
     Type* right = node->right->type;
     if (is_any(left) || is_any(right)) return type_of<Any>();
-    const bool is_part = left == type_of<Object*>() || right == type_of<Object*>();
-    if (is_part && is_class(left) && is_class(right)) return type_of<Any>();
     if (left == right || !right || subclass_of(right, left) >= 0) return left;
     if (!left || subclass_of(left, right) >= 0) return right;
     parse_error(node, "eq? type mismatch");
 }
 
+static int is_same_object(Object* a, Object* b) { return same_object(a, b); }
+static int is_same_value(Any a, Any b) { return a == b; }
+
+// Jumps to the label unless the operands are identical. Equal words are, and differing words only when they
+// hold parts of one instance.
+static void jump_unless_identical(ProcState* ps, Type* type, OperandPair both, LabelInst* different) {
+    auto* same = ps->scratch<LabelInst>();
+    if (is_any(type)) {
+        jump_if(ps, both.left, ne_opcode, both.right, different);
+        jump_if(ps, both.left->paired_any(), eq_opcode, both.right->paired_any(), same);
+        call_routine<is_same_value>(
+            ps, {both.left, both.left->paired_any(), both.right, both.right->paired_any()});
+    } else if (is_class(type)) {
+        jump_if(ps, both.left, eq_opcode, both.right, same);
+        call_routine<is_same_object>(ps, {both.left, both.right});
+    } else {
+        jump_if(ps, both.left, ne_opcode, both.right, different);
+        return;
+    }
+    jump_if(ps, take_result(ps, type_of<int>()), eq_opcode, zero_operand, different);
+    ps->put(same);
+}
+
 static int test_identical(IsEqNode* self, ProcState* ps, LabelInst* if_false) {
     Type* type = common_type(self);
-    const auto [left, right] = operands_as(type, self, ps);
-    jump_if(ps, left, ne_opcode, right, if_false);
-    if (is_any(type)) jump_if(ps, left->paired_any(), ne_opcode, right->paired_any(), if_false);
+    jump_unless_identical(ps, type, operands_as(type, self, ps), if_false);
     return true;
 }
 
 static int test_distinct(IsNeqNode* self, ProcState* ps, LabelInst* if_false) {
     Type* type = common_type(self);
-    const OperandPair both = operands_as(type, self, ps);
-    if (is_any(type))
-        skip_if(ps, both.left, ne_opcode, both.right,
-                [&] { jump_if(ps, both.left->paired_any(), eq_opcode, both.right->paired_any(), if_false); });
-    else
-        jump_if(ps, both.left, eq_opcode, both.right, if_false);
+    auto* distinct = ps->scratch<LabelInst>();
+    jump_unless_identical(ps, type, operands_as(type, self, ps), distinct);
+    ps->add<GotoInst>(if_false);
+    ps->put(distinct);
     return true;
 }
 

@@ -44,6 +44,7 @@ static void linearize_handler(ProcState* ps, const Catcher& catcher, Array<Block
     jump_if(ps, load_variable(ps, catcher.frame, active_offset, type_of<int>()), eq_opcode, zero_operand,
             catcher.end);
     store_variable(ps, zero_operand, catcher.frame, active_offset, type_of<int>());
+    call_routine<renew_overflow_exception>(ps, {});
     Operand* thrown = thrown_value(ps, catcher);
     for (BlockNode* clause : *clauses) linearize_clause(ps, catcher, clause, thrown);
 }
@@ -61,7 +62,7 @@ static void linearize_finally(ProcState* ps, const Catcher& catcher, Node* claus
 static Operand* linearize_try(TryNode* self, ProcState* ps, int) {
     const Catcher catcher{ps->stack_alloc(sizeof(CatchFrame) / word_bytes), ps->new_temp(type_of<int>()),
                           ps->scratch<LabelInst>()};
-    call_routine<catch_frame_push>(ps, {catcher.frame});
+    call_routine<push_program_catch_frame>(ps, {catcher.frame});
     call_address(ps, to_word(&vorn_setjmp), {returned_value_register});
     take_result(ps, type_of<int>(), catcher.is_pending);
     skip_if(ps, returned_value_register, ne_opcode, zero_operand, [&] {
@@ -78,9 +79,9 @@ static Operand* linearize_try(TryNode* self, ProcState* ps, int) {
     return nullptr;
 }
 
-// The value comes by the class that the expression has, and goes as the object's own, whole: the clauses
-// match it as the interpreter's do. A null instance becomes void. An expression of the object's own class
-// already has it whole, as most throws do.
+// The value comes by the class that the expression has, and goes by the object's own: the clauses match it as
+// the interpreter's do. A null instance becomes void. An expression of the object's own class already has
+// it so, as most throws do.
 static bool is_whole_instance(Any value) {
     return value.value && !is_array_header(header_of(from_word<void*>(value.value))) &&
            class_of(from_word<void*>(value.value)) == value.type;

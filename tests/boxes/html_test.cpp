@@ -3,6 +3,7 @@
 #include "boxes/documents/document.h"
 #include "boxes/html/page.h"
 #include "boxes/text/raster_text.h"
+#include "boxes/text/verbatim.h"
 #include "elaborate/scopes/env.h"
 #include "kernel/contexts.h"
 #include "kernel/local_file.h"
@@ -84,6 +85,27 @@ TEST_F(Html, CellsNeedNoEndTags) {
     EXPECT_EQ(run_of(page, "b")->local_property<Symbol*>("valign"_sym), nullptr);
 }
 
+// Far wider than the page's 600 pixels, so that prose would wrap.
+TEST_F(Html, APreformattedLineNeverWrapsAtTheEdgeOfAnElement) {
+    const std::string code(100, 'x');
+    Graphic* page =
+        read("<pre>start <b>bold</b> " + code + " <i>end</i>\n<a href=y>next</a> line</pre>after");
+    const auto top = [&](std::string_view words) {
+        Graphic* line = find(page, [=](Graphic* graphic) {
+            auto* verbatim = try_cast<Verbatim>(graphic);
+            return verbatim && verbatim->text->txt->view().substr(0, verbatim->text->length) == words;
+        });
+        int y = 0;
+        for (Graphic* graphic = line; graphic; graphic = graphic->parent) y += graphic->y;
+        return y;
+    };
+    EXPECT_EQ(top("bold"), top("start "));
+    EXPECT_EQ(top("end"), top("start "));
+    EXPECT_EQ(top(" line"), top("next"));
+    EXPECT_GT(top("next"), top("start "));
+    EXPECT_GT(run_of(page, "after")->y, 0);
+}
+
 TEST_F(Html, AnImageThatFailsIsAFrameAndThePageGoesOn) {
     Graphic* page = read("<p><img><img src=missing.gif><img src=sample.html>after");
     for (const char* shown : {"image", "text/html", "after"}) EXPECT_TRUE(run_of(page, shown)) << shown;
@@ -125,7 +147,13 @@ TEST_F(Html, DamagedPagesNeverFault) {
                                 "<blockquote>",
                                 "<font size=7>",
                                 "<img width=99999999 height=9>",
-                                "</table>"};
+                                "</table>",
+                                "<select>",
+                                "<option>",
+                                "<a title='x>",
+                                "<a href=\"y\"\">",
+                                "&copy",
+                                "<pre>\n<b>x\n"};
     std::mt19937 random(1);
     testing::internal::CaptureStdout();
     for (int round = 0; round < fuzz_rounds(60); ++round) {

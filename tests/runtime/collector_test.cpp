@@ -21,6 +21,7 @@ namespace {
 using Collector = CollectedTest;
 
 Word static_root;
+Word static_words[8];
 
 // Its neighbours keep stale words that point at the objects next to it from keeping it too.
 Text* lone_text(int length = 8) {
@@ -70,6 +71,24 @@ TEST_F(Collector, FindsEveryKindOfRoot) {
     // Numbers are not references.
     EXPECT_FALSE(survives([&](Text* text) { array_of({to_word(text)}, other); }));
     EXPECT_FALSE(survives([](Text* text) { static_root = to_word(array_of({to_word(text)})); }));
+    FreeArea(other);
+}
+
+// Roots are scanned four words at a time, and a group is looked into only when one of its words may refer to
+// the heap: a reference in any of the four places of a group keeps its object, in static data, in an object
+// of another area and in a big one, which are scanned each in its own way.
+TEST_F(Collector, AReferenceKeepsItsObjectInEachPlaceOfAGroupOfFourWords) {
+    Area* other = AllocArea();
+    Array<Text*>* small = new_array<Text*>(8, other);
+    Array<Text*>* big = new_array<Text*>(5000, other);
+    for (int place = 0; place < 8; ++place) {
+        EXPECT_TRUE(survives([&](Text* text) { static_words[place] = to_word(text); })) << place;
+        static_words[place] = 0;
+        EXPECT_TRUE(survives([&](Text* text) { small->at(place) = text; })) << place;
+        small->at(place) = nullptr;
+        EXPECT_TRUE(survives([&](Text* text) { big->at(4990 + place) = text; })) << place;
+        big->at(4990 + place) = nullptr;
+    }
     FreeArea(other);
 }
 

@@ -36,6 +36,24 @@ PRELUDE = """
     {return sum}}}
 """
 
+# A base held twice, reached through untyped values: every reference keeps the copy it leads to, and a value
+# that was only ever the whole object leads to the first.
+TWICE_HELD_PRELUDE = """
+{define-class Tally {} n:int = {next-made} {define {self-any}:any {return self}}}
+{define-class LeftTally {Tally}}
+{define-class RightTally {Tally}}
+{define-class Tallies {LeftTally RightTally}}
+{define-variable tallies:Tallies = {new Tallies}}
+{define-variable left-tally:LeftTally = tallies}
+{define-variable right-tally:RightTally = tallies}
+{define {tally-via x:any}:int {let t:Tally = x {return t.n}}}
+{define {tally-at t:Tally}:int {return t.n}}
+{define {tally-kept x:any}:int
+  {let kept:{array any} = {new {array any} 1} {set {aref kept 0} x} {return {tally-via {aref kept 0}}}}}
+{define {tally-set x:any n:int}:int {let t:Tally = x {set t.n n} {return n}}}
+"""
+TALLIES = ("left-tally", "right-tally", "tallies")
+
 NUMBERS = ("int", "float", "any")  # an `any` always holds a number
 NARROW = ("char", "word")  # made from ints by a cast, and only as operands
 NARROW_VARIABLES = ("bit", "char", "int8", "int16")  # given ints, and read as ints
@@ -142,7 +160,7 @@ class Generator:
                    self.valued_block]
         own = {"int": [self.arithmetic] * 4 + [self.test, self.truncation, self.method_call, self.closure_call,
                                                self.rest_call, self.narrow_result, self.narrow_variable,
-                                               self.joint_part],
+                                               self.joint_part, self.twice_held],
                "float": [self.float_arithmetic] * 3,
                "any": [self.dynamic_arithmetic, self.boxed]}
         return self.pick(general + own[type])(scope.deeper(), type)
@@ -249,6 +267,24 @@ class Generator:
         """The base that a joint holds twice, through either copy; or the defaults of a new joint."""
         part = self.pick(("left", "right"))
         return self.pick((f"{part}.level", form(f"{part}.level-of"), f"{form('new', 'Joint')}.own"))
+
+    def untyped_tally(self):
+        """A reference to a copy of Tally, or the whole object, as an `any` that it reached in some way."""
+        held = self.pick(TALLIES)
+        return self.pick((form("cast", "any", held), form("car", form("make-list", held)), form(f"{held}.self-any"),
+                          form("cast", "any", form("cast", "Tally", held))))
+
+    def twice_held(self, scope, _):
+        kind = self.random.randrange(5)
+        if kind == 0:
+            return form("tally-via", self.untyped_tally())
+        if kind == 1:
+            return form("tally-kept", self.untyped_tally())
+        if kind == 2:
+            return form("tally-at", self.pick((*TALLIES, form("cast", "Tally", self.untyped_tally()))))
+        if kind == 3:
+            return form("tally-set", self.untyped_tally(), self.number(scope, "int"))
+        return form(self.pick(("eq?", "neq?")), self.untyped_tally(), self.untyped_tally())
 
     def closure_call(self, scope, type):
         if not any(v.type == FUNCTION for v in scope.variables):
@@ -399,7 +435,7 @@ class Generator:
         types = (*NUMBERS, "Shape", FUNCTION, *ARRAYS, *NARROW_VARIABLES)
         variables = tuple(Variable(self.name("g"), type) for type in types)
         scope = Scope(variables)
-        lines = [PRELUDE]
+        lines = [PRELUDE, TWICE_HELD_PRELUDE]
         lines += [form("define-variable", f"{v.name}:{v.type} = {self.value(Scope(), v.type)}") for v in variables]
         lines += self.some(lambda: self.procedure(scope), 3, 5)
 

@@ -166,7 +166,10 @@ class CommandLine(harness.ConsoleTest):
                         [*harness.vorn_command(), mode, "-main", self.write("program.vorn", f"{{define {{main w}} {body}}}")],
                         env=self.sandbox.environment, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                         stderr=subprocess.STDOUT, preexec_fn=limit, encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
-                    self.assertEqual(result.stdout.count(message), 1, result.stdout)
+                    # The debugger's trace begins with it, and the closing line gives it with its place.
+                    said = [line for line in result.stdout.splitlines() if message in line]
+                    self.assertEqual([line.count(message) for line in said], [1, 1], result.stdout)
+                    self.assertEqual(said[-1], result.stdout.splitlines()[-1])
                     self.assertNotIn("errno", result.stdout)
 
     def test_a_write_that_standard_output_refuses_is_an_error_told_on_standard_error(self):
@@ -529,7 +532,8 @@ class ReadEvalPrint(SessionTest):
         result = self.session("{define {f k:int}", '  {error "in f"}}', "{f 3}", "d", "e k", "q",
                               '{error "at the top"}', "q")
         self.assertRegex(result.stdout, r"(?s)\n#1  f \(k=3\) at standard input:\d+\n.*debug: 3\n"
-                                        r".*debug:  at standard input:2\n.*debug:  at standard input:7\n")
+                                        r".*debug: \nRuntime Error: in f at standard input:2\n"
+                                        r".*debug: \nRuntime Error: at the top at standard input:7\n")
         self.assertNotIn(" at ??", result.stdout)
 
     def test_a_file_included_by_a_relative_name_is_named_by_its_whole_path(self):
@@ -544,7 +548,8 @@ class ReadEvalPrint(SessionTest):
         for line, message in [(2, "Bad include"), (3, "missing is not bound"), (5, "Bad include")]:
             self.assertIn(f"\nstandard input:{line}\nSyntax error: {message}\n", result.stderr)
         # The first error was reported once, when the debugger let it go, and the last one has no place of its own.
-        self.assertTrue(result.stdout.endswith("debug:  at standard input:1\nvorn> vorn> "), result.stdout)
+        self.assertTrue(result.stdout.endswith("debug: \nRuntime Error: first at standard input:1\nvorn> vorn> "),
+                        result.stdout)
 
     def test_errors_that_their_scope_finds_are_placed_on_the_line_typed(self):
         result = self.session("{let a:int = 1 a:int = 2 a}", "{define-class K {} x:int x:int}",
@@ -630,7 +635,7 @@ class Debugger(harness.ConsoleTest):
         self.assertRegex(answers[2], r"^#1  main \(words=#\{.*p.vorn\}\) at .*p.vorn:9$")
         self.assertEqual(answers[3:5], ["boxed", "End of stack."])
         self.assertRegex(answers[5], r"^#0  Crate.scaled \(self=")
-        self.assertRegex(answers[6], r"^at .*p.vorn:4$")
+        self.assertRegex(answers[6], r"^Dereferenced void pointer at .*p.vorn:4$")
         self.assertEqual(status, 1)
 
     def test_an_error_typed_while_a_file_loads_is_no_fault_of_the_file(self):

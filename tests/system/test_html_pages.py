@@ -15,23 +15,23 @@ PAGE_TEXT = harness.SOURCE_DIR / "bench" / "page_text.vorn"
 
 
 class ShownWords(unittest.TestCase):
-    def test_each_page_keeps_its_words_and_shows_no_mojibake(self):
+    def test_each_page_shows_its_words_and_nothing_else(self):
         pages = sorted(FIXTURES.glob("*.html"))
         result = subprocess.run([sys.executable, COMPARISON, *pages], capture_output=True, text=True,
                                 timeout=harness.TIME_LIMIT)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        self.assertRegex(result.stdout, rf"^{len(pages)} pages, 1 with a form, 0 failed; of those without a form, 0 ")
+        self.assertRegex(result.stdout, rf"^{len(pages)} pages, 1 with a form, 0 failed; 0 fall short")
 
 
 class DebugOutput(harness.ConsoleTest):
     def test_a_page_of_many_unknown_names_names_each_once_in_time_that_grows_with_the_page(self):
         letters = random.Random(1)
-        names = {"q" + "".join(letters.choices(string.ascii_lowercase, k=letters.randint(4, 30)))
+        names = {"qz" + "".join(letters.choices(string.ascii_lowercase, k=letters.randint(4, 30)))
                  for _ in range(100000)}
         page = self.write("names.html", "".join(f"<{name}>w &{name}; <{name}>" for name in names))
         output = self.run_vorn("-main", PAGE_TEXT, f"/local/{page}").stdout
-        self.assertEqual(output.count("\nunkown tag q"), len(names))
-        self.assertEqual(output.count("\nSymbolic entity q"), len(names))
+        self.assertEqual(output.count("\nunkown tag qz"), len(names))
+        self.assertEqual(output.count("\nSymbolic entity qz"), len(names))
 
 
 class Charsets(harness.ConsoleTest):
