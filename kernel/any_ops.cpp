@@ -49,13 +49,13 @@ Any div_any(Any a, Any b) {
 
 template <class Operation>
 static Any integer_operation(const char* name, Any a, Any b, const Operation& operation) {
-    if (either_is_float(a, b)) fail(" ", name, " called on float");
+    if (either_is_float(a, b)) fail(name, " called on a float; it takes integers");
     return static_cast<int>(operation(a.as<int>(), b.as<int>()));
 }
 
 static int shift_count(int count) { return count & (word_bits - 1); }
 
-Any rem_any(Any a, Any b) { return integer_operation("remainder", a, b, int_remainder); }
+Any rem_any(Any a, Any b) { return integer_operation("%", a, b, int_remainder); }
 
 Any and_any(Any a, Any b) {
     return integer_operation("bit-and", a, b, [](int x, int y) { return x & y; });

@@ -1,5 +1,6 @@
 #include "kernel/error_reporting.h"
 
+#include "kernel/format.h"
 #include "kernel/printer.h"
 #include "kernel/string_buffer.h"
 #include "runtime/hooks.h"
@@ -52,6 +53,22 @@ static Text* complete_error_message(Text* message) {
 
 void system_message(Text* message) { Outputone(message); }
 
+// A text in quotes, and anything cut short: a cast of a long list need not copy it whole.
+static Text* value_in_message(Any value) {
+    constexpr std::size_t longest = 60;
+    Text* whole = build_text([&](StringBuffer* buffer) {
+        if (value.is<Text*>())
+            write(value, buffer->output);
+        else
+            print(value, buffer->output);
+    });
+    if (whole->view().size() <= longest) return whole;
+    return build_text([&](StringBuffer* buffer) {
+        print(make_text(whole->view().substr(0, longest)), buffer->output);
+        print(" ..."_text, buffer->output);
+    });
+}
+
 bool try_quietly(Proc<void()>* attempt, Text** reason) {
     Any thrown;
     const bool completed = with_value(this_thread.in_error_handler, true, [&] {
@@ -70,6 +87,7 @@ void declare_error_reporting() {
     define<raise_error_with_parts>("error", BA_PUBLIC);
     hooks.error_message = error_message;
     hooks.complete_error_message = complete_error_message;
+    hooks.value_in_message = value_in_message;
     define<format_error_message>("format-error-message");
     define<call_error_handler>("call-error-handler");
     define<cast_error>("cast-error");

@@ -27,21 +27,34 @@ static char lower_case(char character) {
     return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
 }
 
+// Before anything is written, so that a bad control leaves no part of a line behind.
+static void check_control(std::string_view control, std::size_t given) {
+    std::size_t wanted = 0;
+    for (std::size_t i = 0; i < control.size(); ++i) {
+        if (control[i] != '~') continue;
+        if (++i == control.size()) fail("format's control \"", make_text(control), "\" ends in a lone ~");
+        if (control[i] != '~' && control[i] != '%') ++wanted;
+    }
+    if (wanted > given)
+        fail("format's control \"", make_text(control), "\" asks for ", static_cast<int>(wanted),
+             wanted == 1 ? " argument, and " : " arguments, and ", static_cast<int>(given),
+             given == 1 ? " is given" : " are given");
+}
+
 static void format_to(OutputPort* port, std::string_view control, std::span<const Any> arguments) {
-    int used = 0;
+    check_control(control, arguments.size());
+    std::size_t used = 0;
     for (std::size_t i = 0; i < control.size(); ++i) {
         if (control[i] != '~') {
             port->WriteCh(control[i]);
             continue;
         }
-        check_index(++i, control.size());
-        const char directive = lower_case(control[i]);
+        const char directive = lower_case(control[++i]);
         if (directive == '~') {
             port->WriteCh('~');
         } else if (directive == '%') {
             port->WriteCh('\n');
         } else {
-            check_index(used, arguments.size());
             format_argument(port, directive, arguments[used++]);
         }
     }

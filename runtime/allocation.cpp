@@ -34,7 +34,8 @@ static int element_bytes(Type* array_type, int length) {
     const std::int64_t bits =
         std::int64_t{static_cast<ArrayType*>(array_type)->etype->immediate_size} * length;
     const std::int64_t bytes = (bits + 7) >> 3;
-    if (length >= 0 && bytes <= max_object_bytes) return static_cast<int>(bytes);
+    if (length < 0) error("An array can't have a negative length, such as ", length);
+    if (bytes <= max_object_bytes) return static_cast<int>(bytes);
     using Limits = std::numeric_limits<int>;
     error("Can't allocate object of size ",
           static_cast<int>(std::clamp<std::int64_t>(bytes + 2 * word_bytes, Limits::min(), Limits::max())));

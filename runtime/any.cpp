@@ -47,11 +47,12 @@ Any written_type(Type* type) {
     return type->name ? Any(type->name) : Any(type);
 }
 
-// A procedure prints as its address, and its type says better what it is.
+// The compiler refuses a cast between two types with the same words, where it has no value to show. A
+// procedure prints as its address, and its type says better what it is.
 void cast_error(Any value, Type* target) {
-    if (type_as<ProcType>(value.type))
-        fail("Bad cast from ", written_type(value.type), " to ", written_type(target));
-    fail("Attempt to cast ", value, " to type ", written_type(target));
+    Text* shown = type_as<ProcType>(value.type) || value.is_void() ? nullptr : hooks.value_in_message(value);
+    if (!shown) fail("Bad cast from ", written_type(value.type), " to ", written_type(target));
+    fail("Bad cast from ", written_type(value.type), " to ", written_type(target), ": ", shown);
 }
 
 Any cast_to_any(Word value, Type* type) {

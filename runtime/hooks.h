@@ -41,6 +41,8 @@ struct Hooks {
     void (*inspect_traced_frame)(Word pc, Word frame) = [](Word, Word) {};  // which a trace has just shown
     int (*print_native_frame)(int index, int pc) = [](int, int) { return 0; };
     void (*do_pre_gc_agenda)() = [] {};
+    // A value as an error's message shows it, short; null before the kernel knows how.
+    Text* (*value_in_message)(Any value) = [](Any) -> Text* { return nullptr; };
     // Gives a new instance, made in the area, the defaults of its fields that are computed for each instance.
     void (*compute_field_defaults)(Area* area, Type* type, Object* instance) = [](Area*, Type*, Object*) {};
 

@@ -28,7 +28,8 @@ ArrayType* make_array_type(Area* area, Type* element) {
 
 StaticArrayType* make_static_array_type(Area* area, Type* element, int length) {
     int bits = 0;
-    if (length < 0 || __builtin_mul_overflow(element->immediate_size, length, &bits))
+    if (length < 0) error("An array can't have a negative length, such as ", length);
+    if (__builtin_mul_overflow(element->immediate_size, length, &bits))
         error("Can't allocate object of size ", length);
     auto* type = make_type<StaticArrayType>(area, bits);
     type->etype = element;

@@ -51,8 +51,11 @@ static void static_run(ClosureNode* self, Closure* closure) {
     closure->env = make_environment(nullptr, self);
 }
 
+// At the body's last statement, after which it ended.
 void no_value_returned(ClosureNode* procedure) {
-    runtime_error(procedure, "No value returned from procedure");
+    const Nodes* statements = procedure->body->body;
+    Node* end = statements->length ? statements->at(statements->length - 1) : procedure;
+    runtime_error(end, procedure_in_words(procedure), " ended without return");
 }
 
 static Any default_value(Variable* keyword, EnvFrame* frame, CState* control) {
@@ -97,6 +100,12 @@ InterpretedClosureEnv* interpreted_environment(const Closure* closure) {
 static Text* qualified_name(Symbol* class_name, Symbol* name) {
     if (class_name) return format_text("~a.~a", class_name, name);
     return name ? name->pname : ""_text;
+}
+
+Text* procedure_in_words(ClosureNode* procedure) {
+    if (procedure->anonymous && !procedure->debug_name) return "A lambda"_text;
+    Text* name = qualified_name(procedure->class_name, procedure->shown_name());
+    return format_text(procedure->class_name ? "Method ~a" : "Procedure ~a", name);
 }
 
 Text* proc_or_method_name(Word address) {

@@ -64,4 +64,7 @@ InterpretedClosureEnv* interpreted_environment(const Closure* closure);
 // "Class.name" or "name"; empty when nothing is known.
 Text* proc_or_method_name(Word closure);
 
+// The procedure as a complaint names it: "Procedure f", "Method Shape.area" or "A lambda".
+Text* procedure_in_words(ClosureNode* procedure);
+
 }  // namespace vorn

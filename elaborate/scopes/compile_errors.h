@@ -5,6 +5,7 @@
 
 #include "runtime/array.h"
 #include "runtime/catch_frame.h"
+#include "runtime/thread.h"
 
 namespace vorn {
 
@@ -50,6 +51,16 @@ template <class... Parts>
     if (elaborating_front_end) raise_parse_error(nullptr, {Any(parts)...});
     fail(parts...);
 }
+
+// Whether the stack is so nearly used up that compiling a form nested further could overflow it, in the
+// compiler, where the overflow would have no place. The compilers refuse the form where it stands instead. A
+// thread that is not the language's has no limit recorded.
+inline bool is_nested_too_deeply() {
+    constexpr Word room = 256 << 10;
+    return to_word(__builtin_frame_address(0)) < this_thread.stack_limit + room;
+}
+
+inline const char* nested_too_deeply() { return "Expression nested too deeply to compile"; }
 
 // For the compiler's own inconsistencies.
 template <class... Parts>

@@ -51,6 +51,8 @@ static Node* compile_mv_set(Any first, Any second, Any next, Form* form, Env* en
 
 static Node* compile_set(Form* form, Env* env, FeState* state) {
     const Any target = get_next_thing(form);
+    if (open_form(target, ":KEY"_sym))
+        parse_error(form, "set takes a place and then its value, with no = between");
     const Any value = get_next_thing(form);
     if (!is_exhausted(form)) return compile_mv_set(target, value, pop(form), form, env, state);
     return really_compile_set(target, compile(value, env, state), form, env, state);

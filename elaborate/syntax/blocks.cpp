@@ -8,10 +8,24 @@
 
 namespace vorn {
 
+// A name on its own declares a variable too, so one meant as the body's first expression declares its
+// variable a second time: {let y = 3 y}.
+static void refuse_redeclared_name(Form* form, BlockEnv* scope, Any datum) {
+    auto* name = datum.try_as<Symbol*>();
+    if (name && scope->get_binding_1(name))
+        parse_error(form, name,
+                    " is declared twice: a let's names come before its body, and a name on its own "
+                    "there declares one");
+}
+
 static void declare_variables(Form* form, BlockEnv* scope, FeState* state, bool compile_initializers) {
     auto* builder = make<ClosedEnvBuilder>(scope);
-    while (parse_binding(builder, form->ParsePeek(), scope, state, "eval-before?"_key = compile_initializers))
+    while (true) {
+        const Any datum = form->ParsePeek();
+        refuse_redeclared_name(form, scope, datum);
+        if (!parse_binding(builder, datum, scope, state, "eval-before?"_key = compile_initializers)) break;
         pop(form);
+    }
     builder->close();
 }
 

@@ -1,7 +1,11 @@
 #include "elaborate/syntax/class_def.h"
 
+#include "elaborate/nodes/access_nodes.h"
+#include "elaborate/nodes/closure_node.h"
+#include "elaborate/nodes/control_nodes.h"
 #include "elaborate/nodes/reference_nodes.h"
 #include "elaborate/syntax/definitions.h"
+#include "elaborate/syntax/lambda.h"
 #include "elaborate/syntax/methods.h"
 #include "elaborate/syntax/support.h"
 #include "kernel/any_ops.h"
@@ -47,9 +51,12 @@ ClassDef* declare_class(Symbol* name, Env* env, FeState* state) {
     return definition;
 }
 
-// A default that is not a constant is computed anew for each instance, by code compiled with the class.
+// A default that is not a constant is computed anew for each instance. The class's such defaults are compiled
+// with its methods into one procedure, machine code unless the file is interpreted, which takes the part of a
+// new instance that the class lays out and stores them there in the order of their declaration. Each of those
+// fields holds the class's one FieldDefault.
 struct FieldDefault : Object {
-    Node* code;
+    Closure* store;
 };
 
 static bool has_initial_value(Binding* member) { return !member->method && !member->initial_value.is_void(); }
@@ -64,17 +71,71 @@ static FieldDefault* computed_default(Binding* field) {
     return has_initial_value(field) ? field->initial_value.try_as<FieldDefault*>() : nullptr;
 }
 
-// From then on the binding holds, in place of the expression, the constant or the code that computes it.
-static void compile_initial_value(Binding* field, Env* env, FeState* state) {
-    Node* code = on_behalf_of(field->binder, env, state,
-                              [&] { return compile(field->initial_value, definition_scope(env), state); });
-    if (auto* constant = try_cast<LiteralNode>(code)) {
-        field->initial_value = any_cast(constant->value, field->type);
-        return;
+// The part's name in that procedure. No program can write it, so the defaults' own names mean what they
+// mean beside the class's definition. It is the part's address, a word: as a reference the interpreter would
+// take it for the whole instance, and find the first copy of a base that the instance holds twice.
+static Symbol* part_name() { return ":part"_sym; }
+
+namespace {
+
+// The procedure while the class's defaults are compiled into its scope, made for the first default.
+class DefaultStores {
+public:
+    DefaultStores(Type* type, Env* env, FeState* state) : type(type), env(env), state(state) {}
+
+    Env* scope() {
+        if (!procedure) begin();
+        return procedure->body->lenv;
     }
-    auto* computed = allocate<FieldDefault>(the_default_area());
-    computed->code = code;
-    field->initial_value = computed;
+
+    // From then on the binding holds, in place of the expression, the constant or the class's FieldDefault.
+    void add(Binding* field, Node* value) {
+        if (auto* constant = try_cast<LiteralNode>(value)) {
+            field->initial_value = any_cast(constant->value, field->type);
+            return;
+        }
+        Node* part = placed(get_reference(part_name(), scope(), state), value);
+        statements->put(placed(make<SetSlotNode>(part, field->offset, value, field->type), value));
+        field->initial_value = shared;
+    }
+
+    void finish() {
+        if (!statements) return;
+        if (!statements->len) return statements->Recycle();
+        BlockNode* body = procedure->body;
+        body->body = statements->take<Node*>();
+        placed(body, body->body->at(0));
+        placed(procedure, body);
+        shared->store = make_closure(0, nullptr, the_default_area());
+        fill_closure(shared->store, procedure, state);
+    }
+
+private:
+    void begin() {
+        auto* builder = make<ClosedEnvBuilder>(make<ClosedEnv>(definition_scope(env)));
+        builder->add_binding(part_name(), type_of<Word>(), {});
+        builder->close();
+        Buffer* part = get_buffer();
+        part->put(type_of<Word>());
+        ProcType* signature = intern_proc_type(get_buffer(), part, get_buffer(), get_buffer(), false);
+        procedure = compile_lambda_1(type->name, "defaults"_sym, signature, builder->env, empty_form, state);
+        statements = get_buffer();
+        shared = allocate<FieldDefault>(the_default_area());
+    }
+
+    Type* type;
+    Env* env;
+    FeState* state;
+    ClosureNode* procedure = nullptr;
+    Buffer* statements = nullptr;
+    FieldDefault* shared = nullptr;
+};
+
+}  // namespace
+
+static void compile_initial_value(Binding* field, DefaultStores& stores, Env* env, FeState* state) {
+    stores.add(field, on_behalf_of(field->binder, env, state,
+                                   [&] { return compile(field->initial_value, stores.scope(), state); }));
 }
 
 // A constant default lies in the master, which every instance copies.
@@ -95,12 +156,13 @@ static void compute_part_defaults(Type* type, Object* whole, int bit_offset) {
         compute_part_defaults(type->base_classes->at(i), whole, bit_offset + direct_base_offset(type, i));
     for (Binding* field : chain(type->bindings))
         if (FieldDefault* computed = computed_default(field))
-            set_slot_value(field->type, bit_offset + field->offset, to_word(whole),
-                           any_cast(top_level_run(computed->code), field->type));
+            return call_closure<void, Word>(computed->store, to_word(whole) + bit_offset / 8);
 }
 
+// Most instances are made in the current area, where the defaults need no switch of areas and its unwinding.
 static void compute_field_defaults(Area* area, Type* type, Object* instance) {
-    in_area(area ? area : this_thread.current_area, [&] { compute_part_defaults(type, instance, 0); });
+    if (!area || area == this_thread.current_area) return compute_part_defaults(type, instance, 0);
+    in_area(area, [&] { compute_part_defaults(type, instance, 0); });
 }
 
 static ClassDef* definition_of(Type* base, Env* env) {
@@ -120,10 +182,12 @@ static void finish_base_classes(Types* bases, Env* env, FeState* state) {
 static void compile_members(ClassDef* self, FeState* state) {
     Type* type = self->class_;
     finish_base_classes(type->base_classes, self->e, state);
+    DefaultStores stores(type, self->e, state);
     for (Binding* member : chain(type->bindings)) {
         if (member->method) compile_method(type, member, self->e, state);
-        if (has_initial_value(member)) compile_initial_value(member, self->e, state);
+        if (has_initial_value(member)) compile_initial_value(member, stores, self->e, state);
     }
+    stores.finish();
     self->members_compiled = true;
 }
 
@@ -154,7 +218,7 @@ static void finish(ClassDef* self, FeState* state) {
 }
 
 void declare_class_def() {
-    Class<"field-default", FieldDefault>().field("code", &FieldDefault::code);
+    Class<"field-default", FieldDefault>().field("store", &FieldDefault::store);
     Class<"class-def", ClassDef, TopLevelDef>()
         .field("e", &ClassDef::e)
         .field("already-finishing?", &ClassDef::already_finishing)

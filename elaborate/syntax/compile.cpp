@@ -16,7 +16,7 @@ Any pop(Form* form) { return form->Parse(); }
 
 Any get_next_thing(Form* form) {
     const Any datum = pop(form);
-    if (datum.is_void()) parse_error(form, "syntax error");
+    if (datum.is_void()) parse_error(form, "An operand is missing");
     return datum;
 }
 
@@ -26,7 +26,7 @@ Node* get_next_node(Form* form, Env* env, FeState* state) {
 
 Node* get_last_node(Form* form, Env* env, FeState* state) {
     const Any datum = get_next_thing(form);
-    if (!is_exhausted(form)) parse_error(form, "syntax error");
+    if (!is_exhausted(form)) parse_error(form, "Too many operands");
     return compile(datum, env, state);
 }
 
@@ -81,6 +81,7 @@ static Node* compile_form(Form* form, Env* env, FeState* state) {
 }
 
 Node* compile(Any datum, Env* env, FeState* state) {
+    if (is_nested_too_deeply()) parse_error(datum.is<Form*>() ? datum : Any(state), nested_too_deeply());
     if (auto* form = datum.try_as<Form*>()) return compile_form(form, env, state);
     if (datum == "void"_sym) return make<LiteralNode>(Any());
 

@@ -7,12 +7,17 @@
 
 namespace vorn {
 
-// Null when only the running program can tell.
-static Type* array_ref_element_type(FeState* state, Type* type) {
+// Null when only the running program can tell. The operation is the form's name, for the complaint.
+static Type* element_type_for(const char* operation, FeState* state, Type* type) {
     if (auto* array = type_as<ArrayType>(type)) return array->etype;
     if (auto* array = type_as<StaticArrayType>(type)) return array->etype;
-    if (!is_any(type)) parse_error(state, "Bad type in aref expr");
+    if (!is_any(type))
+        parse_error(state, operation, " takes an array, not a value of type ", written_type(type));
     return nullptr;
+}
+
+static Type* array_ref_element_type(FeState* state, Type* type) {
+    return element_type_for("aref", state, type);
 }
 
 struct Element {
@@ -42,7 +47,7 @@ Node* compile_set_element(Form* target, Node* value, Env* env, FeState* state) {
 
 static Node* compile_length(Form* form, Env* env, FeState* state) {
     Node* array = get_last_node(form, env, state);
-    if (array_ref_element_type(state, array->type)) return make<ArrayLengthNode>(array);
+    if (element_type_for("length", state, array->type)) return make<ArrayLengthNode>(array);
     return system_call("array-length-any"_sym, {array});
 }
 

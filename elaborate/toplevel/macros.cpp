@@ -88,8 +88,12 @@ List* step_after_first_round(List* steps, List* rest) {
 
 // {dotimes {counter limit} body ...}: the count is the form's value.
 static Any expand_dotimes(List* arguments) {
-    List* header = car(arguments).as<List*>();
-    Symbol* counter = car(header).as<Symbol*>();
+    auto* header = arguments ? arguments->first.try_as<List*>() : nullptr;
+    if (list_length(header) != 2)
+        parse_error(arguments, "dotimes begins with its counter and limit: {dotimes {i 10} ...}");
+    auto* counter = car(header).try_as<Symbol*>();
+    if (!counter)
+        parse_error(arguments, "dotimes counts with a name alone, whose type is int: {dotimes {i 10} ...}");
     Symbol* limit = gensym();
     List* step = list_of("set"_sym, counter, list_of("+"_sym, counter, 1));
     List* test = list_of("if"_sym, list_of(">="_sym, counter, limit), break_form());
@@ -109,7 +113,11 @@ static Any type_strip_binding(Any binding) {
 
 // {receive {binding ...} call body ...}
 static Any expand_receive(List* arguments) {
-    List* bindings = car(arguments).as<List*>();
+    auto* bindings = arguments ? arguments->first.try_as<List*>() : nullptr;
+    if (!bindings || !arguments->rest)
+        parse_error(arguments,
+                    "receive begins with the names that take the results, then the call: "
+                    "{receive {a b} {f} ...}");
     List* assignment =
         cons("set"_sym, append2(map_list(type_strip_binding, bindings), list_of(cadr(arguments))));
     return cons("let"_sym, append2(bindings, cons(assignment, cddr(arguments))));

@@ -3,6 +3,7 @@
 #include "elaborate/nodes/result_types.h"
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/x86/linearize.h"
+#include "kernel/buffer.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -13,14 +14,23 @@ struct OperandPair {
 };
 
 // A word joins a float computation by the int it holds: as a cast, it would give its bits.
-static Operand* operand_as(ProcState* ps, Node* node, Type* type) {
-    if (type != type_of<float>() || node->type != type_of<Word>()) return value_as(ps, node, type);
-    return convert(node, ps, value_as(ps, node, type_of<int>()), nullptr, type_of<int>(), type);
+static Operand* operand_as(ProcState* ps, Node* node, Operand* value, Type* type) {
+    if (type != type_of<float>() || node->type != type_of<Word>())
+        return convert(node, ps, value, nullptr, node->type, type);
+    return convert(node, ps, convert(node, ps, value, nullptr, node->type, type_of<int>()), nullptr,
+                   type_of<int>(), type);
 }
 
+static Operand* operand_as(ProcState* ps, Node* node, Type* type) {
+    return operand_as(ps, node, value_of(ps, node), type);
+}
+
+// The left operand's value comes computed already, unless it is null.
 template <class Binary>
-static OperandPair operands_as(Type* type, Binary* node, ProcState* ps) {
-    HeldValue left(ps, operand_as(ps, node->left, type), type);
+static OperandPair operands_as(Type* type, Binary* node, ProcState* ps, Operand* left_value = nullptr) {
+    HeldValue left(
+        ps, left_value ? operand_as(ps, node->left, left_value, type) : operand_as(ps, node->left, type),
+        type);
     Operand* right = operand_as(ps, node->right, type);
     return {left.get(), right};
 }
@@ -37,22 +47,55 @@ static Operand* divide(ProcState* ps, int opcode, Operand* dividend, Operand* di
 }
 
 template <class Arithmetic>
-static Operand* linearize_integer(Arithmetic* self, ProcState* ps, int) {
-    const auto [left, right] = operands_as(self->type, self, ps);
+static Operand* integer_operation(Arithmetic* self, ProcState* ps, Operand* left_value) {
+    const auto [left, right] = operands_as(self->type, self, ps, left_value);
     const int opcode = self->integer_opcode();
     return is_division(opcode) ? divide(ps, opcode, left, right) : compute(ps, opcode, left, right);
 }
 
-static Operand* linearize_generic(GenericArithNode* self, ProcState* ps, int cont) {
+static Operand* generic_operation(GenericArithNode* self, ProcState* ps, Operand* left_value) {
     Type* computed = computation_type(self->type, self->left->type, self->right->type);
-    if (computed != type_of<float>()) return linearize_integer(self, ps, cont);
+    if (computed != type_of<float>()) return integer_operation(self, ps, left_value);
     Operand* result = ps->new_temp(computed);
-    const auto [left, right] = operands_as(computed, self, ps);
+    const auto [left, right] = operands_as(computed, self, ps, left_value);
     ps->add<FpuInst>(self->fp_opcode(), left, right, result);
     if (self->type == computed) return result;
     Operand* truncated = ps->new_temp(self->type);
     ps->add<FpConvertInst>(ftoi_opcode, result, truncated);
     return truncated;
+}
+
+// The left operand of arithmetic, or null for any other node.
+static Node* arithmetic_left(Node* node) {
+    if (auto* generic = try_cast<GenericArithNode>(node)) return generic->left;
+    if (auto* integer = try_cast<IntegerArithNode>(node)) return integer->left;
+    return nullptr;
+}
+
+static Operand* operation(Node* node, ProcState* ps, Operand* left_value) {
+    if (auto* generic = try_cast<GenericArithNode>(node)) return generic_operation(generic, ps, left_value);
+    return integer_operation(cast<IntegerArithNode>(node), ps, left_value);
+}
+
+// {+ a b c ...} is a chain of nodes down their left operands, one to an operand, and so is any arithmetic
+// nested on the left. It is computed from its far end in a loop: calls nested as deeply as a long sum is long
+// would run out of stack. Each node's own work is marked with its line, as its own call would mark it.
+static Operand* linearize_chain(Node* self, ProcState* ps) {
+    Buffer* chain = get_buffer();
+    for (Node* node = self; arithmetic_left(node); node = arithmetic_left(node)) chain->put(node);
+    Operand* value = nullptr;
+    for (int i = chain->len - 1; i >= 0; --i) {
+        Node* node = chain->aref(i).as<Node*>();
+        mark_line(ps, node->line);
+        value = operation(node, ps, value);
+    }
+    chain->Recycle();
+    return value;
+}
+
+template <class Family>
+static Operand* linearize_arithmetic(Family* self, ProcState* ps, int) {
+    return linearize_chain(self, ps);
 }
 
 static int test_relation(RelationalNode* self, ProcState* ps, LabelInst* if_false) {
@@ -131,13 +174,13 @@ static void set_opcodes() {
 }
 
 void declare_arithmetic_code() {
-    generate_with<"generic-arith-node", linearize_generic>();
+    generate_with<"generic-arith-node", linearize_arithmetic<GenericArithNode>>();
     set_opcodes<"add-node", AddNode, add_opcode, addf_opcode>();
     set_opcodes<"subtract-node", SubtractNode, sub_opcode, subf_opcode>();
     set_opcodes<"multiply-node", MultiplyNode, mul_opcode, mulf_opcode>();
     set_opcodes<"divide-node", DivideNode, div_opcode, divf_opcode>();
 
-    generate_with<"integer-arith-node", linearize_integer<IntegerArithNode>>();
+    generate_with<"integer-arith-node", linearize_arithmetic<IntegerArithNode>>();
     set_opcode<"remainder-node", RemainderNode, rem_opcode>();
     set_opcode<"bit-or-node", BitOrNode, or_opcode>();
     set_opcode<"bit-and-node", BitAndNode, and_opcode>();

@@ -62,7 +62,7 @@ static Operand* linearize_block(BlockNode* self, ProcState* ps, int cont) {
     return self->value;
 }
 
-static void error_no_value_returned() { error("No value returned from procedure"); }
+static void error_no_value_returned(Text* procedure) { error(procedure, " ended without return"); }
 
 // What happens when control falls off the end of a procedure.
 static void check_return(BlockNode* self, ProcState* ps) {
@@ -71,7 +71,7 @@ static void check_return(BlockNode* self, ProcState* ps) {
     if (results->length == 1 && is_any(results->at(0)))
         store_variable(ps, zero_operand, ps->retvalue_arg, 0, type_of<Any>());
     else
-        call_routine<error_no_value_returned>(ps, {});
+        call_routine<error_no_value_returned>(ps, {constant_operand(ps, procedure_in_words(ps->node))});
 }
 
 static Operand* linearize_continue(ContinueNode* self, ProcState* ps, int) {

@@ -7,13 +7,14 @@
 
 namespace vorn {
 
-static void mark_line(ProcState* ps, int line) {
+void mark_line(ProcState* ps, int line) {
     if (line == ps->current_line) return;
     ps->add<LineNumberInst>(ps->debug_info->add_line_entry(line));
     ps->current_line = line;
 }
 
 Operand* linearize(Node* node, ProcState* ps, int cont) {
+    if (is_nested_too_deeply()) parse_error(node, nested_too_deeply());
     const int enclosing_line = ps->current_line;
     if (node->has_source_info()) {
         if (node->line == 0) parse_error(node, "No line number");
@@ -27,7 +28,8 @@ Operand* linearize(Node* node, ProcState* ps, int cont) {
     if (cont == no_cont) return nullptr;
     if (cont == return_cont) {
         if (result && ps->node->must_return_explicitly())
-            parse_error(ps->node, "No value returned from procedure");
+            parse_error(node->source ? node : ps->node, procedure_in_words(ps->node),
+                        " can end without return");
         return nullptr;
     }
     if (cont == normal_cont) {

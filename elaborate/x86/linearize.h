@@ -14,6 +14,9 @@ struct Variable;
 
 Operand* linearize(Node* node, ProcState* ps, int cont);
 
+// Says that the instructions from here on are the work of that line, as linearize() does for each node.
+void mark_line(ProcState* ps, int line);
+
 // Without a destination the result may be the source itself.
 Operand* convert(Node* node, ProcState* ps, Operand* source, Operand* destination, Type* from, Type* to);
 Operand* maybe_cast(ProcState* ps, Node* node, Operand* destination, Type* from, Type* to);

@@ -65,7 +65,7 @@ TEST(Load, ReturnsItsScratchAreaAndKeepsWhatWasDefinedBeforeAnError) {
     std::ofstream(path) << "{define-constant early = \"kept\"} {cast int \"x\"}";
     in_new_context([&](Context* context) {
         File* file = make<LocalFile>(make_text(path));
-        EXPECT_EQ(error_of([&] { load(file, context->package); }), "Error: Attempt to cast x to type int");
+        EXPECT_EQ(error_of([&] { load(file, context->package); }), "Error: Bad cast from text to int: \"x\"");
         EXPECT_EQ(context->default_area->next, nullptr);
         EXPECT_EQ(evaluate("value early").as<Text*>()->view(), "kept");
     });

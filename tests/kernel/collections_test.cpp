@@ -209,7 +209,7 @@ TEST_F(AnyOperators, Arithmetic) {
     for (const auto& item : cases) EXPECT_EQ(item.first, item.second) << "case " << &item - cases;
 
     EXPECT_EQ(error_of([] { eq_any(1, "b"); }), "Error: b is not a number");
-    EXPECT_EQ(error_of([] { xor_any(1, 1.0f); }), "Error:  bit-xor called on float");
+    EXPECT_EQ(error_of([] { xor_any(1, 1.0f); }), "Error: bit-xor called on a float; it takes integers");
     EXPECT_NE(error_of([] { rem_any(1, 0); }), "no error");
 }
 

@@ -85,7 +85,7 @@ TEST_F(Invocation, RefusesBadCalls) {
     } cases[] = {{procedure, vector_of(1), "Too few arguments to procedure subtract"},
                  {procedure, vector_of(1, "b"_key = 2), "Too few arguments to procedure subtract"},
                  {procedure, vector_of(1, 2, 3), "Too many arguments to procedure subtract"},
-                 {procedure, vector_of(1, "x"), "Attempt to cast x to type int"},
+                 {procedure, vector_of(1, "x"), "Bad cast from text to int: \"x\""},
                  {closure<describe>(), vector_of(1, 2, keyword_marker, 3), "Unexpected keyword marker"},
                  {Any(procedure.type, 0), vector_of(), "Call to void procedure"},
                  {7, vector_of(), "Call to non-procedure 7"}};

@@ -42,7 +42,7 @@ TEST_F(NameSpace, ResolvesAbsoluteAndLogicalNames) {
         {"/nosuch", "<void>"},
     };
     for (auto [name, expected] : cases) EXPECT_EQ(printed(file_named(name)), expected);
-    EXPECT_TRUE(error_of([] { file_named("/local"); }).starts_with("Error: Attempt to cast "));
+    EXPECT_TRUE(error_of([] { file_named("/local"); }).starts_with("Error: Bad cast from "));
     EXPECT_NE(error_of([] { read_open("/nosuch/a"); }), "no error");
     EXPECT_EQ(error_of([] { write_open("/http/host/a"); }),
               "Error: Cannot open url for writing /http/host/a");
@@ -112,7 +112,7 @@ TEST_F(LoadedFiles, SeeAChangeAnywhereInACircleOfDependencies) {
     first->add_dependency(second);
     second->add_dependency(new_file("included"));
     second->add_dependency(first);
-    EXPECT_TRUE(error_of([=] { first->add_dependency(3); }).starts_with("Error: Attempt to cast 3"));
+    EXPECT_TRUE(error_of([=] { first->add_dependency(3); }).starts_with("Error: Bad cast from int to "));
     EXPECT_FALSE(first->modified_since_load());
 
     for (const char* name : {"first", "second", "included"}) {

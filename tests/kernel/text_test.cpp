@@ -43,8 +43,9 @@ TEST(Format, Directives) {
     EXPECT_EQ(format_text("~~~D ~x ~o ~b~%", 4.9f, 255, 8, -5, "ignored")->view(), "~4 FF 10 -101\n");
     EXPECT_EQ(format_text("~a ~p ~s ~W", "t", 1.5f, "t", 'c')->view(), "t 1.50000 \"t\" #\\c");
     EXPECT_EQ(error_of([] { format_text("~q", 1); }), "Error: Bad format control q");
-    for (const char* control : {"~", "~a"})
-        EXPECT_TRUE(error_of([&] { format_text(control); }).starts_with("Runtime Error: Array index"));
+    EXPECT_EQ(error_of([] { format_text("one ~"); }), "Error: format's control \"one ~\" ends in a lone ~");
+    EXPECT_EQ(error_of([] { format_text("~a and ~a", 1); }),
+              "Error: format's control \"~a and ~a\" asks for 2 arguments, and 1 is given");
 }
 
 TEST(Format, WriteGivesWhatTheReaderTakes) {

@@ -157,7 +157,7 @@ TEST_F(Declarations, FurtherBasesReachTheWholeObject) {
     EXPECT_EQ(Any(window).as<Sink*>(), window->sink.get());
     EXPECT_EQ(cast<Sink>(static_cast<Window*>(nullptr)), nullptr);
     EXPECT_EQ(error_of([&] { cast<Editor>(window); }),
-              "Error: Attempt to cast {TestWindow 1} to type TestEditor");
+              "Error: Bad cast from TestWindow to TestEditor: {TestWindow 1}");
 
     auto* container = make<Container>();
     container->shape->init(5);

@@ -83,7 +83,7 @@ TEST(SlotValues, WhatCannotBeStoredChangesNothing) {
     EXPECT_EQ(error_of([&] { set_slot_value(inline_array, 0, to_word(&words[0]), array); }),
               "Runtime Error: Can't store into static array type");
     EXPECT_EQ(error_of([&] { set_slot_value(type_of<int>(), 0, to_word(&words[0]), "x"); }),
-              "Error: Attempt to cast x to type int");
+              "Error: Bad cast from text to int: \"x\"");
     EXPECT_EQ(words[0], 1u);
 }
 

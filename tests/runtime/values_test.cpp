@@ -13,13 +13,15 @@ TEST(Casts, ConvertNumbersAndKeepNull) {
     EXPECT_EQ(cast_to_any(0, type_of<int>()), Any(0));
     EXPECT_EQ(cast_to_any(0, type_of<List*>()), Any());
     EXPECT_EQ(Any().as<List*>(), nullptr);
-    EXPECT_EQ(error_of([] { Any(5).as<Symbol*>(); }), "Error: Attempt to cast 5 to type symbol");
+    EXPECT_EQ(error_of([] { Any(5).as<Symbol*>(); }), "Error: Bad cast from int to symbol: 5");
 }
 
 TEST(Allocation, RefusesLengthsThatWouldWrap) {
-    for (int length : {-1, 1 << 27, 1 << 29, 0x7FFFFFFF})
+    for (int length : {1 << 27, 1 << 29, 0x7FFFFFFF})
         EXPECT_TRUE(error_of([=] { new_array<Any>(length); }).starts_with("Runtime Error: Can't allocate"))
             << length;
+    EXPECT_EQ(error_of([] { new_array<Any>(-1); }),
+              "Runtime Error: An array can't have a negative length, such as -1");
     EXPECT_EQ(error_of([] { alloc_in_area(nullptr, type_of<int>(), Rest(vector_of())); }),
               "Runtime Error: alloc called on invalid type {Type int 4}");
 }

@@ -392,7 +392,7 @@ class CommandLine(harness.ConsoleTest):
             (endless + "{endless 0}\n{define {main w}}", "Stack overflow" + here),
             # These name their own place, or have none.
             ("{define-macro {first-of forms:list} {return {car {car forms}}}}\n{define {main w} {first-of 3}}",
-             "Error: Attempt to cast 3 to type list in the expansion of first-of" + here),
+             "Error: Bad cast from int to list: 3 in the expansion of first-of" + here),
             ("{define-variable zero:int = 0}\n{define-macro {div-now forms:list} {return {/ 1 zero}}}\n"
              "{define {main w} {output {div-now}}}",
              "Division by zero in the expansion of div-now at /local/.*/program.vorn:4"),

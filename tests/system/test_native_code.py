@@ -7,7 +7,7 @@ DECLARATIONS = ("{define-class Empty {}} {define {none}:void} {define {one n:int
                 " {define-class Sized {} {define {init n:int} void} {define {grow by:int = 1}:int {return by}}}\n")
 
 REFUSED = [
-    ("{define {f}:int {+ 1 2}}", "No value returned from procedure"),
+    ("{define {f}:int {+ 1 2}}", "Procedure f can end without return"),
     ("{define {f}:int {return}}", "Returning no values"),
     ("{define {f}:void {return 1}}", "Returning too many values"),
     ("{define {f}:{return int int} {return 1 2 3}}", "Returning wrong number of values"),
@@ -54,7 +54,44 @@ FAULTY = """{define-class Thing {} size:int
 """
 
 
+def chain(head, operand, count):
+    return "{" + head + f" {operand}" * count + "}"
+
+
+# Arithmetic down a chain of left operands as long as the sum has operands, and the engines that answer it: the
+# interpreter's stack, larger for each node, holds a sum of 40,000 operands in the optimised build alone.
+LONG_CHAINS = [
+    (chain("+", "1", 40000), "40000", ("-n", "-i")),
+    (chain("- 0", "2", 200000), "-400000", ("-n",)),
+    (chain("* 1.5", "1", 40000), "1.50000", ("-n",)),
+    (chain("bit-or", "{+ 1 2}", 100000), "3", ("-n",)),
+    ("{+ " + chain("+", "1", 100000) + " " + chain("+", "1", 100000) + "}", "200000", ("-n",)),
+]
+
+
 class NativeCode(harness.ConsoleTest):
+    def test_a_long_chain_of_operands_is_computed(self):
+        for expression, answer, modes in LONG_CHAINS:
+            program = self.write("long.vorn", "{define {main arguments}\n  {output " + expression + "}}\n")
+            for mode in modes:
+                with self.subTest(expression[:20], mode=mode):
+                    run = self.run_vorn(mode, "-main", program)
+                    self.assertEqual((run.stdout, run.stderr, run.returncode), (answer + "\n", "", 0))
+
+    def test_an_error_in_a_long_chain_keeps_its_line(self):
+        source = ("{define {main arguments}\n  {let zero:int = 0\n    {output {+ 1" + " 1" * 30000 + "\n"
+                  "      {/ 1 zero}\n" + " 1" * 30000 + "}}}}\n")
+        run = self.run_vorn("-n", "-main", self.write("long.vorn", source), input="q\n")
+        self.assertRegex(run.stdout, r"Division by zero\n#0 .*main.*long.vorn:4")
+
+    def test_nesting_too_deep_to_compile_is_refused_where_it_stands(self):
+        source = "{define {main arguments}\n  {output " + chain("or", "0", 100000) + "}}\n"
+        for mode in "-n", "-i":
+            with self.subTest(mode=mode):
+                run = self.run_vorn(mode, "-main", self.write("deep.vorn", source))
+                self.assertEqual(run.returncode, 1)
+                self.assertIn("deep.vorn:2\nSyntax error: Expression nested too deeply to compile", run.stderr)
+
     def test_refusals_name_their_line(self):
         for source, message in REFUSED:
             with self.subTest(source):
