@@ -1,6 +1,7 @@
 #include "boxes/text/selected_graphics.h"
 
 #include <climits>
+#include <type_traits>
 
 #include "boxes/text/raster_box.h"
 #include "boxes/text/raster_text.h"
@@ -148,6 +149,18 @@ static SelectedChildren selected_in_paragraph(const RasterBox* paragraph) {
     return {paragraph->first_selected, paragraph->last_selected};
 }
 
+// Whether the graphic is a paragraph that copies as every paragraph does. Its flow is then read here, so that
+// the spaces and lines between its children and those around it come out as they show; a paragraph of a
+// class with a copy-text of its own is asked for its text instead.
+static RasterBox* plain_paragraph(Graphic* graphic) {
+    auto* paragraph = try_cast<RasterBox>(graphic);
+    if (!paragraph) return nullptr;
+    const auto& copy = paragraph->selection->copy_text;
+    using Slot = std::remove_cvref_t<decltype(copy)>;
+    const Closure* own = method_table(&copy)->entry(Slot::slot.index);
+    return own->code == Slot::slot.entry_in(type_of<RasterBox*>(), &copy)->code ? paragraph : nullptr;
+}
+
 static Text* text_of_flowing(RasterText* run) {
     Text* text = run->selection->copy_text();
     return text ? copied_text([=](CopiedText& copy) { copy.flowing(text->view()); }) : nullptr;
@@ -155,7 +168,7 @@ static Text* text_of_flowing(RasterText* run) {
 
 // What the selection shows of a graphic that stands by itself, as a cell does.
 static Text* text_of_selection(Graphic* graphic) {
-    if (auto* paragraph = try_cast<RasterBox>(graphic))
+    if (RasterBox* paragraph = plain_paragraph(graphic))
         return copied_text([=](CopiedText& copy) { copy_flow(selected_in_paragraph(paragraph), copy); });
     if (auto* run = try_cast<RasterText>(graphic)) return text_of_flowing(run);
     if (auto* selectable = try_cast<RasterSelectable>(graphic)) return selectable->copy_text();
@@ -163,9 +176,18 @@ static Text* text_of_selection(Graphic* graphic) {
     return copied_text([=](CopiedText& copy) { copy_rows(selected_in(graphic), copy); });
 }
 
+// A child that has left its container since the selection was made, as the old value of a DynamicBox does,
+// is no longer shown. Those that remain are reached from the first; when the last has gone, they run to the
+// end of the container.
+static SelectedChildren still_shown(SelectedChildren children) {
+    if (!children.first || !children.first->parent) return {};
+    if (children.last && children.last->parent != children.first->parent) children.last = nullptr;
+    return children;
+}
+
 void copy_rows(SelectedChildren children, CopiedText& copy) {
     int row_bottom = INT_MIN;
-    for_each_child(children, [&](Graphic* child) {
+    for_each_child(still_shown(children), [&](Graphic* child) {
         Text* text = text_of_selection(child);
         if (!text || text->length == 0) return;
         const int bottom = child->y + child->graphic_get_height();
@@ -184,7 +206,7 @@ void copy_rows(SelectedChildren children, CopiedText& copy) {
 static void copy_graphic(Graphic* graphic, CopiedText& copy) {
     if (is_a<ParaSep>(graphic))
         copy.end_line();
-    else if (auto* paragraph = try_cast<RasterBox>(graphic))
+    else if (RasterBox* paragraph = plain_paragraph(graphic))
         copy_flow(selected_in_paragraph(paragraph), copy);
     else if (auto* run = try_cast<RasterText>(graphic)) {
         if (Text* text = run->selection->copy_text()) copy.flowing(text->view());
@@ -193,7 +215,7 @@ static void copy_graphic(Graphic* graphic, CopiedText& copy) {
 }
 
 void copy_flow(SelectedChildren children, CopiedText& copy) {
-    for_each_child(children, [&](Graphic* child) { copy_graphic(child, copy); });
+    for_each_child(still_shown(children), [&](Graphic* child) { copy_graphic(child, copy); });
 }
 
 }  // namespace vorn
