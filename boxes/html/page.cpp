@@ -88,6 +88,19 @@ bool divides_outer(HtmlState* state, Symbol* start_tag) {
     return true;
 }
 
+// The elements that HTML ends at a start tag of their own kind, wherever it comes inside them.
+static bool is_ended_by_its_start(Symbol* element) { return is_one_of(element, "a"_sym, "nobr"_sym); }
+
+bool ends_open_element(HtmlState* state, Symbol* start_tag) {
+    Symbol* innermost = state->open_elements ? state->open_elements->first.as<Symbol*>() : nullptr;
+    const bool ends_innermost = innermost && ((is_heading(innermost) && is_heading(start_tag)) ||
+                                              (innermost == start_tag && is_ended_by_its_start(start_tag)));
+    if (!ends_innermost && !(is_ended_by_its_start(start_tag) && leaves_for_outer(state, start_tag)))
+        return false;
+    state->next_start = start_tag;
+    return true;
+}
+
 void parse_pre_text_body(RasterBox* content, Text* text) {
     std::string_view rest = text->view();
     for (std::size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1)) {
@@ -108,13 +121,19 @@ void parse_tag_body_body(InputPort* port, HtmlState* state, RasterBox* content, 
     });
 }
 
+// With the elements that a start tag ending one began after it.
 static void add_top_level_element(InputPort* port, HtmlState* state, Symbol* tag, Document* document) {
-    if (tag == "body"_sym) return ignore_attributes(port);
-    if (begins_paragraph(tag)) document->add_elaborated_form(para_sep_token);
-    if (const Any element = parse_element(port, state, tag); !element.is_void())
-        document->add_elaborated_form(element);
-    state->ending = nullptr;
-    state->dividing = nullptr;
+    for (; tag; tag = take_next_start(state)) {
+        if (tag == "body"_sym) {
+            ignore_attributes(port);
+            continue;
+        }
+        if (begins_paragraph(tag)) document->add_elaborated_form(para_sep_token);
+        if (const Any element = parse_element(port, state, tag); !element.is_void())
+            document->add_elaborated_form(element);
+        state->ending = nullptr;
+        state->dividing = nullptr;
+    }
 }
 
 // The windows get a turn after 20 pieces, 200, 2000 and so on: soon enough to show the top of a long page,
@@ -218,6 +237,7 @@ static void init_state(HtmlState* self) {
     self->open_elements = nullptr;
     self->ending = nullptr;
     self->dividing = nullptr;
+    self->next_start = nullptr;
 }
 
 static void init_tag(HtmlTag* self, Proc<TagHandler>* proc, int close_paragraph) {
@@ -233,6 +253,7 @@ void declare_html_page() {
         .field("open-elements", &HtmlState::open_elements)
         .field("ending", &HtmlState::ending)
         .field("dividing", &HtmlState::dividing)
+        .field("next-start", &HtmlState::next_start)
         .init<init_state>();
     Class<"html-tag", HtmlTag>()
         .field("proc", &HtmlTag::proc)

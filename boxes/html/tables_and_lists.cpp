@@ -39,13 +39,17 @@ static void read_divided(InputPort* port, HtmlState* state, Symbol* element, Buf
                          const auto& divide) {
     state->open_elements = cons(element, state->open_elements);
     while (true) {
-        read_running_text(port, [=](Text* text) { pieces->put(text); });
-        if (port->PeekCh() == end_of_input) break;
-        if (Symbol* ended = read_end_tag_if_next(port)) {
-            if (ended == element || (!takes_end_tag(element, ended) && leaves_for_outer(state, ended))) break;
-            continue;
+        Symbol* tag = take_next_start(state);
+        if (!tag) {
+            read_running_text(port, [=](Text* text) { pieces->put(text); });
+            if (port->PeekCh() == end_of_input) break;
+            if (Symbol* ended = read_end_tag_if_next(port)) {
+                if (ended == element || (!takes_end_tag(element, ended) && leaves_for_outer(state, ended)))
+                    break;
+                continue;
+            }
+            tag = read_tag(port);
         }
-        Symbol* tag = read_tag(port);
         if (divide(tag)) continue;
         if (divides_outer(state, tag)) break;
         if (pieces->len > 0 && begins_paragraph(tag)) pieces->put(para_sep_token);

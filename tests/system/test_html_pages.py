@@ -2,6 +2,7 @@
 
 import http.server
 import random
+import resource
 import string
 import subprocess
 import sys
@@ -32,6 +33,28 @@ class DebugOutput(harness.ConsoleTest):
         output = self.run_vorn("-main", PAGE_TEXT, f"/local/{page}").stdout
         self.assertEqual(output.count("\nunkown tag qz"), len(names))
         self.assertEqual(output.count("\nSymbolic entity qz"), len(names))
+
+
+class UnclosedTags(harness.ConsoleTest):
+    def test_pages_of_tags_left_open_are_read_in_memory_in_proportion_to_them(self):
+        lines = "".join(f"line {number}\n" for number in range(1000))
+        pages = {"headings": "<h1>x" * 100000, "links": "<a href=x>x" * 100000,
+                 "styled-headings": "<h2><b>x " * 5000, "blocks": f"<pre>{lines}" * 150}
+        for name, body in pages.items():
+            self.write(f"{name}.html", f"<html><body>{body} end-of-{name}")
+        command = [*harness.vorn_command(), "-main", PAGE_TEXT, *(f"/local/{self.home}/{name}.html" for name in pages)]
+
+        # Natively the process gets half a gigabyte of address space; an emulator reserves its own.
+        def bounded():
+            if len(harness.vorn_command()) == 1:
+                resource.setrlimit(resource.RLIMIT_AS, (512 << 20, 512 << 20))
+
+        result = subprocess.run(command, cwd=self.home, env=self.sandbox.environment, capture_output=True,
+                                encoding=harness.ENCODING, timeout=harness.TIME_LIMIT, preexec_fn=bounded)
+        self.assertEqual(result.returncode, 0, result.stderr[-2000:])
+        self.assertNotIn("=== failed", result.stdout)
+        for name in pages:
+            self.assertIn(f"end-of-{name}", result.stdout)
 
 
 class Charsets(harness.ConsoleTest):
