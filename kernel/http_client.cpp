@@ -17,6 +17,11 @@ constexpr int max_redirections = 10;
 
 enum StatusClass { redirection = 300, client_error = 400, server_error = 500 };
 
+// A reply of this status has no body, whatever its head says.
+constexpr int no_content = 204;
+
+constexpr int no_length = -1;
+
 // One line of the header, in a string buffer
 
 // Answers the line's length, or end_of_input if the source ends before the line does.
@@ -76,16 +81,19 @@ static Symbol* get_charset(StringBuffer* line) {
     return nullptr;
 }
 
-static int get_content_length(StringBuffer* line) {
-    if (!buffer_prefix(line, "CONTENT-LENGTH:"_text)) return 0;
+// The length that a "Content-Length:" line announces, or -1 when the line announces none that we can read.
+static int announced_length(StringBuffer* line) {
+    if (!buffer_prefix(line, "CONTENT-LENGTH:"_text)) return no_length;
     int length = 0;
     for (char character : read_word(line)) {
         const int value = digit(character, 10);
-        if (value < 0 || length > (INT_MAX - value) / 10) return 0;
+        if (value < 0 || length > (INT_MAX - value) / 10) return no_length;
         length = length * 10 + value;
     }
     return length;
 }
+
+static int get_content_length(StringBuffer* line) { return std::max(announced_length(line), 0); }
 
 static Text* get_new_location(StringBuffer* line) {
     return buffer_prefix(line, "LOCATION:"_text) ? make_text(read_word(line)) : nullptr;
@@ -149,16 +157,23 @@ static bool read_header_line(StringBuffer* line, Head& head) {
     return length > 0;
 }
 
-static void read_content_headers(NetworkPort* port, Head& head) {
+// Answers the body's announced length, or -1 when the head announced none. The port's content length stays 0
+// for an empty body as for one of no announced length; only the end of the body tells them apart.
+static int read_content_headers(NetworkPort* port, Head& head) {
+    int announced = no_length;
     with_string_buffer([&](StringBuffer* line) {
         while (read_header_line(line, head)) {
-            if (const int length = get_content_length(line)) port->content_length = length;
+            if (const int length = announced_length(line); length > 0)
+                announced = port->content_length = length;
+            else if (length == 0 && announced == no_length)
+                announced = 0;
             if (Symbol* type = get_content_type(line)) {
                 port->content_type = type;
                 port->charset = get_charset(line);
             }
         }
     });
+    return announced;
 }
 
 static HttpFile* read_redirection(Head& head) {
@@ -183,8 +198,8 @@ static HttpFile* read_response(NetworkPort* port, HttpFile* file) {
     if (status >= server_error) fail("Server error: ", status, " url=", file);
     if (status >= client_error) fail("Client error: ", status, " url=", file);
     if (status >= redirection) return read_redirection(head);
-    read_content_headers(port, head);
-    end_body_at_content_length(port);
+    const int announced = read_content_headers(port, head);
+    end_body_at(port, status == no_content ? 0 : announced);
     return nullptr;
 }
 

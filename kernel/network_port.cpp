@@ -52,11 +52,11 @@ static int receiving(NetworkPort* self, const Receive& receive) {
     });
 }
 
-void end_body_at_content_length(NetworkPort* port) {
-    if (port->content_length <= 0) return;
-    const int buffered = std::min(port->in_len - port->in_ptr, port->content_length);
+void end_body_at(NetworkPort* port, int length) {
+    if (length < 0) return;
+    const int buffered = std::min(port->in_len - port->in_ptr, length);
     port->in_len = port->in_ptr + buffered;
-    port->body_left = port->content_length - buffered;
+    port->body_left = length - buffered;
 }
 
 // Asks for no more than the body has left, and answers no characters once it has come whole.

@@ -22,9 +22,9 @@ struct NetworkPort : FileInputPort {
     METHOD(get_peer_name, Text*());
 };
 
-// The body of a response ends at the length that its head announced, if it announced one: the server may
-// keep the connection open after it.
-void end_body_at_content_length(NetworkPort* port);
+// The body of a response ends at the length that its head announced, if it announced one (length 0 or more):
+// the server may keep the connection open after it.
+void end_body_at(NetworkPort* port, int length);
 
 PROCEDURE(connect_to_host, NetworkPort*(Text* host, int port, Key<int, "timeout">));
 PROCEDURE(server_wait_for_connection, NetworkPort*(int socket, Key<int, "queue-size">, Key<int, "timeout">));

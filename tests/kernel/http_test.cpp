@@ -117,6 +117,24 @@ TEST_F(Http, UnderstandsOrRejectsEachResponseAndLeavesNoSocketOpen) {
     EXPECT_EQ(open_descriptors(), descriptors);
 }
 
+// A server that keeps the connection open after the body leaves its end to the announced length, an empty
+// one included; "Content-Length: 0" is an empty body and not one of unknown length.
+TEST_F(Http, EndsTheBodyWhereTheHeadSaysThoughTheServerStays) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nbody and more", "<void> 4 body"},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", "<void> 0 "},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\nunannounced", "<void> 0 "},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 0\r\n\r\nbody", "<void> 3 bod"},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\nContent-Length: 3\r\n\r\nbody", "<void> 3 bod"},
+        {"HTTP/1.0 204 No Content\r\n\r\n", "<void> 0 "},
+    };
+    for (const auto& [response, expected] : cases) {
+        ScriptedServer server;
+        server.start(response, true);
+        EXPECT_EQ(fetch(server.file("/")), expected) << response;
+    }
+}
+
 TEST_F(Http, SurvivesDamagedResponses) {
     const std::string seeds[] = {
         "HTTP/1.0 200 OK\r\nContent-Type: text/html; a=b\r\nContent-Length: 4\r\n\r\nbody",
