@@ -30,14 +30,15 @@ File* try_source_file_body(Text* name) {
     return or_null([=] { return xresolve_filename(name); });
 }
 
+// A file that does not open has no source to show, as the library's do not. One that opens and cannot be
+// read, such as a page longer than one text, is an error the user is told of.
 CodeText* file_source_code_body(File* file, int line, int highlight) {
-    return or_null([=] {
-        InputPort* port = file->read_open();
-        Text* source = try_finally([=] { return read_verbatim(port); }, [=] { port->Close(); });
-        // A line feed at the very start makes no line, and the lines would be numbered one short.
-        if (source->length > 0 && source->at(0) == '\n') source = concatenate({"\n", source->view()});
-        return make<CodeText>(source, "highlight"_key = highlight ? line : 0);
-    });
+    InputPort* port = or_null([=] { return file->read_open(); });
+    if (!port) return nullptr;
+    Text* source = try_finally([=] { return read_verbatim(port); }, [=] { port->Close(); });
+    // A line feed at the very start makes no line, and the lines would be numbered one short.
+    if (source->length > 0 && source->at(0) == '\n') source = concatenate({"\n", source->view()});
+    return make<CodeText>(source, "highlight"_key = highlight ? line : 0);
 }
 
 static void show_source(SimpleTextEditor*, File* file, Key<int> line, Key<int>, Key<int> highlight) {

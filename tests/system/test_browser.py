@@ -365,10 +365,13 @@ class Pages(BrowserTest):
                 self.answer_query(str(saved))
                 wait_until(lambda: saved.exists() and saved.stat().st_size == len(contents), "the saved page")
                 self.assertTrue(saved.read_bytes() == contents)
+                if name == "longest.html":  # whose source is longer than a text can hold, as the user is told
+                    self.choose("View", 0)
+                    self.vorn.wait_for_line("^Error: cannot allocate string buffer of size ")
         # The source opens over the browser's window.
         self.choose("View", 0)
         wait_until(lambda: self.windows("^Source of .*nine.html"), "the source")
-        self.assertNotIn("Error", self.vorn.output)
+        self.assertEqual(self.vorn.output.count("Error"), 1)
 
     LAMP = """{define-class Lamp {SimpleGraphic EventHandler}
   presses:int
