@@ -32,11 +32,20 @@ static Text* error_message(const char* prefix, std::initializer_list<Any> parts)
     });
 }
 
-// A program's own message says what the program wants, on as many lines as it likes.
+// What a program's message may carry as it is: it may lay itself out on lines and in columns.
+static bool is_inert_in_a_program_message(unsigned char code) {
+    return code == '\n' || code == '\t' || is_inert_on_a_terminal(code);
+}
+
+// A program's own message says what the program wants, on as many lines as it likes. Its parts may hold text
+// from outside, such as a server's reply, whose terminal commands are escaped as in every other message.
 static Any raise_error_with_parts(Rest parts) {
     raise_error(build_text([&](StringBuffer* buffer) {
         print("Runtime Error: "_text, buffer->output);
-        for (Any part : parts) print(part, buffer->output);
+        with_string_buffer([&](StringBuffer* said) {
+            for (Any part : parts) print(part, said->output);
+            append_escaped(buffer, said->view(), is_inert_in_a_program_message);
+        });
     }));
 }
 

@@ -362,6 +362,8 @@ class CommandLine(harness.ConsoleTest):
         cases = [
             (f'{{read-open "{server}/x"}}', r"Error: Redirection refused to file:\x9B31m\x7F\x85caf" + f"\xe9\\ url={server}/x"),
             (f'{{new FileInputPort "{missing}"}}', rf"Error: Open failed on {self.home}/x\x1B[2J\x09y: No such file or directory"),
+            # A program's own message keeps its lines and columns, but what it quotes from outside cannot act.
+            ('{error "said: " "\x1b[2J\x9b\r\tb\nc"}', r"Runtime Error: said: \x1B[2J\x9B\x0D" + "\tb\nc"),
         ]
         for mode in MODES:
             for body, message in cases:
