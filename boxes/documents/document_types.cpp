@@ -77,7 +77,12 @@ void new_elaborate_form_body_body(Form* form, Env* env, FeState* state, Browser*
     }
 }
 
-static Graphic* as_plain_text(Form* form) { return make<Verbatim>(read_to_end(form)); }
+// The page is shown as one text, and one longer than a text can hold is cut there, as a page past the
+// browser's limit is cut at that.
+static Graphic* as_plain_text(Form* form) {
+    if (auto* source = try_cast<PageSource>(form)) source->limit = std::min(source->limit, longest_text);
+    return make<Verbatim>(read_to_end(form));
+}
 
 static FeState* state_for(File* file, Form* form) {
     return make<DefaultFeState>(form, make<LoadedFile>(file), "native-code?"_key = NativeCodeSupported);

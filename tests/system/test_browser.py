@@ -346,17 +346,21 @@ class Pages(BrowserTest):
 
     def test_pages_past_half_the_longest_text_show_save_and_show_their_source(self):
         # 9 MB passes the point where growing by doubling reaches an array larger than any there can be; a page
-        # as long as the browser reads at most is longer than one text, and is saved all the same.
+        # as long as the browser reads at most is longer than one text, and is saved all the same; a plain one is
+        # shown up to where a text ends.
         line = "plain words on a line of their own\n"
         plain = (line * (9 * 2**20 // len(line))).encode()
         html = b"<p>" + b"word " * (9 * 2**20 // 5)
         longest = (b"<p>" + b"word " * (2**24 // 5))[: 2**24]
+        longest_plain = (line * (2**24 // len(line) + 1)).encode()[: 2**24]
+        self.write("pages/longest.txt", longest_plain)
         server = self.serve(self.write("pages/plain.txt", plain).parent).replace("http://", "/http/")
         self.write("pages/nine.html", html)
         self.write("pages/longest.html", longest)
         self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up=ERRORS_ON_CONSOLE)
         self.window.wait_for_colour(GREEN)
-        for name, contents in (("plain.txt", plain), ("longest.html", longest), ("nine.html", html)):
+        pages = (("plain.txt", plain), ("longest.txt", longest_plain), ("longest.html", longest), ("nine.html", html))
+        for name, contents in pages:
             with self.subTest(name):
                 self.enter_location(f"{server}/{name}")
                 wait_until(lambda: self.window.screenshot((0, 300, 300, 100)).bounds_of((0, 0, 0)), "the words")
