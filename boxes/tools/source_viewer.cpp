@@ -6,6 +6,7 @@
 #include "boxes/text/verbatim.h"
 #include "boxes/tools/doc_links.h"
 #include "boxes/tools/tool_windows.h"
+#include "boxes/tools/user_message.h"
 #include "elaborate/x86/debug_info.h"
 #include "kernel/error_reporting.h"
 #include "kernel/format.h"
@@ -30,21 +31,35 @@ File* try_source_file_body(Text* name) {
     return or_null([=] { return xresolve_filename(name); });
 }
 
-// A file that does not open has no source to show, as the library's do not. One that opens and cannot be
-// read, such as a page longer than one text, is an error the user is told of.
-CodeText* file_source_code_body(File* file, int line, int highlight) {
+// Answers the file's source, or null: with no reason when the file does not open, as the library's do not,
+// and with the reason when it opens and cannot be read, such as a page longer than one text.
+static CodeText* source_code(File* file, int line, int highlight, Text*& reason) {
     InputPort* port = or_null([=] { return file->read_open(); });
     if (!port) return nullptr;
-    Text* source = try_finally([=] { return read_verbatim(port); }, [=] { port->Close(); });
-    // A line feed at the very start makes no line, and the lines would be numbered one short.
-    if (source->length > 0 && source->at(0) == '\n') source = concatenate({"\n", source->view()});
-    return make<CodeText>(source, "highlight"_key = highlight ? line : 0);
+    CodeText* code = nullptr;
+    const auto read = [&] {
+        Text* source = read_verbatim(port);
+        // A line feed at the very start makes no line, and the lines would be numbered one short.
+        if (source->length > 0 && source->at(0) == '\n') source = concatenate({"\n", source->view()});
+        code = make<CodeText>(source, "highlight"_key = highlight ? line : 0);
+    };
+    try_finally([&] { try_quietly(closure(read), &reason); }, [=] { port->Close(); });
+    return code;
+}
+
+CodeText* file_source_code_body(File* file, int line, int highlight) {
+    Text* reason = nullptr;
+    return source_code(file, line, highlight, reason);
 }
 
 static void show_source(SimpleTextEditor*, File* file, Key<int> line, Key<int>, Key<int> highlight) {
     constexpr int lines_above = 10;
-    CodeText* code = file_source_code(file, line.value_or(1), highlight.value());
-    if (!code) return;
+    Text* reason = nullptr;
+    CodeText* code = source_code(file, line.value_or(1), highlight.value(), reason);
+    if (!code) {
+        if (reason) user_message(format_text("The source of ~p cannot be shown: ~a", file, reason));
+        return;
+    }
 
     Text* name = format_text("~p", file);
     auto* scroller = make<ScrollBox>(make<WordPickFrame>(code, "word-picker"_key = goto_word_doc));

@@ -371,11 +371,11 @@ class Pages(BrowserTest):
                 self.assertTrue(saved.read_bytes() == contents)
                 if name == "longest.html":  # whose source is longer than a text can hold, as the user is told
                     self.choose("View", 0)
-                    self.vorn.wait_for_line("^Error: cannot allocate string buffer of size ")
+                    self.press_dialogue_button(0)
         # The source opens over the browser's window.
         self.choose("View", 0)
         wait_until(lambda: self.windows("^Source of .*nine.html"), "the source")
-        self.assertEqual(self.vorn.output.count("Error"), 1)
+        self.assertNotIn("Error", self.vorn.output)
 
     LAMP = """{define-class Lamp {SimpleGraphic EventHandler}
   presses:int
