@@ -74,8 +74,8 @@ static void draw(Graphic*, GraphicContext*) {
     error("draw method must be overridden by subclasses of Graphic");
 }
 
-static void repaint(Graphic* self, FRect* damage, GraphicContext* gc) {
-    if (!overlaps(damage, self->clip_rect)) return;
+FRect* draw_own_part(Graphic* self, FRect* damage, GraphicContext* gc) {
+    if (!overlaps(damage, self->clip_rect)) return nullptr;
     FRect* visible = make_intersection(damage, self->clip_rect);
     gc->set_clip_rect_global(visible);
     gc->set_x(self->to_window_x(0));
@@ -83,6 +83,12 @@ static void repaint(Graphic* self, FRect* damage, GraphicContext* gc) {
     self->draw(gc);
 
     damage->intersect(self->clip_rect, visible);  // drawing may have narrowed the clip
+    return visible;
+}
+
+static void repaint(Graphic* self, FRect* damage, GraphicContext* gc) {
+    FRect* visible = draw_own_part(self, damage, gc);
+    if (!visible) return;
     for (Graphic* child : self->each_child()) child->repaint(visible, gc);
     visible->free();
 }
@@ -181,6 +187,7 @@ void declare_graphic() {
         .bit("descendant-needs-layout?", BIT(descendant_needs_layout))
         .bit("connected-to-root?", BIT(connected_to_root))
         .field("last-appended", &Graphic::last_appended)
+        .field("layout-room", &Graphic::layout_room)
         .init<init>()
         .override<get_property_ancestors>("get-property-ancestors")
         .override<property_changed>("property-changed")

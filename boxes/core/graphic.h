@@ -62,6 +62,7 @@ struct Graphic : PropertyList {
     bool children_unplaced : 1;  // not placed in the window since this graphic moved; programs do not see it
     int : 0;
     Graphic* last_appended;  // where last_child() starts looking; may be stale
+    int layout_room;         // the room to the window's edge that the last width pass had (window_edge.h)
 
     INIT(Rest children_and_properties);
     METHOD(clone_graphic, Graphic*());
@@ -125,6 +126,11 @@ struct Graphic : PropertyList {
     int to_local_x(int window_x) const { return window_x + x_origin - x_window; }
     int to_local_y(int window_y) const { return window_y + y_origin - y_window; }
 };
+
+// Draws the graphic itself where it meets the damage, and answers the part of the damage that its children
+// can meet, which the caller frees; null where the graphic meets none of it. A repaint is this, and then each
+// child's repaint.
+FRect* draw_own_part(Graphic* graphic, FRect* damage, GraphicContext* gc);
 
 // What a button, a timer or a menu item calls.
 using Action = Proc<void(Any)>;

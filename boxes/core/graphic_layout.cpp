@@ -9,7 +9,11 @@ void invalidate_layout(Graphic* self) {
     if (self->parent) self->parent->child_layout_changed(self);
 }
 
-void child_layout_changed(Graphic* self, Graphic*) { self->invalidate_layout(); }
+// A graphic whose layout is no longer valid has passed that on already, so the news stops there: a change
+// deep in a tree costs the same however many paragraphs hold it.
+void child_layout_changed(Graphic* self, Graphic*) {
+    if (self->layout_valid) self->invalidate_layout();
+}
 
 void set_descendant_needs_layout(Graphic* self) {
     for (Graphic* graphic = self; graphic; graphic = graphic->parent) graphic->descendant_needs_layout = true;

@@ -82,12 +82,15 @@ static void graphic_request_width(RectangularGraphic* self) {
 
 static void graphic_set_width(RectangularGraphic* self, int line_width, Key<int> f_offset) {
     const int offset = f_offset.value();
+    // Inside a box that cannot stretch there is no edge of the window to wrap to.
+    const int room = self->h_stretch == 0 ? window_edge::none : window_edge::room_within(line_width);
     if (is_unchanged(self) && self->graphic_width == line_width && self->f_offset == offset &&
-        self->v_stretch == 0)
+        self->layout_room == room && self->v_stretch == 0)
         return;
     self->layout_valid = false;
     self->f_offset = offset;
     self->graphic_width = line_width;
+    self->layout_room = room;
 
     const int insets = 2 * self->inset();
     const bool wraps = offset > 0 && offset + self->min_width + insets > line_width;

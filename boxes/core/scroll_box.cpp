@@ -9,27 +9,13 @@ namespace vorn {
 
 static void child_layout_changed(ScrollFrame* self, Graphic*) { self->invalidate_layout(); }
 
-// The contents are laid out to the frame's width as though they were not scrolled, and they are all laid
-// out again when that edge moves across something wider than the frame: such a box keeps its width, but
-// the prose inside it does not.
-
-static Graphic* next_in_tree(Graphic* graphic, const Graphic* top) {
-    if (graphic->children) return graphic->children;
-    for (; graphic != top; graphic = graphic->parent)
-        if (graphic->next) return graphic->next;
-    return nullptr;
-}
-
-static void forget_layout(Graphic* top) {
-    for (Graphic* graphic = top; graphic; graphic = next_in_tree(graphic, top)) graphic->layout_valid = false;
-}
+// The contents are laid out to the frame's width as though they were not scrolled. When that edge moves
+// across something wider than the frame, such a box keeps its width, but the prose inside it does not: the
+// box sees the other room to the window's edge, and lays out again what that changes.
 
 static int room_of(ScrollFrame* self, int width) { return width - self->x_origin; }
 
 static void set_frame_width(ScrollFrame* self, int width) {
-    Graphic* contents = self->children;
-    if (contents && width != self->width && contents->graphic_min_width > std::min(width, self->width))
-        forget_layout(contents);
     window_edge::with_room(room_of(self, width), [=] { self->rectangular_set_width.of<Frame>(width); });
 }
 

@@ -59,6 +59,14 @@ static void init(View* self, Graphic* content, View* parent, Key<int> window_typ
     open_window(self, parent, window_type.value_or(FStandardWindow), decorate.value_or(true), center.value());
 }
 
+// The host gives the window's size to the view as its width and height, which the view's own layout reads.
+// A graphic reads a size of its own where it is set, so the graphics inside need not hear of it: a resize
+// does not walk a long page.
+static void property_changed(View* self, Symbol* name, Any value) {
+    if (is_one_of(name, "width"_sym, "ascent"_sym)) return self->invalidate_layout();
+    self->property_changed.of<Frame>(name, value);
+}
+
 static void SetRootParameters(View* self, int width, int height, int client_x, int client_y, int window_left,
                               int window_top, int, int) {
     if (self->destroyed) return;
@@ -173,6 +181,7 @@ void declare_view() {
         .method<&View::clear_key_focus, take_key_focus>("clear-key-focus")
         .method<&View::enter_modal_loop, enter_modal_loop>("enter-modal-loop")
         .method<&View::exit_modal_loop, exit_modal_loop>("exit-modal-loop")
+        .override<property_changed>("property-changed")
         .override<SetRootParameters>("SetRootParameters")
         .override<Repaint>("Repaint")
         .override<request_close>("close")

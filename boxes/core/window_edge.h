@@ -7,7 +7,9 @@
 //
 // The room belongs to the width pass, as the width that it offers does. A scrolling frame sets it for its
 // contents, and each box hands it on to its children less the distance to their left edges. A pass that
-// starts outside every scrolling frame has none, nor has what is inside a box of a fixed width.
+// starts outside every scrolling frame has none, nor has what is inside a box of a fixed width. A box whose
+// layout depends on the room, as one wider than it does, notes it with its width, and lays out again when
+// either changes.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +32,11 @@ template <class Body>
 void with_room(int new_room, const Body& body) {
     with_value(room, new_room, body);
 }
+
+// The room as far as a layout to that width depends on it: a room as wide as the width, or wider, changes
+// nothing. A box keeps what its last width pass had, so that a width pass lays out again only what the new
+// room changes.
+inline int room_within(int width) { return room < width ? room : none; }
 
 // What is left of the room `left` further to the right.
 inline int room_from(int left) { return room == none ? none : room - left; }

@@ -9,6 +9,7 @@
 #include "gui/color.h"
 #include "kernel/access.h"
 #include "kernel/any_ops.h"
+#include "kernel/buffer.h"
 #include "kernel/format.h"
 #include "kernel/lists.h"
 
@@ -35,14 +36,47 @@ static Text* subsubsection_number(TocDocument* self) {
     return format_text("~d.~d.~d", self->section, self->subsection, self->subsubsection);
 }
 
-// A graphic has only one parent, and the heading needs the originals.
-static Vector* with_graphics_cloned(Vector* items) {
-    Vector* copy = copy_vector(items);
-    for (Any& item : *copy) {
-        if (item.is<Graphic*>()) item = item.as<Graphic*>()->clone_graphic();
-        if (item.is<Vector*>()) item = with_graphics_cloned(item.as<Vector*>());
+// A caption shows the heading's first words. A heading left open may hold much of the page, headings
+// included, so the copy ends before the graphic that would take it past this many.
+constexpr int caption_graphics = 200;
+
+// How many graphics the subtree holds, counted no further than the limit.
+static int count_graphics(Graphic* top, int limit) {
+    int count = 1;
+    for (Graphic* child : top->each_child()) {
+        if (count > limit) break;
+        count += count_graphics(child, limit - count);
     }
-    return copy;
+    return count;
+}
+
+// A graphic has only one parent, and the heading needs the originals. Answers false where the room ran out.
+static bool copy_with_graphics_cloned(Vector* items, Buffer* copy, int& room) {
+    for (Any item : *items) {
+        if (item.is<Graphic*>()) {
+            auto* graphic = item.as<Graphic*>();
+            const int size = count_graphics(graphic, room);
+            if (size > room) return false;
+            room -= size;
+            item = graphic->clone_graphic();
+        }
+        if (item.is<Vector*>()) {
+            Buffer* inner = get_buffer();
+            const bool whole = copy_with_graphics_cloned(item.as<Vector*>(), inner, room);
+            copy->put(inner->take());
+            if (!whole) return false;
+            continue;
+        }
+        copy->put(item);
+    }
+    return true;
+}
+
+static Vector* with_graphics_cloned(Vector* items) {
+    Buffer* copy = get_buffer();
+    int room = caption_graphics;
+    copy_with_graphics_cloned(items, copy, room);
+    return copy->take();
 }
 
 // The entry goes under the innermost section that is still open.

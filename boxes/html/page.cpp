@@ -88,33 +88,101 @@ bool divides_outer(HtmlState* state, Symbol* start_tag) {
     return true;
 }
 
-void parse_pre_text_body(RasterBox* content, Text* text) {
-    std::string_view rest = text->view();
-    for (std::size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1)) {
-        content->append_object(make<Verbatim>(make_text(rest.substr(0, end))));
-        content->append_object(br());
-    }
-    if (!rest.empty()) content->append_object(make<Verbatim>(make_text(rest)));
+// The elements that HTML ends at a start tag of their own kind, wherever it comes inside them.
+static bool is_ended_by_its_start(Symbol* element) { return is_one_of(element, "a"_sym, "nobr"_sym); }
+
+bool ends_open_element(HtmlState* state, Symbol* start_tag) {
+    Symbol* innermost = state->open_elements ? state->open_elements->first.as<Symbol*>() : nullptr;
+    const bool ends_innermost = innermost && ((is_heading(innermost) && is_heading(start_tag)) ||
+                                              (innermost == start_tag && is_ended_by_its_start(start_tag)));
+    if (!ends_innermost && !(is_ended_by_its_start(start_tag) && leaves_for_outer(state, start_tag)))
+        return false;
+    state->next_start = start_tag;
+    return true;
 }
 
-void parse_tag_body_body(InputPort* port, HtmlState* state, RasterBox* content, Symbol* tag) {
-    read_content(port, state, tag, [=](Any piece) {
-        if (!piece.is<Text*>())
-            content->append_object(piece.as<Graphic*>());
-        else if (in_pre)
-            parse_pre_text(content, piece.as<Text*>());
+// Each line of a preformatted text as a Verbatim, each line feed as a line break.
+static void for_each_preformatted_piece(Text* text, const auto& take) {
+    std::string_view rest = text->view();
+    for (std::size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1)) {
+        take(make<Verbatim>(make_text(rest.substr(0, end))));
+        take(br());
+    }
+    if (!rest.empty()) take(make<Verbatim>(make_text(rest)));
+}
+
+void parse_pre_text_body(RasterBox* content, Text* text) {
+    for_each_preformatted_piece(text, [=](Graphic* piece) { content->append_object(piece); });
+}
+
+namespace {
+
+// The pieces of a preformatted line, which never wraps: a line of one piece is that piece, and one that also
+// holds an element becomes one box of its pieces that does not break. The lines are made as they are read,
+// for a long block of code holds hundreds of thousands of pieces.
+struct PreformattedLine {
+    RasterBox* content;
+    Graphic* first = nullptr;
+    RasterBox* whole = nullptr;
+
+    void add(Graphic* piece) {
+        if (is_a<ParaSep>(piece)) return end(piece);
+        if (whole) {
+            whole->append_object(piece);
+        } else if (!first) {
+            first = piece;
+        } else {
+            whole = make<RasterBox>();
+            whole->set_property("nobreak"_key = true);
+            whole->append_object(first);
+            whole->append_object(piece);
+        }
+    }
+
+    void end(Graphic* line_break = nullptr) {
+        if (Graphic* line = whole ? whole : first) content->append_object(line);
+        if (line_break) content->append_object(line_break);
+        first = whole = nullptr;
+    }
+};
+
+}  // namespace
+
+static void read_preformatted(InputPort* port, HtmlState* state, RasterBox* content, Symbol* tag) {
+    PreformattedLine line{content};
+    read_content(port, state, tag, [&](Any piece) {
+        if (piece.is<Text*>())
+            for_each_preformatted_piece(piece.as<Text*>(), [&](Graphic* part) { line.add(part); });
         else
+            line.add(piece.as<Graphic*>());
+    });
+    line.end();
+}
+
+// The text of a preformatted block, and of any element inside it, comes in lines.
+void parse_tag_body_body(InputPort* port, HtmlState* state, RasterBox* content, Symbol* tag) {
+    if (in_pre) return read_preformatted(port, state, content, tag);
+    read_content(port, state, tag, [=](Any piece) {
+        if (piece.is<Text*>())
             content->append_object(make<RasterText>(piece.as<Text*>()));
+        else
+            content->append_object(piece.as<Graphic*>());
     });
 }
 
+// With the elements that a start tag ending one began after it.
 static void add_top_level_element(InputPort* port, HtmlState* state, Symbol* tag, Document* document) {
-    if (tag == "body"_sym) return ignore_attributes(port);
-    if (begins_paragraph(tag)) document->add_elaborated_form(para_sep_token);
-    if (const Any element = parse_element(port, state, tag); !element.is_void())
-        document->add_elaborated_form(element);
-    state->ending = nullptr;
-    state->dividing = nullptr;
+    for (; tag; tag = take_next_start(state)) {
+        if (tag == "body"_sym) {
+            ignore_attributes(port);
+            continue;
+        }
+        if (begins_paragraph(tag)) document->add_elaborated_form(para_sep_token);
+        if (const Any element = parse_element(port, state, tag); !element.is_void())
+            document->add_elaborated_form(element);
+        state->ending = nullptr;
+        state->dividing = nullptr;
+    }
 }
 
 // The windows get a turn after 20 pieces, 200, 2000 and so on: soon enough to show the top of a long page,
@@ -218,6 +286,7 @@ static void init_state(HtmlState* self) {
     self->open_elements = nullptr;
     self->ending = nullptr;
     self->dividing = nullptr;
+    self->next_start = nullptr;
 }
 
 static void init_tag(HtmlTag* self, Proc<TagHandler>* proc, int close_paragraph) {
@@ -233,6 +302,7 @@ void declare_html_page() {
         .field("open-elements", &HtmlState::open_elements)
         .field("ending", &HtmlState::ending)
         .field("dividing", &HtmlState::dividing)
+        .field("next-start", &HtmlState::next_start)
         .init<init_state>();
     Class<"html-tag", HtmlTag>()
         .field("proc", &HtmlTag::proc)

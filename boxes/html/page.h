@@ -4,7 +4,10 @@
 // a graphic or null. An end tag ends the element that it names, and every element that is open inside that
 // one (a heading takes any heading's); the end tag of an element that is not open changes nothing. A table
 // bounds what its cells can end: nothing outside it. The start of a cell, a row or a list's item ends what is
-// open in the one before it.
+// open in the one before it. So, as in HTML, does the start of a link or a nobr, where one is open, and a
+// heading's where the innermost open element is a heading: such a start tag ends that element, and what held
+// the element reads it next. So tags left open, as old pages leave them, give a row of elements and not a
+// tower of them.
 #pragma once
 
 #include "boxes/html/tokenizer.h"
@@ -26,6 +29,9 @@ struct HtmlState : Object {
     // A tag that ends or divides an element further out, on its way there: every element that it passes ends.
     Symbol* ending;    // an end tag, read whole
     Symbol* dividing;  // the start of a cell, a row or an item, whose attributes are still to be read
+    // A start tag that ended an open element, whose attributes are still to be read: the next tag of what
+    // held that element.
+    Symbol* next_start;
 
     INIT();
 };
@@ -34,6 +40,13 @@ struct HtmlState : Object {
 // end. Such a tag is kept in `ending` or `dividing` on its way out.
 bool leaves_for_outer(HtmlState* state, Symbol* end_tag);
 bool divides_outer(HtmlState* state, Symbol* start_tag);
+
+// Whether a start tag ends an open element, the innermost or one further out; it is kept in `next_start`
+// (and in `ending` while it passes elements inside the one that it ends).
+bool ends_open_element(HtmlState* state, Symbol* start_tag);
+
+// The start tag that an ended element left to be read next, if any.
+inline Symbol* take_next_start(HtmlState* state) { return std::exchange(state->next_start, nullptr); }
 
 // Whether a tag that is on its way out ends or divides the element of that name, which takes it then.
 bool takes_end_tag(Symbol* element, Symbol* end_tag);
@@ -74,14 +87,17 @@ void read_content(InputPort* port, HtmlState* state, Symbol* tag, const auto& ta
         take(piece);
     };
     while (true) {
-        read_running_text(port, take_piece);
-        if (port->PeekCh() == end_of_input) break;
-        if (Symbol* ended = read_end_tag_if_next(port)) {
-            if (takes_end_tag(tag, ended) || leaves_for_outer(state, ended)) break;
-            continue;
+        Symbol* started = take_next_start(state);
+        if (!started) {
+            read_running_text(port, take_piece);
+            if (port->PeekCh() == end_of_input) break;
+            if (Symbol* ended = read_end_tag_if_next(port)) {
+                if (takes_end_tag(tag, ended) || leaves_for_outer(state, ended)) break;
+                continue;
+            }
+            started = read_tag(port);
         }
-        Symbol* started = read_tag(port);
-        if (divides_outer(state, started)) break;
+        if (divides_outer(state, started) || ends_open_element(state, started)) break;
         if (!is_empty && begins_paragraph(started)) take(Any(para_sep_token));
         if (const Any element = parse_element(port, state, started); !element.is_void()) take_piece(element);
         if (state->ending && takes_end_tag(tag, state->ending)) {

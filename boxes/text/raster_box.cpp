@@ -110,7 +110,11 @@ static int height_above_last_line(const Graphic* graphic) {
 }
 
 static void set_width(RasterBox* self, int width, Key<int> f_offset) {
+    const int room = window_edge::room_within(width);
+    if (self->layout_room != room) self->layout_valid = false;  // the children are offered other widths
     if (!start_flow(self, width, f_offset.value())) return;
+    self->layout_room = room;
+    self->paint_start = nullptr;
 
     // The children of a line that never breaks keep the whole width, or they would break it.
     const bool nobreak = self->property<bool>("nobreak"_sym);
@@ -169,10 +173,18 @@ static void stretch_vertical(RasterBox* self, int) {
 }
 
 // An enclosing paragraph imposes the first and the last line. A child that lies on both hears of them in one
-// call, or the work would double with every level of nesting.
+// call, or the work would double with every level of nesting. Where the first line keeps its height, no line
+// moves, and only what lies on the last line hears of it: so a paragraph nested in many others is not walked
+// again by each of them.
 static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent, Key<Any> l_ascent,
                          Key<Any> l_descent) {
+    const int old_first[] = {self->f_ascent, self->f_descent};
+    const int old_last[] = {self->l_ascent, self->l_descent};
     self->graphic_set_vertical.of<Graphic>(f_ascent, f_descent, l_ascent, l_descent);
+    const bool first_changed = old_first[0] != self->f_ascent || old_first[1] != self->f_descent;
+    const bool last_changed = old_last[0] != self->l_ascent || old_last[1] != self->l_descent;
+    if (!first_changed && !last_changed) return;
+    if (first_changed) self->paint_start = nullptr;  // the lines below the first move
 
     struct Line {
         Key<Any> ascent;
@@ -182,19 +194,59 @@ static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent,
     const Line last_line{Key<Any>(self->l_ascent), Key<Any>(self->l_descent)};
     const Line unchanged;
 
-    const Line* start = &first_line;
+    const Line* start = first_changed ? &first_line : &unchanged;
     int y = 0;
-    for (Graphic* child : self->each_child()) {
+    for (Graphic* child : chain(first_changed ? self->children : self->last_line)) {
         const bool ends_line = !child->is_on_one_line();
         const Line* end = ends_line && child == self->last_line ? &last_line : &unchanged;
         if (start != &unchanged || end != &unchanged)
             child->graphic_set_vertical(start->ascent, start->descent, end->ascent, end->descent);
-        if (start != &first_line) child->set_position_parameters("y-parent"_key = y);
+        if (first_changed && start != &first_line) child->set_position_parameters("y-parent"_key = y);
         if (ends_line) {
             y += height_above_last_line(child);
             start = end;
         }
     }
+}
+
+// Painting. The children stand in reading order, each at the top of the line where it starts (a box may lie
+// lower on its line, but none higher), so none after one whose line starts below the damage can meet it. A
+// paint that begins no higher than the last one skips the children that ended above that one's top: so the
+// bands of a large damaged box, and each step down a long page, visit the children that meet them and only a
+// few others.
+
+// Whether the children stand where this class's own line filling puts them.
+static bool fills_its_own_lines(RasterBox* self) {
+    const auto is_ours = [=](int slot, Word code) { return method_table(self)->entry(slot)->code == code; };
+    return is_ours(decltype(Graphic::graphic_set_width)::slot.index, FunctionBody<set_width>::code()) &&
+           is_ours(decltype(RasterBox::set_line_parameters)::slot.index,
+                   FunctionBody<set_line_parameters>::code());
+}
+
+static Graphic* first_child_to_paint(RasterBox* self, int top) {
+    Graphic* start = self->paint_start;
+    const bool holds = start && start->parent == self && top >= self->paint_start_top;
+    return holds ? start : self->children;
+}
+
+static void repaint(RasterBox* self, FRect* damage, GraphicContext* gc) {
+    FRect* visible = draw_own_part(self, damage, gc);
+    if (!visible) return;
+    if (!fills_its_own_lines(self)) {
+        for (Graphic* child : self->each_child()) child->repaint(visible, gc);
+        return visible->free();
+    }
+    const int top = self->to_local_y(visible->top);
+    Graphic* reaching_down = nullptr;  // the first child that reaches below the top
+    Graphic* child = first_child_to_paint(self, top);
+    for (; child && self->to_window_y(child->y) < visible->bottom; child = child->next) {
+        if (!reaching_down && child->y + child->graphic_get_height() > top) reaching_down = child;
+        child->repaint(visible, gc);
+    }
+    if (!reaching_down) reaching_down = child;
+    self->paint_start = reaching_down;
+    self->paint_start_top = top;
+    visible->free();
 }
 
 // Selection
@@ -254,10 +306,13 @@ void declare_raster_box() {
         .field("last-line", &RasterBox::last_line)
         .field("first-selected", &RasterBox::first_selected)
         .field("last-selected", &RasterBox::last_selected)
+        .field("paint-start", &RasterBox::paint_start)
+        .field("paint-start-top", &RasterBox::paint_start_top)
         .init<init_as<Graphic>>()
         .override<property_changed>("property-changed")
         .override<process_rest_arg>("process-rest-arg")
         .override<do_nothing>("draw")
+        .override<repaint>("repaint")
         .override<request_width>("graphic-request-width")
         .override<set_width>("graphic-set-width")
         .override<stretch_vertical>("graphic-stretch-vertical")

@@ -15,6 +15,10 @@ struct RasterBox : Graphic {
     Graphic* last_line;  // the child that the last line begins with
     Graphic* first_selected;
     Graphic* last_selected;
+    // Where a repaint may start: every child before this one ends above the local y that follows, the top of
+    // the paint that set them. Null once the children have moved.
+    Graphic* paint_start;
+    int paint_start_top;
     Base<RasterSelectable> selection;
 
     INIT(Rest);

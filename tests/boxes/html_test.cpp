@@ -111,6 +111,39 @@ TEST_F(Html, AnImageThatFailsIsAFrameAndThePageGoesOn) {
     for (const char* shown : {"image", "text/html", "after"}) EXPECT_TRUE(run_of(page, shown)) << shown;
 }
 
+// As in HTML, a link or a nobr left open ends at the next one, and so does a heading at the next heading
+// where nothing else is open inside it; other elements nest, and so does anything in a cell inside the open
+// one.
+TEST_F(Html, AStartTagEndsTheOpenElementThatHtmlEndsThere) {
+    const auto depth = [](Graphic* graphic) {
+        int levels = 0;
+        for (; graphic; graphic = graphic->parent) ++levels;
+        return levels;
+    };
+    const struct {
+        const char* source;
+        int deeper;  // how many levels "two" lies below "one"
+    } cases[] = {
+        {"<h1>one<h1>two", 0},
+        {"<h2>one<h3>two", 0},
+        {"<a href=x>one<a href=y>two", 0},
+        {"<nobr>one<nobr>two", 0},
+        {"<a href=x><b>one<a href=y>two", -1},
+        {"<b>one<b>two", 1},
+        {"<h2><b>one<h2>two", 1},
+    };
+    for (const auto& [source, deeper] : cases) {
+        Graphic* page = read(source);
+        Graphic* one = run_of(page, "one");
+        Graphic* two = run_of(page, "two");
+        ASSERT_TRUE(one && two) << source;
+        EXPECT_EQ(depth(two) - depth(one), deeper) << source;
+    }
+    Graphic* page = read("<a href=x>one<table><td><a href=y>two</table>three<a href=z>four");
+    EXPECT_EQ(run_of(page, "one")->parent, run_of(page, "three")->parent);
+    EXPECT_EQ(depth(run_of(page, "one")), depth(run_of(page, "four")));
+}
+
 // Reading and layout recurse for each level, so past a depth the tags no longer nest.
 TEST_F(Html, NestingStopsShortOfTheStack) {
     std::string deep;
