@@ -99,6 +99,13 @@ static bool copy_rest_of_string(Form* to, Form* from) {
     return false;
 }
 
+// At the line where the nesting passes the limit, when the text has a source that can name it.
+[[noreturn]] static void refuse_nesting(Form* group, Form* from, int line) {
+    constexpr const char* message = "Forms are nested too deeply";
+    if (from->source) parse_error_source_line(from->source, line, message);
+    parse_error(group, message);
+}
+
 // Line comments are dropped but their line ends kept, so that positions inside the group stay true. The group
 // keeps the position of its opening brace.
 static Form* copy_to_close_brace(Form* self, Form* from) {
@@ -118,7 +125,7 @@ static Form* copy_to_close_brace(Form* self, Form* from) {
         }
         const int line = from->line;
         self->CopyCh(from);
-        if (next == '{' && ++depth > deepest_nesting) fail("Forms are nested too deeply");
+        if (next == '{' && ++depth > deepest_nesting) refuse_nesting(self, from, line);
         if (next == '\\') self->CopyCh(from);
         if (next == '"' && !copy_rest_of_string(self, from)) {
             end_open_group(self, from, "string", line);

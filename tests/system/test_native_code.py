@@ -86,12 +86,15 @@ class NativeCode(harness.ConsoleTest):
                 self.assertRegex(run.stdout, r"Division by zero\n#0 .*main.*long.vorn:4")
 
     def test_nesting_too_deep_to_compile_is_refused_where_it_stands(self):
-        source = "{define {main arguments}\n  {output " + chain("or", "0", 100000) + "}}\n"
-        for mode in "-n", "-i":
-            with self.subTest(mode=mode):
-                run = self.run_vorn(mode, "-main", self.write("deep.vorn", source))
-                self.assertEqual(run.returncode, 1)
-                self.assertIn("deep.vorn:2\nSyntax error: Expression nested too deeply to compile", run.stderr)
+        too_deep_to_read = "{+ 1 " * 5000 + "1" + "}" * 5000
+        for expression, message in ((chain("or", "0", 100000), "Expression nested too deeply to compile"),
+                                    (too_deep_to_read, "Forms are nested too deeply")):
+            source = "{define {size}:int {return 1}}\n{define {main arguments}\n  {output " + expression + "}}\n"
+            for mode in "-n", "-i":
+                with self.subTest(message, mode=mode):
+                    run = self.run_vorn(mode, "-main", self.write("deep.vorn", source))
+                    self.assertEqual(run.returncode, 1)
+                    self.assertIn("deep.vorn:3\nSyntax error: " + message, run.stderr)
 
     def test_refusals_name_their_line(self):
         for source, message in REFUSED:
