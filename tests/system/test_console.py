@@ -443,6 +443,11 @@ class ReadEvalPrint(SessionTest):
         self.assertTrue(result.stdout.endswith("debug: \nRuntime Error: first at standard input:1\nvorn> vorn> "),
                         result.stdout)
 
+    def test_a_form_nested_too_deeply_is_refused_whole(self):
+        result = self.session("{+ 40 2}", "{output 'outer\n  " + "{+ 1 " * 2000 + "1" + "}" * 2000 + "}", "{+ 1 2}")
+        self.assertIn("\nstandard input:3\nSyntax error: Forms are nested too deeply\n", result.stderr)
+        self.assertEqual(result.stdout, "vorn> 42\nvorn> vorn> 3\nvorn> ")
+
     def test_errors_that_their_scope_finds_are_placed_on_the_line_typed(self):
         result = self.session("{let a:int = 1 a:int = 2 a}", "{define-class K {} x:int x:int}",
                               '{require "nowhere.vorn"}', "missing", "{define {f}", "  {let b:int = 1 b:int = 2 b}}")
