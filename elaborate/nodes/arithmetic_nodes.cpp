@@ -39,14 +39,12 @@ static bool is_operator(Node* node) { return shortcut_of(node) >= Shortcut::add;
 static GenericArithNode* operands_of(Node* node) { return reinterpret_cast<GenericArithNode*>(node); }
 
 // {+ a b c ...} is a chain of operators down their left operands, one to an operand. Evaluated as nested
-// calls it takes stack in proportion to its length, so a chain of more than a few operators is computed from
-// its far end in a loop, as generated code computes it.
-constexpr int short_chain = 16;
-
-static bool is_long_chain(Node* node) {
-    for (int length = 0; is_operator(node); node = operands_of(node)->left)
-        if (++length > short_chain) return true;
-    return false;
+// calls it takes stack in proportion to its length, so once little stack is left what remains of a chain is
+// computed from its far end in a loop, as generated code computes it. A thread that is not the language's has
+// no limit.
+static bool is_stack_low() {
+    constexpr Word room = 256 << 10;
+    return to_word(__builtin_frame_address(0)) < this_thread.stack_limit + room;
 }
 
 static Any run_chain(Node* self, EnvFrame* frame, CState* control) {
@@ -68,7 +66,7 @@ static Any run_chain(Node* self, EnvFrame* frame, CState* control) {
 
 template <class Family>
 static Any run_operator(Family* self, EnvFrame* frame, CState* control) {
-    if (is_long_chain(self->left)) [[unlikely]]
+    if (is_stack_low()) [[unlikely]]
         return run_chain(self, frame, control);
     return run_with<Node, evaluate_operator<1>>(self, frame, control);
 }
