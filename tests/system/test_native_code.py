@@ -85,6 +85,15 @@ class NativeCode(harness.ConsoleTest):
                 run = self.run_vorn(mode, "-main", self.write("long.vorn", source), input="q\n")
                 self.assertRegex(run.stdout, r"Division by zero\n#0 .*main.*long.vorn:4")
 
+    def test_a_procedure_too_long_to_compile_is_refused_by_name(self):
+        source = "{define {main arguments}\n  {let f:float = 0.5\n    {output " + chain("+ f", "1", 300000) + "}}}\n"
+        program = self.write("long.vorn", source)
+        run = self.run_vorn("-n", "-main", program)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("long.vorn:2\nSyntax error: Procedure main is too long to compile: divide it into procedures",
+                      run.stderr)
+        self.assertEqual(self.run_vorn("-i", "-main", program).stdout, "300000.\n")
+
     def test_nesting_too_deep_to_compile_is_refused_where_it_stands(self):
         too_deep_to_read = "{+ 1 " * 5000 + "1" + "}" * 5000
         for expression, message in ((chain("or", "0", 100000), "Expression nested too deeply to compile"),
