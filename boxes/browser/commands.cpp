@@ -64,9 +64,9 @@ void open_from_dialogue_body(Browser* browser) {
 
 // A server can keep Save As waiting, and the window says so meanwhile. Escape in the window stops the wait;
 // then the window says that, and the answer is null.
-static Text* read_unless_stopped(Browser* browser, Text* destination) {
+static Array<Text*>* read_unless_stopped(Browser* browser, Text* destination) {
     browser->set_status_field(format_text("Saving as ~a. Escape stops it.", destination));
-    Text* contents = nullptr;
+    Array<Text*>* contents = nullptr;
     Any thrown;
     const bool is_read = run_protected(
         [&] { contents = read_whole_with_turns(browser, browser->context->initial_file); }, thrown);
@@ -82,7 +82,7 @@ void save_from_dialogue_body(Browser* browser) {
     auto* file = try_cast<LocalFile>(file_typed_as(destination, "Save failed on "));
     if (!file) fail("Save As writes files of this machine only, not ", destination);
     if (!may_replace_file(file->file)) return;
-    Text* contents = read_unless_stopped(browser, destination);
+    Array<Text*>* contents = read_unless_stopped(browser, destination);
     if (!contents) return;
     if (const int problem = replace_file(file->file, contents))
         fail("Save failed on ", destination, ": ", host_reason(problem));

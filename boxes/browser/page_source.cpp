@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <ctime>
 
 #include "boxes/browser/browser.h"
@@ -125,10 +126,10 @@ Text* why_cut(PageSource* source) {
     return format_text("for it is longer than ~a", amount_of_characters(source->limit));
 }
 
-Text* read_whole_with_turns(Browser* browser, File* file) {
+Array<Text*>* read_whole_with_turns(Browser* browser, File* file) {
     const auto open = [=] { return std::pair{file->read_open(), static_cast<Text*>(nullptr)}; };
-    return read_with_turns(
-        browser, "page", open, [](PageSource* source) { return read_to_end(source); }, Stopping::by_the_user);
+    const auto read = [](PageSource* source) { return read_pieces_to_end(source, INT_MAX); };
+    return read_with_turns(browser, "page", open, read, Stopping::by_the_user);
 }
 
 // Only a read that no page owns, such as that of Save As, and whose window has told the user so.

@@ -344,6 +344,32 @@ class Pages(BrowserTest):
         self.vorn.wait_for_line("^the page ran to its end$")
         self.assertEqual(self.other_windows(), [])
 
+    def test_pages_past_half_the_longest_text_show_save_and_show_their_source(self):
+        # 9 MB passes the point where growing by doubling reaches an array larger than any there can be; a page
+        # as long as the browser reads at most is longer than one text, and is saved all the same.
+        line = "plain words on a line of their own\n"
+        plain = (line * (9 * 2**20 // len(line))).encode()
+        html = b"<p>" + b"word " * (9 * 2**20 // 5)
+        longest = (b"<p>" + b"word " * (2**24 // 5))[: 2**24]
+        server = self.serve(self.write("pages/plain.txt", plain).parent).replace("http://", "/http/")
+        self.write("pages/nine.html", html)
+        self.write("pages/longest.html", longest)
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up=ERRORS_ON_CONSOLE)
+        self.window.wait_for_colour(GREEN)
+        for name, contents in (("plain.txt", plain), ("longest.html", longest), ("nine.html", html)):
+            with self.subTest(name):
+                self.enter_location(f"{server}/{name}")
+                wait_until(lambda: self.window.screenshot((0, 300, 300, 100)).bounds_of((0, 0, 0)), "the words")
+                saved = self.home / f"saved-{name}"
+                self.choose("File", 1)
+                self.answer_query(str(saved))
+                wait_until(lambda: saved.exists() and saved.stat().st_size == len(contents), "the saved page")
+                self.assertTrue(saved.read_bytes() == contents)
+        # The source opens over the browser's window.
+        self.choose("View", 0)
+        wait_until(lambda: self.windows("^Source of .*nine.html"), "the source")
+        self.assertNotIn("Error", self.vorn.output)
+
     LAMP = """{define-class Lamp {SimpleGraphic EventHandler}
   presses:int
   failures:int

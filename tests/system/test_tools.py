@@ -511,6 +511,24 @@ class Inspecting(ToolsTest):
         self.click(inspector, "Close")
         self.wait_for_no_window("Inspector")
 
+    def test_shows_the_fields_of_the_whole_object_that_a_reference_to_one_part_leads_to(self):
+        self.open_page("""
+{define-class Counter {} count:int}
+{define-class Left {Counter} left-mark:int = 11}
+{define-class Right {Counter} right-mark:int = 22}
+{define-class Both {Left Right} own:int = 33}
+{let both:Both = {new Both} left:Left = both right:Right = both
+  {set left.count 1} {set right.count 2}
+  {inspect-object right}}
+{new Verbatim "Sample"}
+""")
+        inspector = self.wait_for_window("Inspector")
+        self.assertEqual(self.value_beside(inspector, "own")[0], "33")
+        self.click(inspector, "Right")
+        self.assertEqual(self.value_beside(inspector, "right-mark")[0], "22")
+        self.click(inspector, "Left")
+        self.assertEqual(self.value_beside(inspector, "left-mark")[0], "11")
+
     def test_a_dialog_and_the_inspector_opened_from_it_answer_in_turn(self):
         self.open_page('{new Verbatim "Sample"}')
         question = self.choose(self.browser, "Help", "Debug", "Trace")
