@@ -50,10 +50,11 @@ bool give_up_host_reserve() {
 }
 
 // The error needs memory of its own. Should making it be refused in turn, what is thrown is the one made at
-// start, as an overflow of the stack throws one.
+// start, as an overflow of the stack throws one; and so it is when nothing would catch the error, which then
+// ends the process.
 void refuse_for_lack_of_memory() {
     static constinit thread_local bool is_refusing;
-    if (is_refusing) unwind_after_error(out_of_memory_exception());
+    if (is_refusing || !this_thread.catch_frames) unwind_after_error(out_of_memory_exception());
     with_value(is_refusing, true, [] { error("System out of memory"_text); });
     __builtin_unreachable();
 }

@@ -144,6 +144,11 @@ Exception* stack_overflow_exception() {
 
 Exception* out_of_memory_exception() { return out_of_memory; }
 
+bool is_out_of_memory(Any thrown) {
+    const Text* message = message_of_error(thrown);
+    return message && message->view() == out_of_memory->value.as<Text*>()->view();
+}
+
 // Near the end of the stack the making could overflow in turn; the next try will do.
 void renew_overflow_exception() {
     constexpr Word room_to_make_one = 64 << 10;
