@@ -66,7 +66,7 @@ Any set_slot_value(Type* type, int bit_offset, Word base, Any value) {
     }
     const Word converted = cast_from_any(value, type);
     store_word(type, bit_offset, base, converted);
-    return cast_to_any(converted, type);
+    return cast_to_any(narrowed(converted, type), type);
 }
 
 void declare_slot_values() {

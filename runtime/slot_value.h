@@ -9,7 +9,7 @@ namespace vorn {
 // A static array lies inline, so its value is its address.
 Any get_slot_value(Type* type, int bit_offset, Word base);
 
-// Converts the value to the type first, and answers it as converted.
+// Converts the value to the type first, and answers what the place then holds: a narrow number narrowed.
 Any set_slot_value(Type* type, int bit_offset, Word base, Any value);
 
 Word host_load1(Word base, int bit_offset);

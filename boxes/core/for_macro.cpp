@@ -1,10 +1,13 @@
 // {for i:int = 0 step 2 to n while ok do body ...}
 //
 // becomes a `loop` of the variables, the steps, one test for leaving and the body. `to` stops before its
-// limit and `thru` after it, in the direction of the step: down for a negative one. A step that is not a
-// number is computed again for that test. Either gives its variable a step of 1 if it has none yet, so
-// `step` has to come first. The steps stand at the top of the body, as in every counting loop
-// (`step_after_first_round`).
+// limit and `thru` after it, in the direction of the step: down for a negative one. Either gives its
+// variable a step of 1 if it has none yet, so `step` has to come first. The steps stand at the top of the
+// body, as in every counting loop (`step_after_first_round`).
+//
+// A step that is not a number is computed once a round, at its top, into a variable of the loop's own: the
+// first round computes it only for the test, and every later one moves the counter by the value that the
+// test then looks at. So a step that changes, or does something, is never of two minds within a round.
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/toplevel/global_environment.h"
 #include "elaborate/toplevel/macros.h"
@@ -32,7 +35,8 @@ public:
             const Any test = exit_tests->rest ? cons("or"_sym, exit_tests) : exit_tests->first;
             loop = cons(list_of("if"_sym, test, list_of("break"_sym)), loop);
         }
-        if (List* statements = steps.finish()) loop = step_after_first_round(statements, loop);
+        if (List* statements = steps.finish())
+            loop = step_after_first_round(statements, loop, first_round.finish());
         return cons("loop"_sym, variables.finish(loop));
     }
 
@@ -62,6 +66,9 @@ private:
             if (typed->first != infix_colon() || !typed->rest)
                 refuse("Bad for form: illegal iteration variable ");
             name = cadr(typed);
+            variable_type = caddr_or_void(typed);
+        } else {
+            variable_type = {};
         }
         variable = name.try_as<Symbol*>();
         if (!variable) refuse("Bad for form: illegal initializer ");
@@ -73,8 +80,37 @@ private:
     void add_step(Any amount) {
         if (!step.is_void()) refuse("bad for form: multiple step clauses ");
         if (!variable) refuse("bad for form: missing iteration variable ");
-        step = amount;
-        steps.append(list_of("set"_sym, variable, list_of("+"_sym, amount, variable)));
+        if (is_number(amount)) {
+            step = amount;
+        } else {
+            step = step_variable();
+            List* computation = list_of("set"_sym, step, amount);
+            first_round.append(computation);
+            steps.append(computation);
+        }
+        steps.append(list_of("set"_sym, variable, list_of("+"_sym, step, variable)));
+    }
+
+    static bool is_number(Any amount) { return amount.is<int>() || amount.is<float>(); }
+
+    static Any caddr_or_void(List* typed) { return typed->rest->rest ? typed->rest->rest->first : Any(); }
+
+    // Where the current variable's computed step is kept through a round. It is a number of the counter's
+    // kind, so that the arithmetic stays that kind's: a float for a float, an int for any integer, which
+    // keeps a step's sign even where the counter is a char; of an untyped counter, anything.
+    Symbol* step_variable() {
+        Symbol* name = intern(format_text(":step-of-~a", variable)->view());
+        const Any type = variable_type == "float"_sym     ? Any("float"_sym)
+                         : is_integer_type(variable_type) ? Any("int"_sym)
+                                                          : Any();
+        variables.append(type.is_void() ? Any(name) : Any(typed_param(name, type)));
+        return name;
+    }
+
+    static bool is_integer_type(Any type) {
+        for (Symbol* integer : {"int"_sym, "int8"_sym, "int16"_sym, "char"_sym, "bit"_sym})
+            if (type == integer) return true;
+        return false;
     }
 
     enum class Limit { exclusive, inclusive };
@@ -92,6 +128,7 @@ private:
         List* downward = list_of(inclusive ? "<"_sym : "<="_sym, variable, limit);
         if (step.is<int>()) return step.as<int>() < 0 ? downward : upward;
         if (step.is<float>()) return step.as<float>() < 0 ? downward : upward;
+        // The step's variable, which the top of the round has just set.
         return list_of("if"_sym, list_of("<"_sym, step, 0), downward, upward);
     }
 
@@ -109,10 +146,12 @@ private:
     List* whole_form;
     List* remaining;
     ListBuilder variables;
-    ListBuilder steps;
+    ListBuilder steps;           // for every round but the first
+    ListBuilder first_round;     // the computed steps, which the first round's test needs
     List* exit_tests = nullptr;  // the last one written is tested first
     Symbol* variable = nullptr;  // the latest, which a step or a limit is about
-    Any step;                    // the latest variable's, void while it has none
+    Any variable_type;           // its type as written, void if none was
+    Any step;                    // the latest variable's number or step variable, void while it has none
     bool has_limit = false;
 };
 

@@ -81,10 +81,23 @@ IN_LINE bool start_exit(CState* control, ExitKind action, BlockNode* target) {
     return false;
 }
 
+// Whether the break is a return, whose value the procedure's caller always wants.
+IN_LINE bool leaves_procedure(BreakNode* node) { return shortcut_of(node) == Shortcut::return_exit; }
+
+bool break_without_value(BreakNode* node, EnvFrame* frame, CState* control);
+
+// A break takes its value as a statement would, for the block that it leaves may be a statement: only a block
+// whose value is wanted, and the caller of a procedure, refuse a value that is missing.
 template <int reach>
 IN_LINE bool start_break(BreakNode* node, EnvFrame* frame, CState* control, Any& value) {
     value = {};
-    if (node->value && !evaluate<reach>(node->value, frame, control, value)) return false;
+    control->missing_value = nullptr;
+    if (Node* given = node->value) {
+        if (lacks_value(given)) [[unlikely]]
+            return break_without_value(node, frame, control);
+        control->wants_value = leaves_procedure(node);
+        if (!evaluate<reach, Wanted::as_told>(given, frame, control, value)) return false;
+    }
     control->value = value;
     return start_exit(control, cstate_break, node->block);
 }
@@ -113,10 +126,11 @@ IN_LINE bool execute(Node* node, bool is_last, EnvFrame* frame, CState* control,
         case Shortcut::element_assignment:
             return assign_element<1>(static_cast<AsetNode*>(node), frame, control, value);
         case Shortcut::break_exit:
+        case Shortcut::return_exit:
             return start_break<1>(static_cast<BreakNode*>(node), frame, control, value);
         case Shortcut::continue_exit:
             return start_continue(static_cast<ContinueNode*>(node), frame, control, value);
-        default: return evaluate(node, frame, control, value);
+        default: return evaluate<0, Wanted::anything>(node, frame, control, value);
     }
 }
 
@@ -130,11 +144,24 @@ IN_LINE Outcome take_exit(BlockNode* block, CState* control, Any& value) {
     return Outcome::broken_out_of;
 }
 
+// What generated code leaves as a block's or a conditional's value: the statement's, wanted as a value, if
+// it has one; otherwise void, once the statement has run.
+IN_LINE bool leave_value(Node* statement, EnvFrame* frame, CState* control, Any& value) {
+    if (statement->type) return evaluate<1>(statement, frame, control, value);
+    if (!evaluate<1, Wanted::anything>(statement, frame, control, value)) return false;
+    value = {};
+    return true;
+}
+
+template <Wanted wanted>
 IN_LINE Outcome run_statements(BlockNode* block, EnvFrame* frame, CState* control, Any& value) {
     Node** const end = block->body->end();
     for (Node** next = block->body->begin(); next != end;) {
         Node* statement = *next++;
-        if (execute(statement, next == end, frame, control, value)) continue;
+        const bool is_last = next == end;
+        if (wanted == Wanted::value && is_last ? leave_value(statement, frame, control, value)
+                                               : execute(statement, is_last, frame, control, value))
+            continue;
         if (control->action != cstate_continue || control->target != block)
             return take_exit(block, control, value);
         control->action = cstate_none;
@@ -143,6 +170,7 @@ IN_LINE Outcome run_statements(BlockNode* block, EnvFrame* frame, CState* contro
     return Outcome::ran_to_end;
 }
 
+template <Wanted wanted = Wanted::anything>
 IN_LINE Outcome run_block(BlockNode* block, EnvFrame* enclosing, CState* control, Any& value) {
     EnvFrame* frame = NEW_STACK_FRAME(block->lenv, enclosing);
     push_frame(frame);
@@ -152,12 +180,17 @@ IN_LINE Outcome run_block(BlockNode* block, EnvFrame* enclosing, CState* control
            control->target == block)
         control->action = cstate_none;
     const Outcome outcome =
-        initialized ? run_statements(block, frame, control, value) : take_exit(block, control, value);
+        initialized ? run_statements<wanted>(block, frame, control, value) : take_exit(block, control, value);
     pop_frame(frame);
     return outcome;
 }
 
 [[noreturn]] void no_value_returned(ClosureNode* procedure);
+
+// A procedure's results are kept as its variables would keep them: a narrow number narrowed.
+inline void keep_results(Vector* values, const Types* results) {
+    for (int i = 0; i < results->length; ++i) values->at(i) = kept_as(values->at(i), results->data()[i]);
+}
 
 // Runs a procedure whose parameters are bound and whose frame is on the chain, and takes the frame off. A
 // single result comes back converted to its type; several come back as they were returned, in a vector. Only
@@ -170,7 +203,10 @@ IN_LINE Any finish_call(ClosureNode* procedure, EnvFrame* frame, CState* control
         value = {};
     } else if (Type* type = results->data()[0]; results->length > 1 || !is_any(type)) {
         if (outcome == Outcome::ran_to_end) no_value_returned(procedure);
-        if (results->length == 1) value = converted(value, type);
+        if (results->length == 1)
+            value = kept_as(value, type);
+        else
+            keep_results(value.as<Vector*>(), results);
     } else if (outcome == Outcome::ran_to_end) {
         value = {};
     }

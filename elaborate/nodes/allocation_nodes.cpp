@@ -12,8 +12,8 @@ Binding* initializer_of(Type* type) {
 static bool evaluate_area(Node* node, EnvFrame* frame, CState* control, Area*& area) {
     area = nullptr;
     if (!node) return true;
-    const Any value = run(node, frame, control);
-    if (is_leaving(control)) return false;
+    Any value;
+    if (!evaluate(node, frame, control, value)) return false;
     area = value.as<Area*>();
     return true;
 }

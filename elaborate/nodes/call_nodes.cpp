@@ -46,6 +46,7 @@ static void init_call(CallNode* self, Node* proc) {
 static Types* call_result_types(CallNode* self) { return cast<ProcType>(self->proc->type)->ret_types; }
 
 IN_LINE static Any run_procedure_call(CallNode* self, EnvFrame* frame, CState* control) {
+    check_value_given(self, control);
     Any callee;
     if (!evaluate(self->proc, frame, control, callee)) return {};
     auto* type = static_cast<ProcType*>(self->proc->type);
@@ -78,6 +79,7 @@ IN_LINE static Call method_call(MethodCall* self, Word instance, Word part) {
 }
 
 IN_LINE static Any run_dispatch(DispatchNode* self, EnvFrame* frame, CState* control) {
+    check_value_given(self, control);
     Any receiver;
     if (!evaluate(self->obj, frame, control, receiver)) return {};
     if (!receiver.value) raise_void_reference(self);
@@ -92,6 +94,7 @@ static void init_invoke(InvokeMethodNode* self, Node* obj, int mt_bit_offset, in
 }
 
 static Any run_invoke(InvokeMethodNode* self, EnvFrame* frame, CState* control) {
+    check_value_given(self, control);
     Any receiver;
     if (!evaluate(self->obj, frame, control, receiver)) return {};
     Type* part_type = static_cast<ProcType*>(self->method_type)->arg_types->data()[0];

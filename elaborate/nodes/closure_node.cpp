@@ -59,7 +59,9 @@ void no_value_returned(ClosureNode* procedure) {
 }
 
 static Any default_value(Variable* keyword, EnvFrame* frame, CState* control) {
-    return kept_as(run(initializer_node(keyword), frame, control), keyword->type);
+    Any value;
+    evaluate(initializer_node(keyword), frame, control, value);
+    return kept_as(value, keyword->type);
 }
 
 Any interpret_call(const Word* arguments, InterpretedClosureEnv* environment) {

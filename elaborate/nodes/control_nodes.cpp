@@ -23,17 +23,58 @@ IN_LINE static Any yielded_by(Node* node, Any value) {
 
 static void init_block(BlockNode* self, BlockEnv* scope) { self->lenv = scope; }
 
+const char* refusal_as_value(Node* node) {
+    if (shortcut_of(node) == Shortcut::conditional && static_cast<IfNode*>(node)->if_false == void_node)
+        return one_armed_if_value;
+    if (!lacks_value(node)) return nullptr;
+    return is_a<BlockNode>(node) ? block_without_value : no_values_received;
+}
+
+void refuse_as_value(Node* node) { parse_error(node, refusal_as_value(node)); }
+
+// A block's value where it is wanted: its last statement's, or a break's, which must then have one.
+static bool block_as_value(BlockNode* self, EnvFrame* frame, CState* control, Any& value) {
+    if (lacks_value(self)) refuse_as_value(self);
+    const Outcome outcome = run_block<Wanted::value>(self, frame, control, value);
+    if (outcome == Outcome::exit_pending) return false;
+    if (outcome == Outcome::broken_out_of && control->missing_value)
+        parse_error(control->missing_value, refusal_as_value(control->missing_value));
+    value = yielded_by(self, value);
+    return true;
+}
+
 IN_LINE static bool evaluate_block(BlockNode* self, EnvFrame* frame, CState* control, Any& value) {
+    if (control->wants_value) [[unlikely]]
+        return block_as_value(self, frame, control, value);
     if (run_block(self, frame, control, value) == Outcome::exit_pending) return false;
     value = yielded_by(self, value);
     return true;
 }
 
+// The break runs what it was given for what that does, and leaves its block with nothing.
+bool break_without_value(BreakNode* node, EnvFrame* frame, CState* control) {
+    if (leaves_procedure(node)) refuse_as_value(node->value);
+    Any ignored;
+    if (!evaluate<0, Wanted::anything>(node->value, frame, control, ignored)) return false;
+    control->value = {};
+    control->missing_value = node->value;
+    return start_exit(control, cstate_break, node->block);
+}
+
 static void init_continue(ContinueNode* self, Node* block) { self->block = cast<BlockNode>(block); }
+
+// An exit that stands where a value is wanted gives none, in generated code too.
+template <class Exit, bool start(Exit*, EnvFrame*, CState*, Any&)>
+static Any run_exit(Exit* self, EnvFrame* frame, CState* control) {
+    check_value_given(self, control);
+    return run_with<Exit, start>(self, frame, control);
+}
 
 static void init_break(BreakNode* self, Node* block, Node* value) {
     self->block = cast<BlockNode>(block);
     self->value = value;
+    const bool is_return = self->block->lenv->tag == ":return"_sym;
+    if (is_return && shortcut_of(self) == Shortcut::break_exit) self->shortcut = int(Shortcut::return_exit);
     if (Buffer* types = self->block->lenv->ret_types; value && types) types->put(value->type);
 }
 
@@ -43,7 +84,7 @@ static void init_unsuited_return(UnsuitedReturnNode* self, Node* block, Node* va
 
 [[noreturn]] static Any stop_at_unsuited_return(UnsuitedReturnNode* self, EnvFrame*, CState*) {
     ClosureNode* procedure = self->block->lenv->get_containing_closure_node();
-    runtime_error(self, procedure->wrong_return(self->value ? 1 : 0));
+    parse_error(self, procedure->wrong_return(self->value ? 1 : 0));
 }
 
 static void init_if(IfNode* self, Node* predicate, Node* if_true, Node* if_false) {
@@ -53,14 +94,28 @@ static void init_if(IfNode* self, Node* predicate, Node* if_true, Node* if_false
     self->type = if_result_type(self, if_true->type, if_false->type);
 }
 
+// A conditional's value where it is wanted: that of the branch taken, as a block's last statement gives it.
+static bool if_as_value(IfNode* self, EnvFrame* frame, CState* control, Any& value) {
+    Node* node = self;
+    do {
+        if (refusal_as_value(node)) refuse_as_value(node);
+        if (!choose_branch(node, frame, control)) return false;
+    } while (shortcut_of(node) == Shortcut::conditional && node->type == self->type);
+    if (!leave_value(node, frame, control, value)) return false;
+    value = yielded_by(self, value);
+    return true;
+}
+
 // `and`, `or` and `cond` are chains of conditionals, which are followed here as long as their types agree.
 static Any run_if(IfNode* self, EnvFrame* frame, CState* control) {
+    if (control->wants_value) [[unlikely]]
+        return run_with<IfNode, if_as_value>(self, frame, control);
     Node* node = self;
     do {
         if (!choose_branch(node, frame, control)) return {};
     } while (shortcut_of(node) == Shortcut::conditional && node->type == self->type);
     Any value;
-    return evaluate<1>(node, frame, control, value) ? yielded_by(self, value) : Any();
+    return evaluate<1, Wanted::anything>(node, frame, control, value) ? yielded_by(self, value) : Any();
 }
 
 static void init_mv_return(MvReturnNode* self, Node* block, Nodes* values) {
@@ -68,7 +123,17 @@ static void init_mv_return(MvReturnNode* self, Node* block, Nodes* values) {
     self->values = values;
 }
 
+static void init_unsuited_mv_return(UnsuitedMvReturnNode* self, Node* block, Nodes* values) {
+    init_mv_return(self, block, values);
+}
+
+[[noreturn]] static Any stop_at_unsuited_mv_return(UnsuitedMvReturnNode* self, EnvFrame*, CState*) {
+    ClosureNode* procedure = self->block->lenv->get_containing_closure_node();
+    parse_error(self, procedure->wrong_return(self->values->length));
+}
+
 static Any run_mv_return(MvReturnNode* self, EnvFrame* frame, CState* control) {
+    check_value_given(self, control);
     Vector* values = new_array<Any>(self->values->length);
     for (int i = 0; i < values->length; ++i)
         if (!evaluate(self->values->at(i), frame, control, values->at(i))) return {};
@@ -84,6 +149,7 @@ static void init_mv_set(MvSetNode* self, Array<MvVarNode*>* assigns, Node* call)
 
 // An assignment's target is evaluated before its value, and may itself receive several values.
 static Any run_mv_set(MvSetNode* self, EnvFrame* frame, CState* control) {
+    check_value_given(self, control);
     const Any results = run(self->call, frame, control);
     if (is_leaving(control)) return {};
     Vector* values = results.as<Vector*>();
@@ -103,6 +169,9 @@ static void declare_multiple_value_nodes() {
         .field("values", &MvReturnNode::values)
         .init<init_mv_return>()
         .override<run_mv_return>("run");
+    Class<"unsuited-mv-return-node", UnsuitedMvReturnNode, MvReturnNode>()
+        .init<init_unsuited_mv_return>()
+        .override<stop_at_unsuited_mv_return>("run");
     Class<"mv-var-node", MvVarNode, Node>()
         .field("bit-offset", &MvVarNode::bit_offset)
         .field("ret-base", &MvVarNode::ret_base)
@@ -130,12 +199,12 @@ void declare_control_nodes() {
     Class<"continue-node", ContinueNode, Node>()
         .field("block", &ContinueNode::block)
         .init<init_continue>()
-        .override<run_with<ContinueNode, start_continue>>("run");
+        .override<run_exit<ContinueNode, start_continue>>("run");
     Class<"break-node", BreakNode, Node>()
         .field("block", &BreakNode::block)
         .field("value", &BreakNode::value)
         .init<init_break>()
-        .override<run_with<BreakNode, start_break<0>>>("run");
+        .override<run_exit<BreakNode, start_break<0>>>("run");
     Class<"unsuited-return-node", UnsuitedReturnNode, BreakNode>()
         .init<init_unsuited_return>()
         .override<stop_at_unsuited_return>("run");

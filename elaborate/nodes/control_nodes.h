@@ -4,6 +4,7 @@
 #pragma once
 
 #include "elaborate/nodes/node.h"
+#include "elaborate/nodes/shortcut.h"
 
 namespace vorn {
 
@@ -34,7 +35,7 @@ struct BreakNode : Node {
 };
 
 // A return that does not suit the results of its procedure. Generated code refuses it; the interpreter stops
-// there with the same complaint.
+// there with the same syntax error.
 struct UnsuitedReturnNode : BreakNode {
     INIT(Node* block, Node* value);
 };
@@ -51,6 +52,11 @@ struct MvReturnNode : Node {
     BlockNode* block;
     Nodes* values;
 
+    INIT(Node* block, Nodes* values);
+};
+
+// The same for a return of several values.
+struct UnsuitedMvReturnNode : MvReturnNode {
     INIT(Node* block, Nodes* values);
 };
 
@@ -83,5 +89,25 @@ struct ThrowNode : Node {
 
     INIT(Node* value);
 };
+
+// What a node that has no value is refused with where a value is wanted: generated code is refused so when it
+// is made, and the interpreter when the node is about to run.
+inline constexpr const char* no_values_received = "Wrong number of values received";
+inline constexpr const char* block_without_value = "Block unexpectedly returning no value";
+inline constexpr const char* one_armed_if_value = "Returning value from one-armed if";
+
+// Which of those the node meets where its value is wanted, or null when it has a value to give.
+const char* refusal_as_value(Node* node);
+
+// A node that yields nothing, be it a statement or an exit. The literal void is a value.
+inline bool lacks_value(const Node* node) { return !node->type && shortcut_of(node) != Shortcut::literal; }
+
+[[noreturn]] void refuse_as_value(Node* node);
+
+// For the `run` of a node that may yield nothing.
+inline void check_value_given(Node* node, const CState* control) {
+    if (control->wants_value && lacks_value(node)) [[unlikely]]
+        refuse_as_value(node);
+}
 
 }  // namespace vorn

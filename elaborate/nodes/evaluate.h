@@ -5,6 +5,12 @@
 // these same functions with a longer reach: each kind's meaning is written once.
 //
 // All of them answer false when an exit is pending, and the caller must then return without using the value.
+//
+// Where a value is wanted, a node that has none is refused when it runs, with what generated code is refused
+// with when it is made: a call with no result or several, a `try`, a block that yields nothing, a one-armed
+// conditional. A statement, and what is left to be a block's or a conditional's value, may have none. The
+// control record tells the `run` method which it is, for a test at every place that evaluates in line would
+// slow them all down.
 #pragma once
 
 #include "elaborate/nodes/access_nodes.h"
@@ -17,7 +23,10 @@
 
 namespace vorn {
 
-template <int reach = 0>
+// `as_told`: as the control record already says.
+enum class Wanted { value, anything, as_told };
+
+template <int reach = 0, Wanted wanted = Wanted::value>
 IN_LINE bool evaluate(Node* node, EnvFrame* frame, CState* control, Any& value);
 
 // The `run` method of a node that one of these functions evaluates.
@@ -111,7 +120,7 @@ IN_LINE bool assign_local(AssignNode* node, EnvFrame* frame, CState* control, An
     return true;
 }
 
-template <int reach>
+template <int reach, Wanted wanted>
 IN_LINE bool evaluate(Node* node, EnvFrame* frame, CState* control, Any& value) {
     const Shortcut kind = shortcut_of(node);
     if (kind == Shortcut::local) {
@@ -142,6 +151,7 @@ IN_LINE bool evaluate(Node* node, EnvFrame* frame, CState* control, Any& value) 
         }
     }
     blame(node);
+    if constexpr (wanted != Wanted::as_told) control->wants_value = wanted == Wanted::value;
     value = node->run(frame, control);
     return control->action == cstate_none;
 }

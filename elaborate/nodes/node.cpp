@@ -8,6 +8,7 @@ namespace vorn {
 
 Any run(Node* node, EnvFrame* frame, CState* control) {
     blame(node);
+    control->wants_value = false;
     return node->run(frame, control);
 }
 
@@ -55,7 +56,9 @@ void declare_node() {
     Class<"cstate", CState>()
         .field("action", &CState::action)
         .field("target", &CState::target)
-        .field("value", &CState::value);
+        .field("value", &CState::value)
+        .field("missing-value", &CState::missing_value)
+        .field("wants-value?", &CState::wants_value);
 
     define_constant("nodev", type_of<Nodes*>());
     define_constant("cstate-none", cstate_none);

@@ -69,8 +69,10 @@ struct ArgumentWriter {
     }
 
     bool append_to_rest(Vector* rest, Node* argument) {
-        arguments::append(rest, run(argument, frame, control));
-        return !is_leaving(control);
+        Any value;
+        if (!evaluate(argument, frame, control, value)) return false;
+        arguments::append(rest, value);
+        return true;
     }
 
     bool put_rest(Vector* rest) {

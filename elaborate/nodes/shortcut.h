@@ -10,6 +10,7 @@ enum class Shortcut : int {
     none,
     conditional,
     break_exit,
+    return_exit,  // a break out of a procedure's body
     continue_exit,
     local_assignment,
     element_assignment,

@@ -43,6 +43,7 @@ static void run_finally(Node* final, EnvFrame* frame, CState* control) {
 
 // The finally clause runs with no catch frame of this try linked, so what it throws goes outward.
 static Any run_try(TryNode* self, EnvFrame* frame, CState* control) {
+    check_value_given(self, control);
     Any thrown;
     renew_overflow_exception();
     bool completed = run_protected([&] { run(self->body, frame, control); }, thrown);
@@ -52,7 +53,12 @@ static Any run_try(TryNode* self, EnvFrame* frame, CState* control) {
         if (BlockNode* clause = clause_for(self, object))
             completed = run_protected([&] { run_clause(clause, object, frame, control); }, thrown);
     }
-    if (self->final) run_finally(self->final, frame, control);
+    if (self->final) {
+        // An error that goes on is still reported where it struck, not in the finally clause.
+        Node* struck = running_node();
+        run_finally(self->final, frame, control);
+        if (!completed) blame(struck);
+    }
     if (!completed) throw_value(thrown);
     return {};
 }
@@ -60,6 +66,7 @@ static Any run_try(TryNode* self, EnvFrame* frame, CState* control) {
 static void init_throw(ThrowNode* self, Node* value) { self->value = value; }
 
 static Any run_throw(ThrowNode* self, EnvFrame* frame, CState* control) {
+    check_value_given(self, control);
     const Any value = run(self->value, frame, control);
     if (is_leaving(control)) return {};
     const Any object = thrown_object(value);

@@ -135,7 +135,10 @@ static bool is_unsuited(Node* body, Env* env, int values) {
 static Node* compile_return(Form* form, Env* env, FeState* state) {
     Node* target = find_target(return_tag(), env, form, "Return tag not found");
     Nodes* values = compile_remaining(form, env, state)->take<Node*>();
-    if (values->length > 1) return make<MvReturnNode>(target, values);
+    if (values->length > 1) {
+        if (is_unsuited(target, env, values->length)) return make<UnsuitedMvReturnNode>(target, values);
+        return make<MvReturnNode>(target, values);
+    }
     Node* value = values->length ? values->at(0) : nullptr;
     if (is_unsuited(target, env, values->length)) return make<UnsuitedReturnNode>(target, value);
     return make<BreakNode>(target, value);

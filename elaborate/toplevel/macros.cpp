@@ -79,10 +79,11 @@ static Any expand_until(List* arguments) {
 }
 
 // The steps are the test's second branch, which every round but the first takes without a jump.
-List* step_after_first_round(List* steps, List* rest) {
+List* step_after_first_round(List* steps, List* rest, List* first_round_only) {
     Symbol* first_round = ":first-round"_sym;
     List* flag = initialized_param(first_round, "int"_sym, 1);
-    List* step = if_form(first_round, list_of("set"_sym, first_round, 0), blockify(steps));
+    List* start = cons(list_of("set"_sym, first_round, 0), first_round_only);
+    List* step = if_form(first_round, blockify(start), blockify(steps));
     return cons(flag, cons(step, rest));
 }
 

@@ -17,7 +17,7 @@ Symbol* gensym();
 // The statements of a counting loop that come after its variables: the steps, run at the top of every round
 // but the first, then the rest. A `continue` starts the loop's body again, so a round that the body cuts
 // short still steps. A flag among the loop's variables, which the first round clears, tells it from the
-// others.
-List* step_after_first_round(List* steps, List* rest);
+// others. The first round runs the statements of `first_round_only` instead of the steps.
+List* step_after_first_round(List* steps, List* rest, List* first_round_only = nullptr);
 
 }  // namespace vorn

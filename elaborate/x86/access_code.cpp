@@ -101,14 +101,19 @@ static Operand* generate_bit_aset(AsetNode* self, ProcState* ps) {
     return value;
 }
 
+// What a narrow field or element holds of the value that was stored there, for a `set` whose value is used.
+static Operand* as_stored(ProcState* ps, Operand* value, Type* type, int cont) {
+    return cont == normal_cont && is_narrow(type) ? narrow(ps, value, nullptr, type) : value;
+}
+
 static Operand* linearize_aref(ArefNode* self, ProcState* ps, int) {
     if (self->type == type_of<bool>()) return self->generate_bit_aref(ps);
     Element element(ps, self->array, self->index);
     return load_element(ps, element.array(), element.checked_offset(self->type), self->type);
 }
 
-static Operand* linearize_aset(AsetNode* self, ProcState* ps, int) {
-    if (self->type == type_of<bool>()) return self->generate_bit_aset(ps);
+static Operand* linearize_aset(AsetNode* self, ProcState* ps, int cont) {
+    if (self->type == type_of<bool>()) return as_stored(ps, self->generate_bit_aset(ps), self->type, cont);
     Element element(ps, self->array, self->index);
     Operand* value = value_as(ps, self->value, self->type);
     Operand* offset = element.checked_offset(self->type);
@@ -116,7 +121,7 @@ static Operand* linearize_aset(AsetNode* self, ProcState* ps, int) {
         call_routine<error_static_array_store>(ps, {});
     else
         generate_indexed_store(ps, value, element.array(), offset, self->type);
-    return value;
+    return as_stored(ps, value, self->type, cont);
 }
 
 static Operand* linearize_get_slot(GetSlotNode* self, ProcState* ps, int) {
@@ -131,14 +136,14 @@ static Operand* linearize_get_slot(GetSlotNode* self, ProcState* ps, int) {
     return value;
 }
 
-static Operand* linearize_set_slot(SetSlotNode* self, ProcState* ps, int) {
+static Operand* linearize_set_slot(SetSlotNode* self, ProcState* ps, int cont) {
     HeldValue instance = hold(ps, self->inst, self->inst->type);
     Operand* value = value_as(ps, self->value, self->type);
     if (lies_inline(self->type))
         call_routine<error_static_array_store>(ps, {});
     else
         generate_fixed_store(ps, value, instance.get(), self->bit_offset, self->type);
-    return value;
+    return as_stored(ps, value, self->type, cont);
 }
 
 void declare_access_code() {

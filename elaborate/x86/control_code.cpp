@@ -39,7 +39,7 @@ static void continue_here(BlockNode* block, ProcState* ps) {
 }
 
 static Operand* linearize_block(BlockNode* self, ProcState* ps, int cont) {
-    if (cont == normal_cont && !self->type) parse_error(self, "Block unexpectedly returning no value");
+    if (cont == normal_cont && !self->type) parse_error(self, block_without_value);
     self->value = cont == normal_cont ? ps->new_temp(self->type) : nullptr;
     self->break_label = ps->scratch<LabelInst>();
 
@@ -89,7 +89,7 @@ static void deliver_to_caller(BreakNode* exit, ProcState* ps) {
         store_variable(ps, exit->value ? value_as(ps, exit->value, type) : zero_operand, ps->retvalue_arg, 0,
                        type);
     } else {
-        value_as(ps, exit->value, type, return_register);
+        value_kept_as(ps, exit->value, type, return_register);
     }
 }
 
@@ -119,7 +119,7 @@ static Operand* linearize_mv_return(MvReturnNode* self, ProcState* ps, int) {
     int bit_offset = 0;
     for (int i = 0; i < results->length; ++i) {
         Type* type = results->at(i);
-        store_variable(ps, value_as(ps, self->values->at(i), type), ps->retvalue_arg, bit_offset, type);
+        store_variable(ps, value_kept_as(ps, self->values->at(i), type), ps->retvalue_arg, bit_offset, type);
         bit_offset += words_of(type) * word_bits;
     }
     ps->add<MoveInst>(ps->retvalue_arg, return_register);
@@ -153,7 +153,7 @@ static Operand* linearize_if(IfNode* self, ProcState* ps, int cont) {
     const bool is_one_armed = self->if_false == void_node;
 
     if (cont == normal_cont) {
-        if (is_one_armed) parse_error(self, "Returning value from one-armed if");
+        if (is_one_armed) parse_error(self, one_armed_if_value);
         if (!self->type) return nullptr;
         Operand* result = ps->new_temp(self->type);
         choose(

@@ -35,10 +35,16 @@ static void add_local_var_info(DynloadProcDebugInfo* self, Symbol* name, int num
     self->env->add_var(variable);
 }
 
+// A pc before the first mark is the procedure's entry, which saves the frame and makes room for its variables
+// before any line runs: an overflow faults there, and it belongs to the first line.
 static int relative_pc_to_line(DynloadProcDebugInfo* self, int pc) {
     LineNumber* best = nullptr;
-    for (LineNumber* entry : chain(self->line_number_info))
+    LineNumber* first = nullptr;
+    for (LineNumber* entry : chain(self->line_number_info)) {
         if (entry->pc_offset <= pc && (!best || entry->pc_offset > best->pc_offset)) best = entry;
+        if (!first || entry->pc_offset < first->pc_offset) first = entry;
+    }
+    if (!best) best = first;
     return best ? best->line : -1;
 }
 

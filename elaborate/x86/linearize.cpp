@@ -1,6 +1,7 @@
 #include "elaborate/x86/linearize.h"
 
 #include "elaborate/nodes/closure_node.h"
+#include "elaborate/nodes/control_nodes.h"
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/x86/debug_info.h"
 #include "runtime/runtime.h"
@@ -33,7 +34,7 @@ Operand* linearize(Node* node, ProcState* ps, int cont) {
         return nullptr;
     }
     if (cont == normal_cont) {
-        if (!result) parse_error(node, "Wrong number of values received");
+        if (!result) parse_error(node, no_values_received);
         // What follows is the work of the expression that wanted this value.
         if (enclosing_line > 0) mark_line(ps, enclosing_line);
     }

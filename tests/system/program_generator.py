@@ -3,6 +3,9 @@
 The programs end, and keep clear of the places where the two are allowed to differ: divisors are positive, and
 floats stay finite but for the NaN that comparisons meet. Values that nobody uses are computed all the same, and
 a procedure that runs off its end answers void, in both.
+
+A refusing program has, in its `main`, one form that gives no value, or several, where one is wanted: compiled
+code refuses it as it is made and the interpreter as it runs, and both with the same syntax error.
 """
 
 import random
@@ -105,6 +108,7 @@ class Generator:
         self.names = 0
         self.procedures = []
         self.void_answers = []  # procedures that may run off their end, whose answers are only shown
+        self.narrow_procedures = []  # with results of narrow types, which they narrow
 
     def name(self, prefix):
         self.names += 1
@@ -160,7 +164,8 @@ class Generator:
                    self.valued_block]
         own = {"int": [self.arithmetic] * 4 + [self.test, self.truncation, self.method_call, self.closure_call,
                                                self.rest_call, self.narrow_result, self.narrow_variable,
-                                               self.joint_part, self.twice_held],
+                                               self.joint_part, self.twice_held, self.narrow_call,
+                                               self.stored_value],
                "float": [self.float_arithmetic] * 3,
                "any": [self.dynamic_arithmetic, self.boxed]}
         return self.pick(general + own[type])(scope.deeper(), type)
@@ -317,7 +322,7 @@ class Generator:
     def statement(self, scope):
         simple = [self.show, self.store, self.store, self.drop]
         compound = [self.let, self.let, self.branch, self.loop, self.guarded, self.exit, self.receive,
-                    self.show_falling_off]
+                    self.show_falling_off, self.computed_step_loop]
         return self.pick(simple + compound if scope.depth > 0 else simple)(scope)
 
     def show(self, scope):
@@ -412,6 +417,85 @@ class Generator:
         targets = [self.variable(scope, [type], assignable=True).name for type in procedure.results]
         return form("set", *targets, self.call_of(scope.deeper(), procedure))
 
+    def computed_step_loop(self, scope):
+        """A `for` whose step is computed once a round, perhaps with effects on the way; a count ends it."""
+        counter, rounds = Variable(self.name("i"), "int", assignable=False), self.name("r")
+        outer = scope.deeper()
+        header = [f"{counter.name}:int = {self.number(outer, 'int')}", "step", self.number(outer, self.pick(("int", "any"))),
+                  self.pick(("to", "thru")), self.number(outer, "int"),
+                  "while", form("<", form("set", rounds, form("+", rounds, 1)), self.random.randint(1, 6))]
+        body = self.statements(scope.deeper(counter), 0, 2), form("output", counter.name, '" "')
+        return form("let", f"{rounds}:int = 0", form("for", *header, "do", *body))
+
+    # Narrow numbers
+
+    NARROW_RESULTS = ("int8", "int16", "char", "bit", "int")
+
+    def narrow_procedure(self, scope):
+        """Its results are of narrow types, which it gives ints that may not fit."""
+        procedure = Procedure(self.name("f"), [Variable(self.name("p"), "int")], [],
+                              [self.pick(self.NARROW_RESULTS) for _ in range(self.pick((1, 1, 2)))])
+        inner = replace(scope, variables=scope.variables + tuple(procedure.positional), results=())
+        header = form(procedure.name, *(f"{p.name}:int" for p in procedure.positional))
+        results = procedure.results[0] if len(procedure.results) == 1 else form("return", *procedure.results)
+        body = self.statements(inner, 0, 2), form("return", *(self.number(inner.deeper(), "int")
+                                                              for _ in procedure.results))
+        self.narrow_procedures.append(procedure)
+        return form("define", f"{header}:{results}\n", *body)
+
+    def narrow_call(self, scope, type):
+        candidates = [procedure for procedure in self.narrow_procedures if len(procedure.results) == 1]
+        if not candidates:
+            return self.leaf(scope, type)
+        return form("cast", "int", form(self.pick(candidates).name, self.number(scope, "int")))
+
+    def shown_narrow_results(self, scope, procedure):
+        """Received into ints, which keep what the procedure answered."""
+        names = [self.name("w") for _ in procedure.results]
+        call = form(procedure.name, self.number(scope, "int"))
+        return form("receive", "{" + " ".join(f"{name}:int" for name in names) + "}", call,
+                    form("output", *(f'{name} " "' for name in names)))
+
+    def stored_value(self, scope, _):
+        """What a `set` of a narrow field or element answers: what the place then holds."""
+        if self.random.random() < 0.5:
+            place = f"{self.variable(scope, ['Shape']).name}.{self.pick(('small', 'half', 'flag'))}"
+        else:
+            array = self.variable(scope, ["{array int8}", "{array int16}", "{array bit}"])
+            place = form("aref", array.name, self.random.randrange(ARRAY_LENGTH))
+        return form("cast", "int", form("set", place, self.number(scope, "int")))
+
+    # Forms that have no value, or several, where one is wanted
+
+    def missing_value(self, scope):
+        several = [procedure for procedure in self.procedures if len(procedure.results) > 1]
+        kind = self.random.randrange(5)
+        if kind == 0 and several:
+            return self.call_of(scope, self.pick(several))
+        if kind == 1:
+            return form("block", self.statements(scope, 0, 1), self.number(scope, "int"))
+        if kind == 2:
+            return form("try", self.statements(scope, 1, 1), form("finally", self.statements(scope, 1, 1)))
+        return form("nothing-at-all", self.number(scope, "int"))
+
+    def refusal(self, scope):
+        missing = self.missing_value(scope)
+        kind = self.random.randrange(7)
+        if kind == 0:
+            return form("output", form("if", self.test(scope), self.number(scope, "int")))  # one-armed
+        if kind == 1:
+            variable = self.name("v")
+            return form("let", f"{variable}:{self.pick(NUMBERS)} = {missing}", form("output", variable))
+        if kind == 2:
+            return form("set", self.variable(scope, NUMBERS, assignable=True).name, missing)
+        if kind == 3:
+            return form("output", form(self.pick(("typeof", "void?", "cast any")), missing))
+        if kind == 4:
+            return form("output", form("make-list", missing, self.number(scope, "int")))
+        if kind == 5:
+            return form("output", form(form("lambda", "{}:any", form("return", missing))))
+        return form("output", missing)
+
     # Definitions
 
     def procedure(self, scope):
@@ -438,6 +522,7 @@ class Generator:
         lines = [PRELUDE, TWICE_HELD_PRELUDE]
         lines += [form("define-variable", f"{v.name}:{v.type} = {self.value(Scope(), v.type)}") for v in variables]
         lines += self.some(lambda: self.procedure(scope), 3, 5)
+        lines += self.some(lambda: self.narrow_procedure(scope), 0, 2)
 
         def attempt(*statements):
             return form("try", *statements, form("catch", "{e:Signal}", form("output", '"escaped "', "e.code")))
@@ -451,12 +536,27 @@ class Generator:
             return attempt(form("output", self.call_of(replace(scope, depth=1), procedure)))
 
         body = [assigned(procedure) for procedure in self.procedures * 2] + list(map(shown, self.void_answers))
+        body += [attempt(self.shown_narrow_results(replace(scope, depth=1), procedure))
+                 for procedure in self.narrow_procedures]
+        if self.refusing:
+            body.insert(self.random.randint(0, len(body)), self.refusal(replace(scope, depth=1)))
         lines.append(form("define", "{main arguments}", "\n".join(body)))
         return "\n".join(lines) + "\n"
+
+    refusing = False
+
+
+REFUSING_PRELUDE = "{define {nothing-at-all n:int}:void {return}}\n"
 
 
 def generate(seed):
     return Generator(seed).program()
+
+
+def generate_refusing(seed):
+    generator = Generator(seed)
+    generator.refusing = True
+    return REFUSING_PRELUDE + generator.program()
 
 
 if __name__ == "__main__":

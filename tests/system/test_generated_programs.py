@@ -1,4 +1,4 @@
-"""Compiled and interpreted code agree on random programs.
+"""Compiled and interpreted code agree on random programs, and refuse the same forms in them.
 
 VORN_SEEDS=1000 tries more of them; `python3 program_generator.py SEED` prints one that failed.
 """
@@ -7,7 +7,7 @@ import os
 from concurrent.futures import ThreadPoolExecutor
 
 import harness
-from program_generator import generate
+from program_generator import generate, generate_refusing
 
 SEEDS = range(int(os.environ.get("VORN_SEEDS", 24)))
 
@@ -25,3 +25,18 @@ class GeneratedPrograms(harness.ConsoleTest):
                         self.assertEqual(run.returncode, 0, run.stdout[-400:] + run.stderr)
                     self.assertTrue(compiled.stdout)
                     self.assertEqual(compiled.stdout.splitlines(), interpreted.stdout.splitlines())
+
+    def run_refusing(self, seed):
+        program = self.write(f"refusing-{seed}.vorn", generate_refusing(seed))
+        return [self.run_vorn(mode, "-main", program) for mode in ("-n", "-i")]
+
+    def test_both_modes_refuse_the_same_form(self):
+        """Compiled code refuses it before anything runs; the interpreter once the program gets to it."""
+        with ThreadPoolExecutor(4) as pool:
+            for seed, (compiled, interpreted) in zip(SEEDS, pool.map(self.run_refusing, SEEDS)):
+                with self.subTest(seed=seed):
+                    for run in compiled, interpreted:
+                        self.assertEqual(run.returncode, 1, run.stdout[-400:] + run.stderr)
+                        self.assertIn("Syntax error: ", run.stderr)
+                    self.assertEqual(compiled.stdout, "")
+                    self.assertEqual(compiled.stderr, interpreted.stderr)

@@ -37,7 +37,7 @@ WORDS = "if text list let Table View Graphic error format set 42".split()
 # The messages go to the console, where they can be read; the error dialog still opens.
 FIRST_PAGE = "{let {set {the-current-context}.error-output error-output-port} {output \"ready\"}}"
 ROUTINE_LINE = re.compile(r"$|/local/|\w+ GC$|Expanding heap|Setting watch|-?\d+(% free| objects marked)")
-DESERVED_ERRORS = re.compile("Open failed on|is not bound|non-procedure|comma not inside backquote|No quoted value")
+DESERVED_ERRORS = re.compile("Open failed on|Save failed on|is not bound|non-procedure|comma not inside backquote|No quoted value")
 # A procedure that the user chose to break at stops the browser at the error dialog, just after its call's line.
 TRACED_CALL = re.compile(r" *\d+ Calling ")
 
