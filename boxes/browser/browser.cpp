@@ -26,6 +26,7 @@
 #include "kernel/printer.h"
 #include "kernel/symbols.h"
 #include "kernel/url.h"
+#include "runtime/collector.h"
 #include "runtime/errors.h"
 
 namespace vorn {
@@ -150,6 +151,25 @@ static Graphic* failure_notice(PageSource* source = nullptr, Text* message = nul
     return make<ScrollBox>(notice.as<Graphic*>());
 }
 
+// What a page made before memory ran out would hold on to it for as long as the page stayed in the history,
+// and the notice needs room: so the page keeps an empty document of its kind, and the rest is collected.
+static void forget_document(Browser* self, BrowserContext* page) {
+    const bool is_shown = self->context == page;
+    page->document = nullptr;
+    page->graphic = nullptr;
+    if (is_shown) {
+        self->cdoc = nullptr;
+        set_the_document(nullptr);
+        if (self->k) self->remove_object(std::exchange(self->k, nullptr));
+    }
+    gc();
+    page->document = compiler_runtime_new(self->default_document_type, vorn_env, nullptr).as<Document*>();
+    if (is_shown) {
+        self->cdoc = page->document;
+        set_the_document(page->document);
+    }
+}
+
 static void show_failure(Browser* self, BrowserContext* page, PageSource* source, Text* message) {
     page->graphic = failure_notice(source, message);
     if (self->context == page) show(self, page->graphic);
@@ -178,6 +198,7 @@ static NextLoad load_current_page(Browser* self, int scroll_position) {
     if (is_complete || thrown == page_left) return NextLoad::none;
     if (thrown == reload_exception) return NextLoad::reload;
     if (!thrown.is<Exception*>()) throw_value(thrown);
+    if (is_out_of_memory(thrown)) forget_document(self, page);
     show_failure(self, page, source, message_of_error(thrown));
     show_unreported_error(thrown);
     return NextLoad::none;
