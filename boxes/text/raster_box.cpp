@@ -235,12 +235,16 @@ static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent,
 // bands of a large damaged box, and each step down a long page, visit the children that meet them and only a
 // few others.
 
-// Whether the children stand where this class's own line filling puts them.
+// Whether the children stand where this class's own line filling puts them: no pass that places them is
+// another class's.
 static bool fills_its_own_lines(RasterBox* self) {
     const auto is_ours = [=](int slot, Word code) { return method_table(self)->entry(slot)->code == code; };
     return is_ours(decltype(Graphic::graphic_set_width)::slot.index, FunctionBody<set_width>::code()) &&
            is_ours(decltype(RasterBox::set_line_parameters)::slot.index,
-                   FunctionBody<set_line_parameters>::code());
+                   FunctionBody<set_line_parameters>::code()) &&
+           is_ours(decltype(Graphic::graphic_stretch_vertical)::slot.index,
+                   FunctionBody<stretch_vertical>::code()) &&
+           is_ours(decltype(Graphic::graphic_set_vertical)::slot.index, FunctionBody<set_vertical>::code());
 }
 
 static Graphic* first_child_to_paint(RasterBox* self, int top) {
