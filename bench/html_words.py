@@ -12,9 +12,10 @@ runs of letters and digits.
 
 A page falls short where the browser loses words, or shows words that the page lacks, either for 1% of the
 reference's words or more; where it shows markup as text, a tag or an attribute with its value that the
-reference does not show; where it shows more stand-ins than the reference has, so standing in for characters
-that the code page holds; or where it shows mojibake, a run of characters of the code page that reads as UTF-8,
-the several bytes of one character shown one by one, where the reference has no such run.
+reference does not show; where it shows more stand-ins than the reference has, or a stand-in with letters
+and digits beside it that the reference lacks, so standing in for characters that the code page holds; or
+where it shows mojibake, a run of characters of the code page that reads as UTF-8, the several bytes of one
+character shown one by one, where the reference has no such run.
 
 Prints one line for each page that falls short, and then the figures. The status is 1 when a page falls short.
 """
@@ -38,6 +39,9 @@ STAND_IN = "?"
 WANTED_SHARE = 0.99
 PAGES_TO_A_RUN = 20
 WORD = re.compile(r"\w+")
+# A stand-in with the letters and digits beside it, so that one that the browser shows where the reference has
+# a character counts even where the browser loses a stand-in elsewhere on the page.
+STAND_IN_IN_WORD = re.compile(r"\w*" + re.escape(STAND_IN) + r"\w*")
 UTF8_RUN = re.compile(rb"[\xc2-\xf4][\x80-\xbf]+")
 CHARSET = re.compile(rb"""<meta[^>]*?charset\s*=\s*["']?\s*([-\w]+)""", re.IGNORECASE)
 # A tag, or an attribute and its quoted value, as they show where the browser takes markup for text.
@@ -177,10 +181,15 @@ def compare(path, shown):
     text = from_code_page(shown)
     found = collections.Counter(WORD.findall(text))
     markup = collections.Counter(MARKUP.findall(flowed(text))) - collections.Counter(MARKUP.findall(flowed(reference)))
-    stand_ins = max(text.count(STAND_IN) - reference.count(STAND_IN), 0)
+    stand_ins = max(text.count(STAND_IN) - reference.count(STAND_IN),
+                    sum((stand_ins_in_words(text) - stand_ins_in_words(reference)).values()))
     mojibake = sum(1 for run in UTF8_RUN.findall(shown) if is_utf8(run) and from_code_page(run) not in reference)
     return Comparison(sum(wanted.values()), wanted - found, found - wanted, list(markup.elements()), stand_ins,
                       mojibake, has_form, False)
+
+
+def stand_ins_in_words(text):
+    return collections.Counter(STAND_IN_IN_WORD.findall(text))
 
 
 def is_utf8(run):

@@ -38,9 +38,9 @@ static void fill_closed_standard_streams() {
         if (fcntl(stream, F_GETFD) < 0) open("/dev/null", O_RDWR);
 }
 
+// Every word reaches the program: the host has bounded the command line already.
 static Array<Text*>* command_line(int count, const char* const* words) {
-    constexpr int most_words = 100;
-    auto* texts = new_array<Text*>(std::clamp(count, 1, most_words));
+    auto* texts = new_array<Text*>(std::max(count, 1));
     for (int i = 0; i < texts->length; ++i) texts->at(i) = make_text(i == 0 ? "vorn" : words[i]);
     return texts;
 }

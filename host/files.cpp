@@ -25,9 +25,14 @@ static bool is_folder(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-int replace_file(Text* path, Text* contents) {
+static bool write_all(platform::TemporaryFile& file, Array<Text*>* contents) {
+    for (Text* piece : *contents)
+        if (!file.write(piece->view())) return false;
+    return true;
+}
+
+int replace_file(Text* path, Array<Text*>* contents) {
     const std::string_view name = path->view();
-    const std::string_view bytes = contents->view();
     if (name.empty()) return ENOENT;
 
     // A rename would not ask whether the file is protected, nor follow a link.
@@ -38,7 +43,7 @@ int replace_file(Text* path, Text* contents) {
     int problem = 0;
     {
         platform::TemporaryFile file(destination + ".");
-        if (!(file.is_open() && file.write(bytes) && file.rename_to(destination))) problem = errno;
+        if (!(file.is_open() && write_all(file, contents) && file.rename_to(destination))) problem = errno;
     }
     return problem;
 }

@@ -116,8 +116,9 @@ Text* HFileDialog(Text* name, Text* title, bool open, Array<Text*>* filters);
 // Whether a file may be written: there is no file by that name, or the user agrees to replace it.
 bool may_replace_file(Text* path);
 
-// Files. The first writes a file whole or not at all, and answers 0, or the host's error number.
-int replace_file(Text* path, Text* contents);
+// Files. The first writes a file whole or not at all, the texts one after another, and answers 0, or the
+// host's error number.
+int replace_file(Text* path, Array<Text*>* contents);
 Text* data_directory();  // the one that holds docs/, found from the executable
 Text* home_path(
     Text* name);  // the host path of a name that begins with ~, as the host's dialogs read it; else null

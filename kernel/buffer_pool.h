@@ -3,7 +3,8 @@
 // A pool is a free list for each of six capacities, every one four times the last. A buffer grows by trading
 // arrays with a larger one, so it keeps its identity and the small array goes back to the pool.
 //
-// Past the largest capacity a buffer still grows, doubling, up to the largest array there can be. Such a
+// Past the largest capacity a buffer still grows, doubling, and at last takes the largest array there can be,
+// so that growing by small pieces costs time in proportion to the size however large it gets. Such a
 // large array is not pooled: the buffer that holds it is left to the collector once it is released, so that a
 // pool never keeps more than a few arrays of the largest capacity.
 #pragma once
@@ -80,10 +81,11 @@ private:
 
     static int capacity_of(int size_class) { return smallest_capacity << 2 * size_class; }
 
+    // `size` is at most the largest array.
     static int capacity_beyond_classes(int size) {
         int capacity = largest_capacity;
-        while (capacity < size && capacity <= largest_array / 2) capacity *= 2;
-        return std::max(capacity, size);
+        while (capacity < size) capacity = capacity <= largest_array / 2 ? capacity * 2 : largest_array;
+        return capacity;
     }
     static B*& free_list(int size_class) { return (the_current_context()->*free_lists)->at(size_class); }
 };

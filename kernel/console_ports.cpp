@@ -1,5 +1,7 @@
 #include "kernel/console_ports.h"
 
+#include <cerrno>
+
 #include "kernel/file_port.h"
 #include "runtime/files.h"
 #include "runtime/runtime.h"
@@ -36,19 +38,42 @@ private:
     const bool holds;
 };
 
+[[noreturn]] static void console_write_failed(int handle, int error_number) {
+    if (handle == standard_output_handle && debug_output->handle == standard_output_handle)
+        debug_output->handle = standard_error_handle;
+    write_failed(handle, error_number);
+}
+
+int write_to_console(int handle, std::string_view characters) {
+    if (!write_bytes(handle, characters)) console_write_failed(handle, errno);
+    return static_cast<int>(characters.size());
+}
+
+// Errors are reported on debug_output, so it cannot report that standard error fails. The lock is let go
+// before a failure is raised.
+static void write_on_debug_output(PrimitiveOutputPort* self, std::string_view characters) {
+    const int handle = self->handle;
+    bool written;
+    int error_number;
+    {
+        const WritingOnConsole writing;
+        written = write_bytes(handle, characters);
+        error_number = errno;
+    }
+    if (!written && handle == standard_output_handle) console_write_failed(handle, error_number);
+}
+
 static void write_character(PrimitiveOutputPort* self, char character) {
-    const WritingOnConsole writing;
-    fwritec(self->handle, character);
+    if (self == debug_output) return write_on_debug_output(self, {&character, 1});
+    with_console([&] { write_to_console(self->handle, {&character, 1}); });
 }
 
 static void flush(PrimitiveOutputPort* self) { host_flush(self->handle); }
 
-// Errors are reported on debug_output, so reporting that it cannot be written to would never end.
 static void write_slice(PrimitiveOutputPort* self, Text* text, int start, int count) {
     const std::string_view characters = text->view(start, count);
-    if (self != debug_output) return with_console([&] { host_write(self->handle, text, start, count); });
-    const WritingOnConsole writing;
-    write_bytes(self->handle, characters);
+    if (self == debug_output) return write_on_debug_output(self, characters);
+    with_console([&] { write_to_console(self->handle, characters); });
 }
 
 static void write_text(PrimitiveOutputPort* self, Text* text) { write_slice(self, text, 0, text->length); }

@@ -42,6 +42,11 @@ extern TruncatedOutputPort* truncated_output_port;  // debug_output, 80 columns 
 // the failure is reported.
 extern Lock console_lock;
 
+// A failed write to standard output is an error, whose message could not be read where it failed: from
+// then on the messages and the debugger that standard output carried go to standard error. A write to
+// another handle fails as host_write fails.
+int write_to_console(int handle, std::string_view characters);
+
 // The ports of this file, and the buffered ones on standard output and standard error; not a port of the
 // program's own class, whose methods are its own to run.
 bool is_console_port(OutputPort* port);

@@ -14,13 +14,25 @@ Any format_error_message(Vector* parts) {
     return {};
 }
 
-static Text* error_message(const char* prefix, std::initializer_list<Any> parts) {
-    return build_text([&](StringBuffer* buffer) {
-        print(make_text(prefix), buffer->output);
-        for (Any part : parts) print(part, buffer->output);
+// Some messages of the library end their own line, and a line feed at the very end fakes no line after it.
+void print_message_parts(StringBuffer* message, std::span<const Any> parts) {
+    with_string_buffer([&](StringBuffer* said) {
+        for (Any part : parts) print(part, said->output);
+        std::string_view words = said->view();
+        const bool ends_line = words.ends_with('\n');
+        append_escaped(message, words.substr(0, words.size() - ends_line), is_inert_on_a_terminal);
+        if (ends_line) message->append('\n');
     });
 }
 
+static Text* error_message(const char* prefix, std::initializer_list<Any> parts) {
+    return build_text([&](StringBuffer* message) {
+        print(make_text(prefix), message->output);
+        print_message_parts(message, parts);
+    });
+}
+
+// A program's own message says what the program wants, on as many lines as it likes.
 static Any raise_error_with_parts(Rest parts) {
     raise_error(build_text([&](StringBuffer* buffer) {
         print("Runtime Error: "_text, buffer->output);

@@ -1,5 +1,8 @@
 #include "kernel/file_port.h"
 
+#include <cerrno>
+#include <string>
+
 #include "kernel/console_ports.h"
 #include "kernel/port_buffering.h"
 #include "runtime/hooks.h"
@@ -112,6 +115,12 @@ static int seek_output(FileOutputPort* self, int offset, Symbol* origin) {
 
 // The console
 
+static int write_to_standard(FileOutputPort* self, Text* from, int start, int count) {
+    return write_to_console(self->handle, from->view(start, count));
+}
+
+using ConsoleOutput = BufferedOutput<FileOutputPort, write_to_standard>;
+
 static void init_standard(StandardOutputPort* self, int handle, Key<int> bufsize) {
     self->InitializeOut(handle, buffer_size(bufsize));
 }
@@ -123,26 +132,31 @@ static int close_standard(StandardOutputPort* self) {
 
 static void write_to_line(StandardOutputPort* self, char character) {
     with_console([&] {
-        FileOutput::write_character(self, character);
+        ConsoleOutput::write_character(self, character);
         if (character == '\n') self->Flush();
     });
 }
 
 static void write_text_to_console(StandardOutputPort* self, Text* text) {
-    with_console([&] { FileOutput::write_text(self, text); });
+    with_console([&] { ConsoleOutput::write_text(self, text); });
 }
 
 static void write_slice_to_console(StandardOutputPort* self, Text* text, int start, int count) {
-    with_console([&] { FileOutput::write_slice(self, text, start, count); });
+    with_console([&] { ConsoleOutput::write_slice(self, text, start, count); });
 }
 
 static void flush_to_console(StandardOutputPort* self) {
-    with_console([&] { FileOutput::flush(self); });
+    with_console([&] { ConsoleOutput::flush(self); });
 }
 
-static void write_waiting_characters() {
-    for (StandardOutputPort* port : {standard_output_port, error_output_port})
-        write_bytes(port->handle, port->out_buffer->view().substr(0, std::exchange(port->out_ptr, 0)));
+// Answers 0, or the host's error number when standard output refused what was waiting for it.
+static int write_waiting_characters() {
+    int refused = 0;
+    for (StandardOutputPort* port : {standard_output_port, error_output_port}) {
+        const std::string_view waiting = port->out_buffer->view().substr(0, std::exchange(port->out_ptr, 0));
+        if (!write_bytes(port->handle, waiting) && port->handle == standard_output_handle) refused = errno;
+    }
+    return refused;
 }
 
 // This runs on the way out of an error, so it must not raise in its turn. Nor may it wait: the collector
@@ -158,11 +172,18 @@ static void flush_console() {
 // what it leaves in a buffer must come out too; but the holder may be one that this thread has stopped, or
 // one that waits for a lock that this thread holds, so the wait has an end. The lock is kept until the
 // process is gone: a thread that finished its line now would write again what has just come out of it.
-static void finish_console() {
+static bool finish_console() {
     constexpr int longest_write_milliseconds = 200;
-    if (!console_lock.try_acquire_for(longest_write_milliseconds)) return;
-    write_waiting_characters();
+    if (!console_lock.try_acquire_for(longest_write_milliseconds)) return true;
+    const int refused = write_waiting_characters();
     write_pieces_in_progress();
+    if (refused) {
+        const std::string message =
+            "Runtime Error: Write failed on standard output: " + std::string(host_reason(refused)->view()) +
+            "\n";
+        write_bytes(standard_error_handle, message);
+    }
+    return !refused;
 }
 
 void declare_file_port() {

@@ -184,6 +184,7 @@ static HttpFile* read_response(NetworkPort* port, HttpFile* file) {
     if (status >= client_error) fail("Client error: ", status, " url=", file);
     if (status >= redirection) return read_redirection(head);
     read_content_headers(port, head);
+    end_body_at_content_length(port);
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "kernel/network_port.h"
 
+#include <algorithm>
+
 #include "kernel/port_buffering.h"
 #include "runtime/runtime.h"
 #include "runtime/sockets.h"
@@ -18,6 +20,7 @@ using SocketOutput = BufferedOutput<NetworkPort, send_out>;
 
 static void init(NetworkPort* self, int socket, int timeout, Key<int> bufsize, Key<int> server) {
     self->content_length = 0;
+    self->body_left = -1;
     self->content_type = nullptr;
     self->charset = nullptr;
     self->timeout = timeout;
@@ -49,18 +52,36 @@ static int receiving(NetworkPort* self, const Receive& receive) {
     });
 }
 
+void end_body_at_content_length(NetworkPort* port) {
+    if (port->content_length <= 0) return;
+    const int buffered = std::min(port->in_len - port->in_ptr, port->content_length);
+    port->in_len = port->in_ptr + buffered;
+    port->body_left = port->content_length - buffered;
+}
+
+// Asks for no more than the body has left, and answers no characters once it has come whole.
+template <class Receive>
+static int receiving_body(NetworkPort* self, int count, const Receive& receive) {
+    if (self->body_left == 0) return 0;
+    const int received = receiving(
+        self, [&] { return receive(self->body_left < 0 ? count : std::min(count, self->body_left)); });
+    if (self->body_left > 0) self->body_left -= received;
+    return received;
+}
+
 static void refill(NetworkPort* self) {
     refill_buffer(self, [=](Text* into, int start, int count) {
-        return receiving(
-            self, [&] { return host_recv(self->handle, into, start, count, self->timeout, self->peer); });
+        return receiving_body(self, count, [&](int wanted) {
+            return host_recv(self->handle, into, start, wanted, self->timeout, self->peer);
+        });
     });
 }
 
 static int read_text(NetworkPort* self, Text* text, int wanted) {
     return read_past_buffer(
         self, text, wanted, "Bad parameters to NetworkPort.ReadText", [=](Text* into, int start, int count) {
-            return receiving(self, [&] {
-                return host_recv_block(self->handle, into, start, count, self->timeout, self->peer);
+            return receiving_body(self, count, [&](int wanted) {
+                return host_recv_block(self->handle, into, start, wanted, self->timeout, self->peer);
             });
         });
 }
@@ -91,6 +112,7 @@ void declare_network_port() {
     Class<"NetworkPort", NetworkPort, FileInputPort>(BA_PUBLIC)
         .base(&NetworkPort::out)
         .field("content-length", &NetworkPort::content_length)
+        .field("body-left", &NetworkPort::body_left)
         .field("charset", &NetworkPort::charset)
         .field("out-buffer", &NetworkPort::out_buffer)
         .field("out-len", &NetworkPort::out_len)

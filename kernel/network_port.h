@@ -7,6 +7,7 @@ namespace vorn {
 
 struct NetworkPort : FileInputPort {
     int content_length;  // as an HTTP response announced it
+    int body_left;       // what the announced length leaves to receive, or -1 when none was announced
     Symbol* charset;     // as an HTTP response's Content-Type named it, in its own case; null if it did not
     Text* out_buffer;
     int out_len;
@@ -20,6 +21,10 @@ struct NetworkPort : FileInputPort {
     INIT(int socket, int timeout, Key<int, "bufsize">, Key<int, "server?">);
     METHOD(get_peer_name, Text*());
 };
+
+// The body of a response ends at the length that its head announced, if it announced one: the server may
+// keep the connection open after it.
+void end_body_at_content_length(NetworkPort* port);
 
 PROCEDURE(connect_to_host, NetworkPort*(Text* host, int port, Key<int, "timeout">));
 PROCEDURE(server_wait_for_connection, NetworkPort*(int socket, Key<int, "queue-size">, Key<int, "timeout">));

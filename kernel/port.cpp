@@ -1,5 +1,9 @@
 #include "kernel/port.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "kernel/buffer.h"
 #include "runtime/runtime.h"
 
 namespace vorn {
@@ -32,15 +36,41 @@ static void write_slice(OutputPort* self, Text* text, int start, int count) {
     for (int done = 0; done < count; ++done) self->WriteCh(text->at(start + done));
 }
 
-Text* read_to_end(InputPort* port) {
-    Text* piece = new_array<char>(4096);
-    Text* all = new_array<char>(piece->length);
-    int total = 0;
-    for (int count; (count = port->ReadText(piece, piece->length)) > 0; total += count) {
-        if (count > all->length - total) all = resized(all, 2 * all->length);
-        piece->view(0, count).copy(all->data() + total, count);
+// Each character is copied once, and a page may be longer than one text can be. The pieces grow from a
+// small first one, for most that is read is short.
+Array<Text*>* read_pieces_to_end(InputPort* port, int most) {
+    constexpr int longest_piece = 1 << 20;
+    Text* scratch = new_array<char>(4096);
+    Buffer* pieces = get_buffer();
+    Text* piece = new_array<char>(scratch->length);
+    int filled = 0;
+    std::int64_t total = 0;
+    for (int count; (count = port->ReadText(scratch, scratch->length)) > 0;) {
+        if ((total += count) > most) fail("Can't read more than ", most, " characters");
+        for (int taken = 0; taken < count;) {
+            if (filled == piece->length) {
+                pieces->put(piece);
+                piece = new_array<char>(std::min(2 * piece->length, longest_piece));
+                filled = 0;
+            }
+            const int step = std::min(count - taken, piece->length - filled);
+            std::copy_n(scratch->data() + taken, step, piece->data() + filled);
+            taken += step;
+            filled += step;
+        }
     }
-    return resized(all, total);
+    pieces->put(resized(piece, filled));
+    return pieces->take<Text*>();
+}
+
+Text* read_to_end(InputPort* port) {
+    Array<Text*>* pieces = read_pieces_to_end(port, longest_text);
+    int total = 0;
+    for (Text* piece : *pieces) total += piece->length;
+    Text* all = new_array<char>(total);
+    int at = 0;
+    for (Text* piece : *pieces) at += static_cast<int>(piece->view().copy(all->data() + at, piece->length));
+    return all;
 }
 
 void write_characters(OutputPort* port, std::string_view characters) {

@@ -36,7 +36,9 @@ struct OutputPort : Port {
 // For characters that are not in a text.
 void write_characters(OutputPort* port, std::string_view characters);
 
-// All that is left, whatever length the port announces.
+// All that is left, whatever length the port announces: as one text, or as texts one after another. Either
+// stops with an error as soon as there is more than it holds, or more than `most` characters.
 Text* read_to_end(InputPort* port);
+Array<Text*>* read_pieces_to_end(InputPort* port, int most);
 
 }  // namespace vorn

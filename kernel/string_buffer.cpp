@@ -74,6 +74,22 @@ static int text_eq(StringBuffer* self, Text* text) { return self->view() == text
 static int checkpoint(StringBuffer* self) { return self->ptr; }
 static void rewind_to(StringBuffer* self, int position) { self->ptr = position; }
 
+void append_escaped(StringBuffer* buffer, std::string_view outside, bool (*passes)(unsigned char code)) {
+    static constexpr char hex_digits[] = "0123456789ABCDEF";
+    for (const char character : outside) {
+        const auto code = static_cast<unsigned char>(character);
+        if (passes(code)) {
+            buffer->append(character);
+            continue;
+        }
+        buffer->append("\\x");
+        buffer->append(hex_digits[code >> 4]);
+        buffer->append(hex_digits[code & 0xF]);
+    }
+}
+
+bool is_inert_on_a_terminal(unsigned char code) { return code >= ' ' && (code < 0x7F || code > 0x9F); }
+
 static Text* name_of(Any name) {
     if (name.is<Symbol*>()) return name.as<Symbol*>()->pname;
     if (!name.is<Text*>()) fail(name, " is not a symbol or text in append-names");

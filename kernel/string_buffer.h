@@ -70,6 +70,12 @@ Text* build_text(const Body& body) {
     return buffer->take_text();
 }
 
+// Text from outside (a server, a page, a file's name) that is to reach a terminal: each byte that `passes`
+// refuses goes in as \xHH, so that none acts on the terminal as a command.
+void append_escaped(StringBuffer* buffer, std::string_view outside, bool (*passes)(unsigned char code));
+// All but the controls below 32, DEL and the controls from 128 to 159, which terminals also obey.
+bool is_inert_on_a_terminal(unsigned char code);
+
 // The symbol made of texts and symbols: append_names("get-"_text, name).
 PROCEDURE(append_names, Symbol*(Rest));
 

@@ -84,14 +84,22 @@ static Word convert_number(Any number, Type* target) {
 Word cast_from_any(Any value, Type* target) {
     Type* source = value.type;
     if (!source || source == type_of<Word>() || target == type_of<Word>()) return value.value;
+    // Most classes have no base further in, so that every reference to an instance leads to the whole of it.
+    if (!source->several_parts) {
+        if (source == target) return value.value;
+        if (const int offset = subclass_of(source, target); offset >= 0)
+            return value.value ? value.value + offset : 0;
+    }
     auto* instance = from_word<Object*>(value.value);
     const bool is_instance = instance && is_class(source) && !is_array_header(header_of(instance));
     if (source == target)
         return is_instance && class_of(instance) == source ? to_word(whole_object(instance)) : value.value;
     if (is_numeric(source) && is_numeric(target)) return convert_number(value, target);
-    if (const int offset = subclass_of(source, target); offset >= 0 && !is_instance)
+    // The whole object leads to the first copy of a base, as the class's own entries say.
+    const int offset = subclass_of(source, target);
+    if (offset >= 0 && (!is_instance || !method_table(instance)->offset))
         return value.value ? value.value + offset : 0;
-    if (is_instance && (subclass_of(source, target) >= 0 || subclass_of(target, source) >= 0))
+    if (is_instance && (offset >= 0 || subclass_of(target, source) >= 0))
         return to_word(checked_downcast(instance, source, target));
     if (is_class(target) && hooks.user_cast) return hooks.user_cast(source, value.value, target);
     cast_error(value, target);

@@ -50,6 +50,8 @@ struct Area : Object {
 };
 
 constexpr int max_object_bytes = 16 << 20;
+// The most characters that a text holds: its header and its length take the first two words.
+constexpr int longest_text = max_object_bytes - 2 * word_bytes;
 
 extern Area* permanent_area;
 

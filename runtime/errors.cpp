@@ -178,14 +178,17 @@ void vorn_syntax_error(Text* file, int line, Text* line_text) {
     unwind_after_error(exception);
 }
 
-// Other threads may still be running, so nothing is torn down. An error on the way changes nothing.
+// Other threads may still be running, so nothing is torn down. An error on the way changes nothing, but
+// output that standard output refused at the end fails the process as any other refused write does.
 void HExit(int status) {
     error_reporting.debugger_on = false;
     this_thread.in_error_handler = true;
-    for (auto* step : {hooks.finish_console, hooks.release_host}) try_catch(step, [](Any) {});
+    bool written = true;
+    try_catch([&] { written = hooks.finish_console(); }, [](Any) {});
+    try_catch(hooks.release_host, [](Any) {});
     std::fflush(nullptr);
     write_collection_count();
-    _exit(status);
+    _exit(written ? status : 1);
 }
 
 static void report_on_console(int pc, int frame) {

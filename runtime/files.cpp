@@ -96,6 +96,10 @@ bool write_bytes(int handle, std::string_view bytes) {
            count;
 }
 
+void write_failed(int handle, int error_number) {
+    transfer_failed("Write failed on ", file_of(handle), error_number);
+}
+
 int host_write(int handle, Text* from, int start, int count) {
     return checked_file_transfer(write_bytes(handle, from->view(start, count)) ? count : -1,
                                  "Write failed on ", handle);

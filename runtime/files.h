@@ -26,6 +26,8 @@ int host_file_length(int handle);
 
 // For those who have nobody to report to: answers whether all were written, and never raises.
 bool write_bytes(int handle, std::string_view bytes);
+// What host_write raises when the host refuses: "Write failed on " the file and the reason.
+[[noreturn]] void write_failed(int handle, int error_number);
 
 // One byte, or -1 at the end or on failure; freadc answers the character 0 for those.
 int read_byte(int handle);

@@ -24,7 +24,9 @@ struct Hooks {
     Text* (*complete_error_message)(Text* message) = message_with_handler_unheard;
     Word (*user_cast)(Type* source, Word value, Type* target) = nullptr;
     void (*flush_console)() = [] {};
-    void (*finish_console)() = [] {};  // as the process ends: also what threads have begun to write
+    // As the process ends: also what threads have begun to write. Answers whether standard output took it
+    // all.
+    bool (*finish_console)() = [] { return true; };
 
     // elaborate
     void (*report_error)() = [] {};  // says where an uncaught error happened

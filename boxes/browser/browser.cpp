@@ -212,17 +212,6 @@ void read_unread_page(Browser* browser) {
 // The browser's pages and windows belong to the windows' thread, which asks any question that a load needs,
 // such as whether a server's code may run: so a load that another thread asks for is made there, while the
 // thread waits for it.
-template <class Body>
-static auto on_windows_thread(const Body& body) {
-    if constexpr (std::is_void_v<decltype(body())>) {
-        run_on_windows_thread_and_wait(closure([&] { body(); }));
-    } else {
-        decltype(body()) result{};
-        run_on_windows_thread_and_wait(closure([&] { result = body(); }));
-        return result;
-    }
-}
-
 static void load_file(Browser* self, File* file, Key<int> is_reload) {
     if (!is_windows_thread())
         return on_windows_thread([=] { self->load_file(file, "reload?"_key = is_reload.value()); });
@@ -288,11 +277,6 @@ static void view_source(Browser* self) {
 }
 
 static Graphic* adorned_browser(Browser* self) { return self; }
-
-// Escape stops what waits for the user, such as a Save As.
-static void key_press(Browser* self, KeyEvent* event) {
-    if (event->key == FEscKey) stop_reading_for(self);
-}
 
 // A page that cannot be laid out or drawn
 //
@@ -408,8 +392,7 @@ void declare_browser() {
         .override<set_width>("rectangular-set-width")
         .override<stretch_vertical>("rectangular-stretch-vertical")
         .override<lay_out_descendants>("do-descendant-layout")
-        .override<repaint>("repaint")
-        .override<key_press>("key-press");
+        .override<repaint>("repaint");
 
     define(zero_out_browser_context, "zero-out-browser-context");
     define_variable(reload_exception, "reload-exception", make<Exception>(nullptr));

@@ -62,19 +62,15 @@ void open_from_dialogue_body(Browser* browser) {
         browser->load_file(file_typed_as(name));
 }
 
-// A server can keep Save As waiting, and the window says so meanwhile. The browser takes the keyboard, for
-// Escape stops the wait; then the window says that, and the answer is null.
-static Text* read_unless_stopped(Browser* browser, Text* destination) {
-    View* window = browser->view;
-    EventHandler* had_keyboard = window ? window->keyboard_focus : nullptr;
-    if (window) window->request_key_focus(browser);
+// A server can keep Save As waiting, and the window says so meanwhile. Escape in the window stops the wait;
+// then the window says that, and the answer is null.
+static Array<Text*>* read_unless_stopped(Browser* browser, Text* destination) {
     browser->set_status_field(format_text("Saving as ~a. Escape stops it.", destination));
-    Text* contents = nullptr;
+    Array<Text*>* contents = nullptr;
     Any thrown;
     const bool is_read = run_protected(
         [&] { contents = read_whole_with_turns(browser, browser->context->initial_file); }, thrown);
     browser->set_status_field(is_read || thrown != reading_stopped ? ""_text : "Save As stopped."_text);
-    if (window && !window->destroyed && had_keyboard) window->request_key_focus(cast<Graphic>(had_keyboard));
     if (!is_read && thrown != reading_stopped) throw_value(thrown);
     return contents;
 }
@@ -86,7 +82,7 @@ void save_from_dialogue_body(Browser* browser) {
     auto* file = try_cast<LocalFile>(file_typed_as(destination, "Save failed on "));
     if (!file) fail("Save As writes files of this machine only, not ", destination);
     if (!may_replace_file(file->file)) return;
-    Text* contents = read_unless_stopped(browser, destination);
+    Array<Text*>* contents = read_unless_stopped(browser, destination);
     if (!contents) return;
     if (const int problem = replace_file(file->file, contents))
         fail("Save failed on ", destination, ": ", host_reason(problem));

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <ctime>
 
 #include "boxes/browser/browser.h"
+#include "boxes/core/view.h"
 #include "boxes/documents/document_types.h"
 #include "kernel/format.h"
 #include "kernel/http_file.h"
@@ -124,15 +126,18 @@ Text* why_cut(PageSource* source) {
     return format_text("for it is longer than ~a", amount_of_characters(source->limit));
 }
 
-Text* read_whole_with_turns(Browser* browser, File* file) {
+Array<Text*>* read_whole_with_turns(Browser* browser, File* file) {
     const auto open = [=] { return std::pair{file->read_open(), static_cast<Text*>(nullptr)}; };
-    return read_with_turns(
-        browser, "page", open, [](PageSource* source) { return read_to_end(source); }, Stopping::by_the_user);
+    const auto read = [](PageSource* source) { return read_pieces_to_end(source, INT_MAX); };
+    return read_with_turns(browser, "page", open, read, Stopping::by_the_user);
 }
 
-bool stop_reading_for(Browser* browser) {
+// Only a read that no page owns, such as that of Save As, and whose window has told the user so.
+static bool stop_reading_in(View* window) {
     PageSource* source = source_with_turns;
-    if (!source || source->page || source->browser != browser || !source->is_stoppable) return false;
+    if (!source || source->page || !source->is_stoppable || !source->browser ||
+        source->browser->view != window)
+        return false;
     source->is_stopped = true;
     return true;
 }
@@ -185,6 +190,7 @@ void declare_page_source() {
     define_variable(page_size_limit, "page-size-limit", 16 << 20);
     page_left = make_in<Exception>(permanent_area, "page-left"_sym);
     reading_stopped = make_in<Exception>(permanent_area, "reading-stopped"_sym);
+    stop_waiting_in = stop_reading_in;
 }
 
 }  // namespace vorn

@@ -97,12 +97,9 @@ auto read_with_turns(Browser* browser, const char* what, const Open& open, const
     return result;
 }
 
-// The whole of a file, read so; the user may stop it.
-Text* read_whole_with_turns(Browser* browser, File* file);
-
-// Stops the read that no page owns, such as that of Save As, when the user may stop it; answers whether there
-// was one.
-bool stop_reading_for(Browser* browser);
+// The whole of a file, read so; the user may stop it. It comes in pieces, for a page may be longer than one
+// text can be.
+Array<Text*>* read_whole_with_turns(Browser* browser, File* file);
 
 // Hangs up the connections of the browser's loads under way whose pages it has left. Their readers unwind at
 // their next turn, and close their ports then; meanwhile a read that no page owns may hold them up.

@@ -71,12 +71,8 @@ static Graphic* adorned_browser(DefaultBrowser* self) {
 }
 
 Browser* make_browser_body(int unused, Key<int, "root?"> is_root) {
-    if (!is_windows_thread()) {
-        Browser* made = nullptr;
-        run_on_windows_thread_and_wait(
-            closure([&] { made = make_browser(unused, "root?"_key = is_root.value()); }));
-        return made;
-    }
+    if (!is_windows_thread())
+        return on_windows_thread([=] { return make_browser(unused, "root?"_key = is_root.value()); });
     Browser* browser = make<DefaultBrowser>();
     Key<CloseAction*> close_action;
     if (is_root.value()) close_action = Key<CloseAction*>(closure([](View*) { exit_if_confirmed(); }));

@@ -74,6 +74,10 @@ View* required_view(Graphic* graphic);  // raises for a graphic that is in no wi
 // it is not open.
 inline bool (*inspect_pressed_graphic)(Graphic* graphic) = nullptr;
 
+// Set by the browser. Escape pressed in a window stops what waits there for the user, such as a Save As,
+// wherever the keyboard is in the window; it answers whether something was stopped.
+inline bool (*stop_waiting_in)(View* window) = nullptr;
+
 PROCEDURE(get_view, View*(Graphic* graphic));  // null outside a window
 PROCEDURE(browser_view, View*());
 PROCEDURE(focus_view, View*());

@@ -151,6 +151,7 @@ void on_key_down(View* self, KeyEvent* event) {
     if (manager && manager->KeyDownEventHandler(event, self)) return;
     if (event->key == FEscKey && pointer_grab && !self->destroyed)
         return deliver(pointer_grab, &EventHandler::key_press, event);
+    if (event->key == FEscKey && stop_waiting_in && stop_waiting_in(self)) return;
     deliver_key(self, &EventHandler::key_press, event);
 }
 

@@ -34,15 +34,21 @@ static bool is_quote(int character) { return character == '"' || character == '\
 
 // The value as written, its quoted and bare pieces joined. A quote right after a closing one, as in
 // href="x"", is a slip that would take the page up to the next quote with it, so the value ends before it. A
-// "/" just before the ">" ends the tag, as in <meta charset="utf-8"/>, and is no part of the value.
+// "/" between a closing quote and the ">" ends the tag, as in <meta charset="utf-8"/>; in a bare piece it is
+// the value's, as in <a href=docs/>.
 static void read_value(InputPort* port, TextRun& value) {
     skip_whitespace(port);
     while (port->PeekCh() > ' ' && port->PeekCh() != '>') {
         const auto next = static_cast<char>(port->ReadCh());
-        if (!is_quote(next) && (next != '/' || port->PeekCh() != '>')) value.append(next);
-        if (!is_quote(next)) continue;
+        if (!is_quote(next)) {
+            value.append(next);
+            continue;
+        }
         read_quoted(port, value, next);
         if (is_quote(port->PeekCh())) return;
+        if (!read_if_next(port, '/')) continue;
+        if (port->PeekCh() == '>') return;
+        value.append('/');
     }
 }
 

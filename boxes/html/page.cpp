@@ -122,23 +122,72 @@ bool ends_open_element(HtmlState* state, Symbol* start_tag) {
     return true;
 }
 
-void parse_pre_text_body(RasterBox* content, Text* text) {
+// Each line of a preformatted text as a Verbatim, each line feed as a line break.
+static void for_each_preformatted_piece(Text* text, const auto& take) {
     std::string_view rest = text->view();
     for (std::size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1)) {
-        content->append_object(make<Verbatim>(make_text(rest.substr(0, end))));
-        content->append_object(br());
+        take(make<Verbatim>(make_text(rest.substr(0, end))));
+        take(br());
     }
-    if (!rest.empty()) content->append_object(make<Verbatim>(make_text(rest)));
+    if (!rest.empty()) take(make<Verbatim>(make_text(rest)));
 }
 
-void parse_tag_body_body(InputPort* port, HtmlState* state, RasterBox* content, Symbol* tag) {
-    read_content(port, state, tag, [=](Any piece) {
-        if (!piece.is<Text*>())
-            content->append_object(piece.as<Graphic*>());
-        else if (in_pre)
-            parse_pre_text(content, piece.as<Text*>());
+void parse_pre_text_body(RasterBox* content, Text* text) {
+    for_each_preformatted_piece(text, [=](Graphic* piece) { content->append_object(piece); });
+}
+
+namespace {
+
+// The pieces of a preformatted line, which never wraps: a line of one piece is that piece, and one that also
+// holds an element becomes one box of its pieces that does not break. The lines are made as they are read,
+// for a long block of code holds hundreds of thousands of pieces.
+struct PreformattedLine {
+    RasterBox* content;
+    Graphic* first = nullptr;
+    RasterBox* whole = nullptr;
+
+    void add(Graphic* piece) {
+        if (is_a<ParaSep>(piece)) return end(piece);
+        if (whole) {
+            whole->append_object(piece);
+        } else if (!first) {
+            first = piece;
+        } else {
+            whole = make<RasterBox>();
+            whole->set_property("nobreak"_key = true);
+            whole->append_object(first);
+            whole->append_object(piece);
+        }
+    }
+
+    void end(Graphic* line_break = nullptr) {
+        if (Graphic* line = whole ? whole : first) content->append_object(line);
+        if (line_break) content->append_object(line_break);
+        first = whole = nullptr;
+    }
+};
+
+}  // namespace
+
+static void read_preformatted(InputPort* port, HtmlState* state, RasterBox* content, Symbol* tag) {
+    PreformattedLine line{content};
+    read_content(port, state, tag, [&](Any piece) {
+        if (piece.is<Text*>())
+            for_each_preformatted_piece(piece.as<Text*>(), [&](Graphic* part) { line.add(part); });
         else
+            line.add(piece.as<Graphic*>());
+    });
+    line.end();
+}
+
+// The text of a preformatted block, and of any element inside it, comes in lines.
+void parse_tag_body_body(InputPort* port, HtmlState* state, RasterBox* content, Symbol* tag) {
+    if (in_pre) return read_preformatted(port, state, content, tag);
+    read_content(port, state, tag, [=](Any piece) {
+        if (piece.is<Text*>())
             content->append_object(make<RasterText>(piece.as<Text*>()));
+        else
+            content->append_object(piece.as<Graphic*>());
     });
 }
 

@@ -19,9 +19,38 @@ Graphic* rasterize_body(Any piece) {
     return piece.is<Text*>() ? make<RasterText>(piece.as<Text*>()) : piece.as<Graphic*>();
 }
 
+static bool is_blank(Any piece) { return piece.is<Text*>() && all_whitespace(piece.as<Text*>()); }
+
+// A table begins a line and ends one, as a block does, but with no space above or below it.
+static Graphic* on_lines_of_its_own(Table* table) { return make<RasterBox>(br(), table, br()); }
+
+static Table* table_on_lines_of_its_own(Any piece) {
+    auto* lines = try_cast<RasterBox>(piece.try_as<Graphic*>());
+    Graphic* before = lines ? lines->children : nullptr;
+    Graphic* table = before ? before->next : nullptr;
+    if (!table || !table->next || table->next->next || !is_a<ParaSep>(before) || !is_a<ParaSep>(table->next))
+        return nullptr;
+    return try_cast<Table>(table);
+}
+
+// A cell or an item that holds a table and nothing else but white space needs no lines around the table,
+// which would only leave an empty line above it.
+static void take_lone_table_from_its_lines(Buffer* pieces) {
+    Any* lone = nullptr;
+    for (Any& piece : *pieces) {
+        if (is_blank(piece)) continue;
+        if (lone) return;
+        lone = &piece;
+    }
+    Table* table = lone ? table_on_lines_of_its_own(*lone) : nullptr;
+    if (!table) return;
+    table->parent->remove_object(table);
+    *lone = table;
+}
+
 // Empties the buffer into one graphic; null if there was only white space.
 Graphic* dump_table_data_body(Buffer* pieces) {
-    const auto is_blank = [](Any piece) { return piece.is<Text*>() && all_whitespace(piece.as<Text*>()); };
+    take_lone_table_from_its_lines(pieces);
     Graphic* result = nullptr;
     if (!std::ranges::all_of(*pieces, is_blank)) {
         result = pieces->len == 1 ? rasterize(pieces->aref(0)) : make<RasterBox>();
@@ -160,7 +189,6 @@ struct ListReader {
 
 }  // namespace
 
-// A table begins a line and ends one, as a block does, but with no space above or below it.
 static Graphic* parse_table(InputPort* port, HtmlState* state) {
     const int border = read_has_border(port) ? 2 : 0;
     TableReader reader{port,
@@ -169,7 +197,7 @@ static Graphic* parse_table(InputPort* port, HtmlState* state) {
     read_divided(port, state, "table"_sym, reader.pieces, [&](Symbol* tag) { return reader.divide(tag); });
     reader.place_pending_cell();
     release_buffer(reader.pieces);
-    return make<RasterBox>(br(), reader.table, br());
+    return on_lines_of_its_own(reader.table);
 }
 
 // The choices of a form's list, each on a line of its own, for the page shows a form's text and not its

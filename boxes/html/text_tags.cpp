@@ -109,50 +109,6 @@ static Graphic* parse_hr(InputPort* port, HtmlState*) {
     return make<RasterBox>(make<ParaSep>(), hrule(), make<ParaSep>());
 }
 
-// A preformatted block's lines never wrap. Its text comes in lines already, each a Verbatim, which is one
-// piece; a line that holds an element besides, in the block or in an element inside it, becomes one box of
-// its pieces that does not break.
-static bool has_line_of_pieces(Graphic* box) {
-    int pieces = 0;
-    for (Graphic* child : box->each_child()) {
-        pieces = is_a<ParaSep>(child) ? 0 : pieces + 1;
-        if (pieces == 2) return true;
-    }
-    return false;
-}
-
-static void keep_lines_whole(Graphic* box) {
-    for (Graphic* child : box->each_child())
-        if (is_a<RasterBox>(child)) keep_lines_whole(child);
-    if (!has_line_of_pieces(box)) return;
-    Buffer* pieces = get_buffer();
-    for (Graphic* child : box->each_child()) pieces->put(child);
-    while (box->children) box->remove_object(box->children);  // the first, which is found at once
-    Buffer* line = get_buffer();
-    const auto end_line = [&] {
-        if (line->len == 1) box->append_object(line->aref(0).as<Graphic*>());
-        if (line->len > 1) {
-            auto* whole = make<RasterBox>();
-            whole->set_property("nobreak"_key = true);
-            for (Any piece : *line) whole->append_object(piece.as<Graphic*>());
-            box->append_object(whole);
-        }
-        line->len = 0;
-    };
-    for (Any piece : *pieces) {
-        auto* graphic = piece.as<Graphic*>();
-        if (!is_a<ParaSep>(graphic)) {
-            line->put(graphic);
-            continue;
-        }
-        end_line();
-        box->append_object(graphic);
-    }
-    end_line();
-    release_buffer(line);
-    release_buffer(pieces);
-}
-
 static bool is_empty_line(Graphic* piece) {
     auto* line = try_cast<Verbatim>(piece);
     return line && (line->text->length == 0 || (line->text->length == 1 && line->text->txt->at(0) == '\r'));
@@ -169,7 +125,6 @@ static Graphic* parse_pre(InputPort* port, HtmlState* state) {
         block->remove_object(first->next);
         block->remove_object(first);
     }
-    keep_lines_whole(block);
     if (block->children && !is_a<ParaSep>(block->last_child())) block->append_object(br());
     return block;
 }

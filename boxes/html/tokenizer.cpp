@@ -139,20 +139,13 @@ bool read_again(InputPort* page, std::string_view characters) {
 
 // The debug output names what a page holds that the reader does not know, once for each name on a page. A
 // page's bytes reach the terminal only as printable ASCII, and the others by their codes.
+// The backslash is escaped too, so that no name reads as an escape.
+static bool shows_as_itself(unsigned char code) { return code >= ' ' && code < 0x7F && code != '\\'; }
+
 static Text* debug_line(const char* what, std::string_view name) {
     return build_text([=](StringBuffer* shown) {
-        static constexpr char hex_digits[] = "0123456789ABCDEF";
         shown->append(what);
-        for (const char character : name) {
-            const auto code = static_cast<unsigned char>(character);
-            if (code >= ' ' && code < 0x7F && code != '\\') {
-                shown->append(character);
-                continue;
-            }
-            shown->append("\\x");
-            shown->append(hex_digits[code >> 4]);
-            shown->append(hex_digits[code & 0xF]);
-        }
+        append_escaped(shown, name, shows_as_itself);
     });
 }
 

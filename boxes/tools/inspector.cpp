@@ -84,7 +84,8 @@ static void start_new_columns(Inspector* self) {
     self->add_object(self->links = inspector_vbox(), 0, 1);
 }
 
-// Calls visit(name, value) for what one base contributes to an instance.
+// Calls visit(name, value) for what one base contributes to an instance. The base's offset counts from the
+// whole object, which the value may hold by one part of it.
 template <class Visit>
 static void for_each_member(Any instance, BaseClassEntry* base, const Visit& visit) {
     if (base->base_class == type_of<PropertyList*>()) {
@@ -92,9 +93,10 @@ static void for_each_member(Any instance, BaseClassEntry* base, const Visit& vis
             visit(property->name, property->value);
         return;
     }
+    const Word whole = to_word(whole_object(from_word<Object*>(instance.value)));
     for (Binding* member : chain(base->base_class->bindings))
         if (!member->method)
-            visit(member->name, get_slot_value(member->type, base->offset + member->offset, instance.value));
+            visit(member->name, get_slot_value(member->type, base->offset + member->offset, whole));
 }
 
 // A heading, and under it a row that is kept free while the group is folded away.

@@ -250,6 +250,7 @@ StoppedProcedure stopped_procedure() {
         parameters.append(list_of(positional_name(i), names ? names->first : positional_name(i)));
     for (int i = 0; i < length_of(type->keyword_names); ++i)
         parameters.append(list_of(type->keyword_names->at(i), type->keyword_names->at(i)));
+    if (type->rest_args) parameters.append(list_of("..."_sym, "..."_sym));
     stopped.parameters = parameters.finish();
     return stopped;
 }

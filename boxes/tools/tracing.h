@@ -15,8 +15,8 @@ PROCEDURE(uninstrument_all, Any());
 
 // What a wrapper that has stopped stands for: the traced procedure's name; where its definition begins, a
 // null file and a line of -1 where that is not known; and its parameters, each as a list of the wrapper's
-// variable that holds the argument and the parameter's own name. A procedure of the library has no names for
-// its positional parameters, which keep the wrapper's.
+// variable that holds the argument and the parameter's own name, the rest arguments last. A procedure of the
+// library has no names for its positional parameters, which keep the wrapper's.
 struct StoppedProcedure {
     Symbol* name;
     Text* file;

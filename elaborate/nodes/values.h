@@ -32,10 +32,12 @@ IN_LINE BaseClassEntry* base_entry(Type* type, Type* base) {
     return entry;
 }
 
-// cast_from_any. Only an instance of a class with several parts can be held by a reference into it.
+// cast_from_any. Only an instance of a class with several parts can be held by a reference into it; the whole
+// object leads to the first copy of each base, which its class's entries give.
 IN_LINE Word unbox(Any value, Type* type) {
     if (value.is_void()) return value.value;
-    if (!value.type->several_parts) {
+    if (!value.type->several_parts ||
+        (value.value && !method_table(from_word<Object*>(value.value))->offset)) {
         if (value.type == type) return value.value;
         if (const BaseClassEntry* entry = base_entry(value.type, type))
             return value.value + entry->offset / 8;

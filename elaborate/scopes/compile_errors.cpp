@@ -5,6 +5,7 @@
 #include "elaborate/scopes/fe_state.h"
 #include "elaborate/toplevel/backtrace.h"
 #include "kernel/contexts.h"
+#include "kernel/error_reporting.h"
 #include "kernel/format.h"
 #include "kernel/printer.h"
 #include "kernel/string_buffer.h"
@@ -35,7 +36,7 @@ void call_syntax_error(Text* file, int line, Text* prefix, Vector* parts) {
     note_placed_error();
     Text* message = build_text([&](StringBuffer* buffer) {
         format(buffer->output, "~p: ", prefix);
-        for (Any part : *parts) print(part, buffer->output);
+        print_message_parts(buffer, {parts->begin(), parts->end()});
         buffer->append('\n');
     });
     vorn_syntax_error(file ? file : ""_text, line, message);
@@ -57,7 +58,7 @@ void call_syntax_error(Text* file, int line, Text* prefix, Vector* parts) {
 [[noreturn]] static Any report_runtime_error(Node* node, Rest parts) {
     Text* message = build_text([&](StringBuffer* buffer) {
         print("Runtime Error: "_text, buffer->output);
-        for (Any part : parts) print(part, buffer->output);
+        print_message_parts(buffer, {parts.vector->begin(), parts.vector->end()});
     });
     this_thread.running_node = node;  // only now: printing a part can run interpreted code
     raise_error(message);

@@ -68,10 +68,23 @@ static void really_load(File* file, OpenEnv* env) {
 void load(File* file, OpenEnv* env) {
     if (!NativeCodeSupported) return really_load(file, env);
 
+    // An error that the reader raises is made in the scratch area, and must outlive it as the same object,
+    // which its report knows it by: the area's memory then goes to the area outside.
     Context* owner = the_current_context();  // the file may leave another one current
     Area* scratch = get_area();
-    try_finally([&] { in_area(scratch, [&] { really_load(file, env); }); },
-                [&] { with_value(this_thread.context, owner, [&] { return_area(scratch); }); });
+    const auto give_back = [&](Any thrown) {
+        with_value(this_thread.context, owner, [&] {
+            if (thrown.type && area_contains_pointer(scratch, thrown.value))
+                merge_area(this_thread.current_area, scratch);
+            return_area(scratch);
+        });
+    };
+    try_catch([&] { in_area(scratch, [&] { really_load(file, env); }); },
+              [&](Any thrown) {
+                  give_back(thrown);
+                  throw_value(thrown);
+              });
+    give_back(Any());
 }
 
 Any elaborate_from_text_body(Text* text, Key<Any, "env"> env) {

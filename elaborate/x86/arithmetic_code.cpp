@@ -1,5 +1,6 @@
 // Code for arithmetic, comparisons and the identity tests.
 #include "elaborate/nodes/arithmetic_nodes.h"
+#include "elaborate/nodes/reference_nodes.h"
 #include "elaborate/nodes/result_types.h"
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/x86/linearize.h"
@@ -122,10 +123,31 @@ static Type* common_type(Identity* node) {
 static int is_same_object(Object* a, Object* b) { return same_object(a, b); }
 static int is_same_value(Any a, Any b) { return a == b; }
 
+// Whether the operand's value can be reached by one address alone, so that only equal words are identical to
+// it: void, a number or an array, a constant instance of a class without a base further in, or an instance of
+// a class that has none and can have no subclass, such as a symbol.
+static bool has_one_address(Node* operand) {
+    if (auto* literal = try_cast<LiteralNode>(operand)) {
+        const Any value = literal->value;
+        return !value.value || !is_class(value.type) || !value.type->several_parts;
+    }
+    Type* type = operand->type;
+    if (is_any(type)) return false;
+    return !is_class(type) || (type->sterile && !type->several_parts);
+}
+
 // Jumps to the label unless the operands are identical. Equal words are, and differing words only when they
 // hold parts of one instance.
-static void jump_unless_identical(ProcState* ps, Type* type, OperandPair both, LabelInst* different) {
+template <class Identity>
+static void jump_unless_identical(Identity* node, ProcState* ps, Type* type, LabelInst* different) {
+    const OperandPair both = operands_as(type, node, ps);
     auto* same = ps->scratch<LabelInst>();
+    if (has_one_address(node->left) || has_one_address(node->right)) {
+        jump_if(ps, both.left, ne_opcode, both.right, different);
+        if (is_any(type))
+            jump_if(ps, both.left->paired_any(), ne_opcode, both.right->paired_any(), different);
+        return;
+    }
     if (is_any(type)) {
         jump_if(ps, both.left, ne_opcode, both.right, different);
         jump_if(ps, both.left->paired_any(), eq_opcode, both.right->paired_any(), same);
@@ -143,15 +165,13 @@ static void jump_unless_identical(ProcState* ps, Type* type, OperandPair both, L
 }
 
 static int test_identical(IsEqNode* self, ProcState* ps, LabelInst* if_false) {
-    Type* type = common_type(self);
-    jump_unless_identical(ps, type, operands_as(type, self, ps), if_false);
+    jump_unless_identical(self, ps, common_type(self), if_false);
     return true;
 }
 
 static int test_distinct(IsNeqNode* self, ProcState* ps, LabelInst* if_false) {
-    Type* type = common_type(self);
     auto* distinct = ps->scratch<LabelInst>();
-    jump_unless_identical(ps, type, operands_as(type, self, ps), distinct);
+    jump_unless_identical(self, ps, common_type(self), distinct);
     ps->add<GotoInst>(if_false);
     ps->put(distinct);
     return true;

@@ -13,10 +13,12 @@ namespace {
 struct ModalWindow {
     WindowId window;
     ModalHandler* handler;  // null for a window whose events are delivered
+    WindowId newest_held;   // the newest window when it began to wait
 };
 
-// In the order in which they became modal. The last one gets the input, with the windows made after it: a
-// window that waits in a dialog, such as a tool's, can be older than the dialog that it waits in.
+// In the order in which they became modal. The last one gets the input, with the windows made since it began
+// to wait, and holds all the others: a window that waits in a dialog, such as a tool's, can be older than the
+// dialog that it waits in, or than windows that it must hold.
 std::vector<ModalWindow>& modal_windows() {
     static auto& windows = *new std::vector<ModalWindow>;
     return windows;
@@ -28,7 +30,11 @@ std::vector<WindowId>& held_closes() {
     return windows;
 }
 
-bool is_held(WindowId window) { return !modal_windows().empty() && window < modal_windows().back().window; }
+bool is_held(WindowId window) {
+    if (modal_windows().empty()) return false;
+    const ModalWindow& newest = modal_windows().back();
+    return window != newest.window && window <= newest.newest_held;
+}
 
 void hold_close(WindowId window) {
     if (std::ranges::find(held_closes(), window) == held_closes().end()) held_closes().push_back(window);
@@ -49,7 +55,8 @@ ModalWindow* modal_window(WindowId id) {
 
 void make_modal(WindowId id, ModalHandler* handler) {
     forget_modal_window(id);
-    modal_windows().push_back({id, handler});
+    const WindowId newest = all_windows().empty() ? id : std::max(id, all_windows().rbegin()->first);
+    modal_windows().push_back({id, handler, newest});
 }
 
 void introduce_as_dialog(NativeWindow& window) {
@@ -112,12 +119,12 @@ bool is_modal(WindowId window) { return modal_window(window); }
 
 bool offer_to_modal_windows(const Event& event) {
     if (modal_windows().empty()) return false;
-    auto [newest, handler] = modal_windows().back();
-    if (event.window > newest) return false;
+    auto [newest, handler, newest_held] = modal_windows().back();
+    if (event.window > newest_held) return false;
     if (event.window == newest && !handler) return closes_on_escape(event);
 
     using enum Event::Kind;
-    bool blocked = event.window < newest;
+    bool blocked = event.window != newest;
     switch (event.kind) {
         case drag_entered:
         case drag_moved:

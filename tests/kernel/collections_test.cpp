@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
 
 #include "kernel/any_ops.h"
 #include "kernel/buffer.h"
@@ -61,6 +63,36 @@ TEST_F(StringBuffers, GrowPastTheLargestPooledCapacity) {
     EXPECT_NE(get_string_buffer_of_size(largest_string_buffer_size + 1), buffer);
 }
 
+// Fills a buffer by small steps to the largest array: past the pool each capacity is twice the last, up to
+// the largest. A step that breaks the rule ends the filling, which would else take quadratic time.
+template <class Fill>
+void expect_doubling_to(int first_unpooled, int largest, const Fill& fill_to) {
+    int last = 0;
+    for (int size = 1000;; size = std::min(size + 1000, largest)) {
+        const int capacity = fill_to(size);
+        if (capacity != last && last >= first_unpooled / 2 && capacity != largest) {
+            ASSERT_EQ(capacity, 2 * last) << "at " << size;
+        }
+        last = capacity;
+        if (size == largest) break;
+    }
+    EXPECT_EQ(last, largest);
+}
+
+TEST_F(StringBuffers, GrowByDoublingUpToTheLongestTextAndNoFurther) {
+    StringBuffer* buffer = get_string_buffer();
+    const std::string piece(1000, 'x');
+    expect_doubling_to(2 * largest_string_buffer_size, longest_text, [&](int size) {
+        buffer->append(std::string_view(piece).substr(0, size - buffer->len));
+        return buffer->buf->length;
+    });
+    EXPECT_EQ(buffer->len, longest_text);
+    EXPECT_EQ(error_of([&] { buffer->append('y'); }),
+              "Error: cannot allocate string buffer of size " + std::to_string(longest_text + 1));
+    EXPECT_EQ(buffer->len, longest_text);
+    EXPECT_EQ(buffer->buf->at(longest_text - 1), 'x');
+}
+
 TEST_F(StringBuffers, AppendNames) {
     EXPECT_EQ(append_names("cast-", "to"_sym), "cast-to"_sym);
     EXPECT_EQ(error_of([] { append_names("a", 1); }), "Error: 1 is not a symbol or text in append-names");
@@ -86,6 +118,19 @@ TEST_F(Buffers, GrowPastTheLargestPooledCapacity) {
     ASSERT_EQ(values->length, 40000);
     EXPECT_EQ(values->at(39999).as<int>(), 39999);
     EXPECT_NE(get_buffer_of_size(40000), buffer);
+}
+
+TEST_F(Buffers, GrowByDoublingUpToTheLargestArrayAndNoFurther) {
+    constexpr int largest = longest_text / static_cast<int>(sizeof(Any));
+    Buffer* buffer = get_buffer();
+    expect_doubling_to(2 * max_buffer_size, largest, [&](int size) {
+        while (buffer->len < size) buffer->put(buffer->len);
+        return buffer->buf->length;
+    });
+    EXPECT_EQ(error_of([&] { buffer->put(0); }),
+              "Error: cannot allocate buffer of size " + std::to_string(largest + 1));
+    EXPECT_EQ(buffer->len, largest);
+    EXPECT_EQ(buffer->aref(largest - 1).as<int>(), largest - 1);
 }
 
 TEST_F(Buffers, ASecondReleaseLeavesThePoolSound) {

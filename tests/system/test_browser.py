@@ -201,10 +201,13 @@ class Pages(BrowserTest):
 
         restart("wide.vorn", size=24)
         check(24, BLUE, RED, GREEN)
-        # The first lines of the welcome page, above its wide table.
+        # The first lines of the welcome page, above its wide table. At this size the Location, whose black text
+        # is as long as the checkout's path, reaches down into the usual view, so look below it.
         restart(size=24)
-        self.window.wait_for_colour(WELCOME_LINK, view)
-        self.assertLessEqual(right_edge((0, 0, 0)), view[2] - 10)
+        page = (view[0], 180, view[2], view[1] + view[3] - 180)
+        self.window.wait_for_colour(WELCOME_LINK, page)
+        left, _, width, _ = self.window.wait_for_colour((0, 0, 0), page)
+        self.assertLessEqual(left + width, view[2] - 10)
 
         restart("wide.vorn", size=14)
         check(14, BLUE, RED, GREEN)
@@ -340,6 +343,32 @@ class Pages(BrowserTest):
         self.window.wait_for_colour(GREEN)
         self.vorn.wait_for_line("^the page ran to its end$")
         self.assertEqual(self.other_windows(), [])
+
+    def test_pages_past_half_the_longest_text_show_save_and_show_their_source(self):
+        # 9 MB passes the point where growing by doubling reaches an array larger than any there can be; a page
+        # as long as the browser reads at most is longer than one text, and is saved all the same.
+        line = "plain words on a line of their own\n"
+        plain = (line * (9 * 2**20 // len(line))).encode()
+        html = b"<p>" + b"word " * (9 * 2**20 // 5)
+        longest = (b"<p>" + b"word " * (2**24 // 5))[: 2**24]
+        server = self.serve(self.write("pages/plain.txt", plain).parent).replace("http://", "/http/")
+        self.write("pages/nine.html", html)
+        self.write("pages/longest.html", longest)
+        self.browse(self.write("first.vorn", "{spot 0 255 0}"), start_up=ERRORS_ON_CONSOLE)
+        self.window.wait_for_colour(GREEN)
+        for name, contents in (("plain.txt", plain), ("longest.html", longest), ("nine.html", html)):
+            with self.subTest(name):
+                self.enter_location(f"{server}/{name}")
+                wait_until(lambda: self.window.screenshot((0, 300, 300, 100)).bounds_of((0, 0, 0)), "the words")
+                saved = self.home / f"saved-{name}"
+                self.choose("File", 1)
+                self.answer_query(str(saved))
+                wait_until(lambda: saved.exists() and saved.stat().st_size == len(contents), "the saved page")
+                self.assertTrue(saved.read_bytes() == contents)
+        # The source opens over the browser's window.
+        self.choose("View", 0)
+        wait_until(lambda: self.windows("^Source of .*nine.html"), "the source")
+        self.assertNotIn("Error", self.vorn.output)
 
     LAMP = """{define-class Lamp {SimpleGraphic EventHandler}
   presses:int
@@ -819,7 +848,7 @@ class HostileServer(BrowserTest):
 
         return self.serve(handler=Server).replace("http://", "/http/"), requests, hung_up
 
-    def test_save_as_says_that_it_waits_and_escape_stops_it(self):
+    def check_save_as_says_that_it_waits_and_escape_stops_it(self, meanwhile):
         page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>The page"
         server, requests, hung_up = self.serve_waiting([page, None])
         self.browse(f"/{server}/page.html")
@@ -829,6 +858,7 @@ class HostileServer(BrowserTest):
         self.answer_query(str(saved))
         wait_until(lambda: len(requests) == 2, "the request of Save As")
         waiting = self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
+        meanwhile()
         self.window.press("Escape")
         wait_until(hung_up[1].is_set, "Save As to hang up", self.SOON)
         # The line then says that Save As stopped, which is shorter than what it said before.
@@ -836,6 +866,12 @@ class HostileServer(BrowserTest):
                    "the status line to change")
         self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
         self.assertFalse(saved.exists())
+
+    def test_save_as_says_that_it_waits_and_escape_stops_it(self):
+        self.check_save_as_says_that_it_waits_and_escape_stops_it(lambda: None)
+
+    def test_escape_stops_save_as_wherever_the_window_has_the_keyboard(self):
+        self.check_save_as_says_that_it_waits_and_escape_stops_it(lambda: self.window.click(740, 85))
 
     def test_a_load_left_during_save_as_hangs_up_at_once(self):
         release = threading.Event()

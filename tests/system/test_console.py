@@ -6,6 +6,7 @@ import re
 import resource
 import socket
 import subprocess
+import threading
 import time
 from pathlib import Path
 
@@ -30,7 +31,9 @@ class CommandLine(harness.ConsoleTest):
             ("{define {main words} {output words}}", ["a"], "#{program.vorn a}"),
             ("{define {main file:text} {output file}}", [], "program.vorn"),
             ("{define {main file a:text ...} {output a {rest-as-list}}}", ["a", "b"], "a{b}"),
-            ("{define {main words:textarray} {output {length words}}}", ["x"] * 150, "97"),
+            ("{define {main words:textarray} {output {length words}}}", ["x"] * 150, "151"),
+            ("{define {main words:textarray} {output {length words} {aref words {- {length words} 1}}}}",
+             [str(word) for word in range(1, 20001)], "2000120000"),
         ]:
             with self.subTest(source):
                 self.assertEqual(self.run_program(source, *arguments).stdout, expected + "\n")
@@ -87,6 +90,35 @@ class CommandLine(harness.ConsoleTest):
                     result = self.run_program(f"{{define {{main words}} {body}}}", mode=mode)
                     self.assertEqual((result.stdout[-200:], result.returncode), (expected + "\n", 0))
 
+    def test_texts_up_to_the_longest_there_can_be_and_a_clear_error_past_it(self):
+        longest = 2**24 - 8
+        nine = '"' + "x" * (9 * 2**20) + '"'
+        # Pieces of 1,000 characters fill a buffer to the longest text, and the next character is refused.
+        filling = """{let b:StringBuffer = {get-string-buffer} piece:text = {new text 1000}
+          {dotimes {i %d} {b.WriteText piece}}
+          {b.WriteText {new text %d}}
+          {output b.len}
+          {debugger-off}
+          {try {b.WriteCh #\\y} {catch {e:Exception} {output e.value}}}}""" % (longest // 1000, longest % 1000)
+        cases = [
+            (f"{{output {{length {nine}}}}}", f"{9 * 2**20}\n"),
+            (filling, f"{longest}\nError: cannot allocate string buffer of size {longest + 1}\n"),
+            ("{let b:Buffer = {get-buffer} {dotimes {i 2000000} {b.put i}} {output {b.aref 1999999}}}", "1999999\n"),
+        ]
+        for body, expected in cases:
+            for mode in MODES:
+                with self.subTest(expected=expected[:20], mode=mode):
+                    result = self.run_program(f"{{define {{main words}} {body}}}", mode=mode)
+                    self.assertEqual((result.stdout[-200:], result.returncode), (expected, 0))
+
+        # A literal longer than any text ends the start-up file, not the process.
+        self.write("settings/startup.vorn", '{debugger-off}{output "' + "x" * (20 * 2**20) + '"}')
+        self.sandbox.environment["VORN"] = str(self.home / "settings")
+        result = self.run_program('{define {main words} {output "the program ran"}}')
+        self.assertEqual((result.stdout[-200:], result.returncode),
+                         (f"Error: cannot allocate string buffer of size {longest + 1} at /local/{self.home}"
+                          "/settings/startup.vorn:1\nthe program ran\n", 0))
+
     def test_the_switch_chooses_how_files_are_compiled(self):
         source = "{define {main words} {output NativeCodeSupported}}"
         self.assertEqual([self.run_program(source, mode=mode).stdout for mode in MODES], ["0\n", "1\n"])
@@ -139,6 +171,25 @@ class CommandLine(harness.ConsoleTest):
                     self.assertEqual([line.count(message) for line in said], [1, 1], result.stdout)
                     self.assertEqual(said[-1], result.stdout.splitlines()[-1])
                     self.assertNotIn("errno", result.stdout)
+
+    def test_a_write_that_standard_output_refuses_is_an_error_told_on_standard_error(self):
+        refused = "Write failed on /dev/full: No space left on device"
+        cases = [
+            ('{output "lost"}', refused),
+            ('{format {stdout} "lost~%"}', refused),
+            ('{format {stdout} "left for the end"}', "Write failed on standard output: No space left on device"),
+            ('{debugger-off} {try {output "lost"} {catch {e:Exception} {output "caught"}}} {exit 3}',
+             "caught\n"),
+        ]
+        for mode in MODES:
+            for body, message in cases:
+                with self.subTest(body, mode=mode), open("/dev/full", "w") as full:
+                    result = subprocess.run(
+                        [*harness.vorn_command(), mode, "-main", self.write("program.vorn", f"{{define {{main w}} {body}}}")],
+                        env=self.sandbox.environment, stdin=subprocess.DEVNULL, stdout=full, stderr=subprocess.PIPE,
+                        encoding=harness.ENCODING, timeout=harness.TIME_LIMIT)
+                    self.assertIn(message, result.stderr)
+                    self.assertEqual(result.returncode, 3 if "exit" in body else 1)
 
     def test_threads_write_whole_lines_on_the_console(self):
         source = """{define-constant guard:int = {new-lock}}
@@ -263,6 +314,63 @@ class CommandLine(harness.ConsoleTest):
                 self.assertIn(f"{server}/short.vorn:1\nSyntax error: No }} closes this form, for the reply ended"
                               " before the length that it announced\n", cut.stderr)
                 self.assertEqual((cut.stdout, cut.returncode), ("", 1))
+
+    def test_a_reply_that_has_come_to_its_announced_length_is_whole_though_the_server_stays(self):
+        release = threading.Event()
+        bodies = {"/page.vorn": b"{define {other}:void {output 2}}", "/words.txt": b"eleven char and more that was not announced"}
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                body = bodies[self.path]
+                announced = 11 if self.path == "/words.txt" else len(body)
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % announced + body)
+                self.wfile.flush()
+                release.wait(harness.TIME_LIMIT)  # the connection stays open
+
+            def log_message(self, *_):
+                pass
+
+        server = self.serve(handler=Server).replace("http://", "/http/")
+        self.addCleanup(release.set)
+        opened = f'in:InputPort = {{read-open "{server}/words.txt"}}'
+        cases = [
+            (f'{{include "{server}/page.vorn"}}\n{{define {{main words}} {{other}}}}', "2\n"),
+            (f"{{define {{main words}} {{let {opened} n:int = 0 {{while {{>= {{in.ReadCh}} 0}} {{set n {{+ n 1}}}}}}"
+             " {output n}}}", "11\n"),
+            (f"{{define {{main words}} {{let {opened} t:text = {{new text 100}} {{output {{in.ReadText t 100}}}}}}}}",
+             "11\n"),
+        ]
+        for mode in MODES:
+            for source, expected in cases:
+                with self.subTest(expected=expected, mode=mode):
+                    result = self.run_vorn(mode, "-main", self.write("program.vorn", source))
+                    self.assertEqual((result.stdout, result.returncode), (expected, 0))
+
+    def test_outside_text_in_a_message_cannot_act_on_the_terminal(self):
+        # A header's word ends at a blank or a control, so a server's location carries only the others.
+        location = "\x9b31m\x7f\x85caf\xe9\\"
+
+        class Server(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                self.wfile.write(f"HTTP/1.0 302 Found\r\nLocation: file:{location}\r\n\r\n".encode(harness.ENCODING))
+
+            def log_message(self, *_):
+                pass
+
+        server = self.serve(handler=Server).replace("http://", "/http/")
+        missing = f"{self.home}/x\x1b[2J\ty"
+        cases = [
+            (f'{{read-open "{server}/x"}}', r"Error: Redirection refused to file:\x9B31m\x7F\x85caf" + f"\xe9\\ url={server}/x"),
+            (f'{{new FileInputPort "{missing}"}}', rf"Error: Open failed on {self.home}/x\x1B[2J\x09y: No such file or directory"),
+        ]
+        for mode in MODES:
+            for body, message in cases:
+                with self.subTest(message, mode=mode):
+                    result = self.run_program(f"{{define {{main words}} {{debugger-off}} {body}}}", mode=mode)
+                    self.assertEqual(result.stdout.partition(" at /local/")[0], message)
+            # A page's names reach messages too.
+            result = self.run_program("{define {main words} {output {zz\x9b\x7f 1}}}", mode=mode)
+            self.assertIn(r"Syntax error: zz\x9B\x7F is not bound", result.stderr)
 
     def test_a_message_on_standard_error_comes_out_whole_before_the_trace(self):
         source = """{define-class Crate {}}

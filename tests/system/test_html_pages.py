@@ -3,6 +3,7 @@
 import http.server
 import random
 import resource
+import shlex
 import string
 import subprocess
 import sys
@@ -22,6 +23,29 @@ class ShownWords(unittest.TestCase):
                                 timeout=harness.TIME_LIMIT)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertRegex(result.stdout, rf"^{len(pages)} pages, 1 with a form, 0 failed; 0 fall short")
+
+
+class FaultsFound(harness.ConsoleTest):
+    def test_a_browser_that_misreads_a_page_makes_it_fall_short(self):
+        """The browser's output spoilt by a filter, by a few characters of a long page, is a page that falls short."""
+        if len(harness.vorn_command()) > 1:
+            self.skipTest("an emulator runs the browser, and the filter that spoils its output is no program for it")
+        words = " ".join(f"word{i}" for i in range(400))
+        page = self.write("page.html", f"<p>{words} caf&eacute; &#x110000; <b>bold</b> ok")
+        faults = {  # a stand-in for a character of the code page, beside a blank where the reference has one
+            "stand-in": (r"s/\xe9/?/", "1 show stand-ins"),
+            "markup": (r"s/bold/<b class=\"x\">bold/", "1 show markup")}
+        for fault, (edit, complaint) in faults.items():
+            with self.subTest(fault):
+                command = f"{shlex.join(harness.vorn_command())} \"$@\" | sed '{edit}'"
+                browser = self.write(f"{fault}.sh", f"#!/bin/sh\n{command}\n")
+                browser.chmod(0o755)
+                result = subprocess.run([sys.executable, COMPARISON, page], capture_output=True, text=True,
+                                        env={**self.sandbox.environment, "VORN": str(browser)},
+                                        timeout=harness.TIME_LIMIT)
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertIn("1 fall short: 0 lose 1% of their words", result.stdout)
+                self.assertIn(complaint, result.stdout)
 
 
 class DebugOutput(harness.ConsoleTest):

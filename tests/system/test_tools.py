@@ -511,6 +511,24 @@ class Inspecting(ToolsTest):
         self.click(inspector, "Close")
         self.wait_for_no_window("Inspector")
 
+    def test_shows_the_fields_of_the_whole_object_that_a_reference_to_one_part_leads_to(self):
+        self.open_page("""
+{define-class Counter {} count:int}
+{define-class Left {Counter} left-mark:int = 11}
+{define-class Right {Counter} right-mark:int = 22}
+{define-class Both {Left Right} own:int = 33}
+{let both:Both = {new Both} left:Left = both right:Right = both
+  {set left.count 1} {set right.count 2}
+  {inspect-object right}}
+{new Verbatim "Sample"}
+""")
+        inspector = self.wait_for_window("Inspector")
+        self.assertEqual(self.value_beside(inspector, "own")[0], "33")
+        self.click(inspector, "Right")
+        self.assertEqual(self.value_beside(inspector, "right-mark")[0], "22")
+        self.click(inspector, "Left")
+        self.assertEqual(self.value_beside(inspector, "left-mark")[0], "11")
+
     def test_a_dialog_and_the_inspector_opened_from_it_answer_in_turn(self):
         self.open_page('{new Verbatim "Sample"}')
         question = self.choose(self.browser, "Help", "Debug", "Trace")
@@ -560,6 +578,26 @@ class Inspecting(ToolsTest):
 {define {main arguments} {instrument "double" true} {double 21}}
 """)
         self.assertIn("debug:", self.run_vorn("-main", program, input="q\n").stdout)
+
+    def check_a_break_shows_the_rest_arguments(self, *options):
+        self.open_page("""
+{define {first-of first:int ...}:int {return first}}
+{new Button label = "Call" action = {lambda {ignored}:void {output "got " {first-of 7 8 9}}}}
+""", *options)
+        self.answer(self.choose(self.browser, "Help", "Debug", "Break"), "first-of")
+        self.click(self.browser, "Call")
+        self.click(self.wait_for_window("Vorn Error"), "Debug")
+        inspector = self.wait_for_window("Inspector")
+        self.assertEqual(self.value_beside(inspector, "first")[0], "7")
+        self.assertEqual(self.value_beside(inspector, r"\.\.\.")[0], "#{8 9}")
+        self.click(inspector, "Close")
+        self.vorn.wait_for_line("^got 7$")
+
+    def test_a_break_shows_the_rest_arguments_compiled(self):
+        self.check_a_break_shows_the_rest_arguments()
+
+    def test_a_break_shows_the_rest_arguments_interpreted(self):
+        self.check_a_break_shows_the_rest_arguments("-i")
 
     def check_a_break_in_a_method(self, *options):
         self.open_page("""
@@ -621,6 +659,29 @@ class Inspecting(ToolsTest):
         self.assertEqual(len(self.tool("xdotool", "search", "--name", "^Vorn Inspector$").split()), 1)
         self.click(self.browser, "Sample", button=3)
         self.find(self.wait_for_window("Inspector"), r"\*self")
+
+    def test_the_inspector_holds_a_browser_made_after_it(self):
+        self.open_page("""
+{define {open-second ignored}:void
+  {let second:Browser = {make-browser 0} {second.load-file {xresolve-filename "second.vorn"}}}}
+{new Button label = "Open" action = open-second} {new Verbatim "Sample"}
+""")
+        self.write("second.vorn", """
+{define {press ignored}:void {output "pressed"}}
+{new Button label = "Press" action = press}
+""")
+        second = self.window_opened_by(lambda: self.click(self.browser, "Open"))
+        self.xdotool("windowmove", second.id, 800, 0)
+        self.click(second, "Press")
+        self.vorn.wait_for_line("^pressed$")
+        self.click(self.browser, "Sample", button=3)
+        inspector = self.wait_for_window("Inspector")
+        self.click(second, "Press")
+        self.click(inspector, "Close")
+        self.wait_for_no_window("Inspector")
+        self.click(second, "Press")
+        harness.wait_until(lambda: self.vorn.output.count("pressed") > 1, "the press after the inspector")
+        self.assertEqual(self.vorn.output.count("pressed"), 2)
 
     def test_a_close_asked_for_during_a_dialog_is_taken_once_it_is_answered(self):
         self.open_page('{new Verbatim "Sample"}')
