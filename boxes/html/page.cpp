@@ -81,7 +81,14 @@ bool leaves_for_outer(HtmlState* state, Symbol* end_tag) {
     return true;
 }
 
+// Only these start tags divide an element, so no other looks at what is open: with tags left open, that may
+// be a long way.
+static bool is_division(Symbol* start_tag) {
+    return is_one_of(start_tag, "tr"_sym, "td"_sym, "th"_sym, "li"_sym, "dt"_sym, "dd"_sym);
+}
+
 bool divides_outer(HtmlState* state, Symbol* start_tag) {
+    if (!is_division(start_tag)) return false;
     if (!is_taken_further_out(state, [=](Symbol* element) { return is_division_of(element, start_tag); }))
         return false;
     state->dividing = start_tag;
