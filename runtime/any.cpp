@@ -109,7 +109,7 @@ int array_length_any(Any array) {
     if (type_as<ArrayType>(array.type)) return from_word<Array<Word>*>(array.value)->length;
     if (auto* type = type_as<StaticArrayType>(array.type)) return type->length;
     const Any name = !array.type ? Any("void") : array.type->name ? Any(array.type->name) : Any(array.type);
-    error("Attempt to take length of an <any> that is of type ", name);
+    error("length takes an array, not a value of type ", name);
 }
 
 void declare_casts() {

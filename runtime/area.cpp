@@ -29,6 +29,36 @@ void host_out_of_memory() {
     HExit(-1);
 }
 
+// Address space held back for the host: given up as the heap's request is refused, so that the error can be
+// reported and the windows painted while the garbage that the request leaves behind waits for the next
+// collection, after which it is taken again. It is never touched, and so costs no memory.
+static void* host_reserve;
+constexpr Word host_reserve_bytes = 8 << 20;
+
+void take_host_reserve() {
+    if (host_reserve) return;
+    void* pages =
+        mmap(nullptr, host_reserve_bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    host_reserve = pages == MAP_FAILED ? nullptr : pages;
+}
+
+bool give_up_host_reserve() {
+    if (!host_reserve) return false;
+    munmap(host_reserve, host_reserve_bytes);
+    host_reserve = nullptr;
+    return true;
+}
+
+// The error needs memory of its own. Should making it be refused in turn, what is thrown is the one made at
+// start, as an overflow of the stack throws one; and so it is when nothing would catch the error, which then
+// ends the process.
+void refuse_for_lack_of_memory() {
+    static constinit thread_local bool is_refusing;
+    if (is_refusing || !this_thread.catch_frames) unwind_after_error(out_of_memory_exception());
+    with_value(is_refusing, true, [] { error("System out of memory"_text); });
+    __builtin_unreachable();
+}
+
 static void* or_out_of_memory(void* block) {
     if (!block) host_out_of_memory();
     return block;
@@ -71,14 +101,16 @@ static bool has_spare_chunk(const Area* area) {
     return area->chunk_freelist || (area->segment && area->segment->chunks_used < Segment::chunk_count);
 }
 
-static void add_segment(Area* area) {
-    void* block = or_out_of_memory(std::malloc(sizeof(Segment) + page_bytes - 1));
+static bool add_segment(Area* area) {
+    void* block = std::malloc(sizeof(Segment) + page_bytes - 1);
+    if (!block) return false;
     auto* segment = first_page_in<Segment>(block);
     segment->next = area->segment;
     segment->chunks_used = 0;
     segment->block = block;
     segment->came_merged = false;
     area->segment = segment;
+    return true;
 }
 
 static void* take_spare_chunk(Area* area) {
@@ -88,9 +120,10 @@ static void* take_spare_chunk(Area* area) {
     return chunk;
 }
 
-static void start_new_chunk(Area* area) {
+// Answers false, and leaves the area as it was, if the host has no memory for it.
+static bool start_new_chunk(Area* area) {
     const Holding holding(allocator_lock);
-    if (!has_spare_chunk(area)) add_segment(area);
+    if (!has_spare_chunk(area) && !add_segment(area)) return false;
     auto* chunk = static_cast<Chunk*>(take_spare_chunk(area));
     ASAN_UNPOISON_MEMORY_REGION(chunk, page_bytes);
     clear_page(chunk);
@@ -102,6 +135,7 @@ static void start_new_chunk(Area* area) {
     area->pointer = chunk->begin();
     area->limit = chunk->end();
     area->current_size += chunk_capacity;
+    return true;
 }
 
 void release_chunk(Chunk* chunk) {
@@ -120,8 +154,7 @@ static void set_page_entries(BigObject* object, PageEntry entry) {
         page_entry(to_word(object) + page * page_bytes) = entry;
 }
 
-static void* place_big_object(Area* area, Word header, int size) {
-    void* block = or_out_of_memory(std::calloc(1, size));
+static void* place_big_object(Area* area, Word header, int size, void* block) {
     auto* object = first_page_in<BigObject>(block);
     const Holding holding(allocator_lock);
     *object = {{area->big_objects, area}, size, block, size / static_cast<int>(page_bytes), false};
@@ -168,25 +201,53 @@ static void prepare_to_grow(Area* area, int bytes) {
     error("System out of memory"_text);
 }
 
+// The host has refused memory, and the locks are released. A collection may give the area back chunks of its
+// own, so the request is tried once more after one; a second refusal is the request's error.
+static void after_refusal(Area* area, bool& has_collected) {
+    if (area->is_gcable && !has_collected) {
+        has_collected = true;
+        {
+            const Holding holding(allocator_lock);
+            AreaRecord::of(area)->gives_back_emptied = true;
+        }
+        collect_garbage(area);
+        return;
+    }
+    {
+        // What the refused request leaves behind is garbage once the error has unwound, and until then the
+        // host has the reserve. The area does not grow again before it has collected.
+        const Holding holding(allocator_lock);
+        give_up_host_reserve();
+        if (area->is_gcable) set_max_size(area, area->current_size);
+    }
+    refuse_for_lack_of_memory();
+}
+
+enum class Growth { started, over_limit, refused };
+
 // Under the area's lock. The room that make_room found may have gone to another thread in the meantime, and a
 // segment added regardless would never be given back: memory would creep up while threads allocate together.
-static bool start_new_chunk_if_room(Area* area) {
+static Growth start_new_chunk_if_room(Area* area) {
     const Holding holding(allocator_lock);
-    if (!may_grow(area, chunk_capacity)) return false;
-    start_new_chunk(area);
-    return true;
+    if (!may_grow(area, chunk_capacity)) return Growth::over_limit;
+    return start_new_chunk(area) ? Growth::started : Growth::refused;
 }
 
 static void* alloc_small_object(Area* area, Word header, int bytes) {
-    for (;;) {
+    for (bool has_collected = false;;) {
         if (!is_only_thread()) {
             const Holding holding(*area->lock);
             if (fits_current_chunk(area, bytes)) return place_in_current_chunk(area, header, bytes);
         }
         prepare_to_grow(area, chunk_capacity);
-        const Holding holding(*area->lock);
-        if (fits_current_chunk(area, bytes) || start_new_chunk_if_room(area))
-            return place_in_current_chunk(area, header, bytes);
+        Growth growth = Growth::over_limit;
+        {
+            const Holding holding(*area->lock);
+            if (fits_current_chunk(area, bytes) ||
+                (growth = start_new_chunk_if_room(area)) == Growth::started)
+                return place_in_current_chunk(area, header, bytes);
+        }
+        if (growth == Growth::refused) after_refusal(area, has_collected);
     }
 }
 
@@ -197,35 +258,56 @@ void* alloc_object_with_locks(Area* area, Word header, int bytes) {
     if (bytes + word_bytes <= chunk_capacity) return alloc_small_object(area, header, bytes);
 
     const int size = word_bytes + ((bytes + word_bytes - 1) & -word_bytes) + BigObject::overhead;
-    prepare_to_grow(area, size);
-    return place_big_object(area, header, size);
+    for (bool has_collected = false;;) {
+        prepare_to_grow(area, size);
+        if (void* block = std::calloc(1, size)) return place_big_object(area, header, size, block);
+        after_refusal(area, has_collected);
+    }
 }
 
 // Areas
 
+// Under the allocator's lock.
 static AreaRecord* take_area_record() {
-    if (!free_areas) return new (or_out_of_memory(std::malloc(sizeof(AreaRecord)))) AreaRecord{};
+    if (!free_areas) {
+        void* memory = std::malloc(sizeof(AreaRecord));
+        return memory ? new (memory) AreaRecord{} : nullptr;
+    }
     AreaRecord* record = AreaRecord::of(free_areas);
     free_areas = free_areas->next;
     return record;
 }
 
-Area* AllocArea() {
-    probe_stack();
-    const Holding holding(allocator_lock);
+// Under the allocator's lock. A new area comes with its first chunk, or not at all.
+static Area* take_area() {
     AreaRecord* record = take_area_record();
+    if (!record) return nullptr;
+    Area* area = &record->area;
+    *area = {};
+    area->lock = &record->lock;
+    if (!start_new_chunk(area)) {
+        area->next = free_areas;
+        free_areas = area;
+        return nullptr;
+    }
     const Type* area_class = type_of<Area*>();
     if (area_class && area_class->master) record->header = header_of(area_class->prototype());
     record->is_live = true;
     record->blocks_taken = record->next_stress_collection = 0;
-    record->is_silent = false;
+    record->is_silent = record->gives_back_emptied = false;
     record->next_live = live_areas;
     live_areas = record;
+    return area;
+}
 
-    Area* area = &record->area;
-    *area = {};
-    area->lock = &record->lock;
-    start_new_chunk(area);
+Area* AllocArea() {
+    probe_stack();
+    Area* area;
+    {
+        const Holding holding(allocator_lock);
+        area = take_area();
+    }
+    if (!area) refuse_for_lack_of_memory();
     return area;
 }
 
@@ -297,8 +379,9 @@ void merge_area(Area* into, Area* from) {
 
 // A chunk on the free list has no owner; here, none marks one whose segment is about to go.
 void release_emptied_segments(Area* area) {
-    const auto is_emptied = [](const Segment* segment) {
-        if (!segment->came_merged) return false;
+    const bool gives_back_any = AreaRecord::of(area)->gives_back_emptied;
+    const auto is_emptied = [=](const Segment* segment) {
+        if (!segment->came_merged && !gives_back_any) return false;
         for (int chunk = 0; chunk < segment->chunks_used; ++chunk)
             if (page_entry(to_word(segment->pages[chunk])).holds_objects()) return false;
         return true;
@@ -320,7 +403,7 @@ void release_emptied_segments(Area* area) {
     for (Segment** link = &area->segment->next; Segment* segment = *link;) {
         if (is_emptied(segment)) {
             *link = segment->next;
-            area->current_size -= unused_bytes(segment);
+            if (segment->came_merged) area->current_size -= unused_bytes(segment);
             release_segment(segment);
         } else {
             link = &segment->next;
@@ -403,14 +486,17 @@ void start_allocator() {
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
 
     constexpr Word pages_in_address_space = 1 << 20;
-    page_table = static_cast<PageEntry*>(map_pages(pages_in_address_space * sizeof(PageEntry)));
-    permanent_area = AllocArea();
+    page_table =
+        static_cast<PageEntry*>(or_out_of_memory(map_pages(pages_in_address_space * sizeof(PageEntry))));
+    const Holding holding(allocator_lock);
+    permanent_area = static_cast<Area*>(or_out_of_memory(take_area()));
+    take_host_reserve();
 }
 
 void* map_pages(Word bytes, bool executable) {
     const int protection = PROT_READ | PROT_WRITE | (executable ? PROT_EXEC : 0);
     void* pages = mmap(nullptr, bytes, protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return or_out_of_memory(pages == MAP_FAILED ? nullptr : pages);
+    return pages == MAP_FAILED ? nullptr : pages;
 }
 
 void declare_areas() {

@@ -84,7 +84,11 @@ static CodeBlock* map_block(Area* area, CodeBlock* next, Word bytes) {
     const Word units = size / unit_bytes;
     const Word record_bytes = round_up(sizeof(CodeBlock) + 3 * row_words(units) * word_bytes, page_bytes);
     auto* block = static_cast<CodeBlock*>(map_pages(record_bytes));
-    auto* pages = static_cast<std::uint8_t*>(map_pages(size, true));
+    auto* pages = static_cast<std::uint8_t*>(block ? map_pages(size, true) : nullptr);
+    if (!pages) {
+        if (block) munmap(block, record_bytes);
+        return nullptr;
+    }
     *block = {{next, area}, pages, units, 0, record_bytes};
     for (Word page = 0; page < size; page += page_bytes) page_entry(to_word(pages) + page) = block;
     return block;
@@ -120,23 +124,31 @@ static std::optional<Word> take_room(CodeBlock* block, Word units) {
     return start;
 }
 
-std::uint8_t* allocate_code(Area* area, int bytes) {
-    probe_stack();
-    if (bytes < 0 || bytes > max_object_bytes) error("Can't allocate object of size ", bytes);
-    const Word units = std::max<Word>(1, round_up(bytes, unit_bytes) / unit_bytes);
-    if (!area) area = this_thread.current_area;
+// Zeroed, or null if the host refuses a new block.
+static std::uint8_t* take_piece(Area* area, Word units) {
     CodeBlock*& blocks = AreaRecord::of(area)->code;
-
     const Holding holding(allocator_lock);
     CodeBlock* block = blocks;
     std::optional<Word> start;
     while (block && !(start = take_room(block, units))) block = block->next;
     if (!block) {
-        block = blocks = map_block(area, blocks, units * unit_bytes);
+        block = map_block(area, blocks, units * unit_bytes);
+        if (!block) return nullptr;
+        blocks = block;
         start = take_room(block, units);
     }
     auto* piece = from_word<std::uint8_t*>(block->address_of(*start));
     std::memset(piece, 0, units * unit_bytes);
+    return piece;
+}
+
+std::uint8_t* allocate_code(Area* area, int bytes) {
+    probe_stack();
+    if (bytes < 0 || bytes > max_object_bytes) error("Can't allocate object of size ", bytes);
+    const Word units = std::max<Word>(1, round_up(bytes, unit_bytes) / unit_bytes);
+    if (!area) area = this_thread.current_area;
+    std::uint8_t* piece = take_piece(area, units);
+    if (!piece) refuse_for_lack_of_memory();
     return piece;
 }
 

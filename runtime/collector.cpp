@@ -101,6 +101,7 @@ static Outcome reclaim(Area* area, int request, bool may_expand) {
     release_emptied_segments(area);
     sweep_big_objects(area);
     sweep_code(area);
+    take_host_reserve();
     ++collections_made;
 
     const std::int64_t size = std::int64_t{area->current_size} + request;

@@ -19,6 +19,7 @@ thread_local void (*turn_while_waiting)();
 ErrorReporting error_reporting;
 static MethodTable* error_exception_table;
 static Exception* stack_overflow;
+static Exception* out_of_memory;
 
 static void write_error(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
@@ -141,6 +142,13 @@ Exception* stack_overflow_exception() {
     return exception;
 }
 
+Exception* out_of_memory_exception() { return out_of_memory; }
+
+bool is_out_of_memory(Any thrown) {
+    const Text* message = message_of_error(thrown);
+    return message && message->view() == out_of_memory->value.as<Text*>()->view();
+}
+
 // Near the end of the stack the making could overflow in turn; the next try will do.
 void renew_overflow_exception() {
     constexpr Word room_to_make_one = 64 << 10;
@@ -237,6 +245,7 @@ void declare_errors() {
         std::copy_n(&table->length + 1, table->length, &error_exception_table->length + 1);
         // An overflow may strike anywhere, the allocator included.
         stack_overflow = make_error_exception(nullptr);
+        out_of_memory = make_error_exception("Runtime Error: System out of memory"_text);
         this_thread.spare_overflow = make_error_exception(nullptr);
     });
     set_console_error_handler();

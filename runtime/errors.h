@@ -63,6 +63,10 @@ void call_error_handler();
 // only an overflow that comes before one does takes the one that every thread shares.
 Exception* stack_overflow_exception();
 void renew_overflow_exception();
+// What a refused allocation throws when the host refuses the memory for its error as well.
+Exception* out_of_memory_exception();
+// Whether what was thrown is the error of a refused allocation.
+bool is_out_of_memory(Any thrown);
 // catch_frame_push, for a try of the program's.
 JumpBuffer* push_program_catch_frame(CatchFrame* frame);
 [[noreturn]] void HExit(int status);

@@ -48,6 +48,8 @@ struct AreaRecord {
     int blocks_taken;  // chunks and big objects, counted under stress only
     int next_stress_collection;
     bool is_silent;  // its collections are not reported
+    bool
+        gives_back_emptied;  // since the host refused it memory: every segment with no chunk in use goes back
 
     static AreaRecord* of(const Area* area) { return displaced<AreaRecord>(area, -word_bytes); }
 };
@@ -89,15 +91,27 @@ bool gc_needed(Area* area, int bytes);
 // For the sweep, which has unlinked the block.
 void release_chunk(Chunk* chunk);
 void release_big_object(BigObject* object);
-// After the sweep: a segment that came merged and holds no chunk in use any more.
+// After the sweep: a segment that came merged, or any once the host has refused the area memory, and that
+// holds no chunk in use any more.
 void release_emptied_segments(Area* area);
 
 // Zero-fills a dead object in a chunk that stays.
 void erase_object(Word header, Word end);
 
-// Zero-filled pages straight from the kernel; unlike malloc, usable while other threads are stopped.
+// Zero-filled pages straight from the kernel; unlike malloc, usable while other threads are stopped. Null if
+// the host refuses them.
 void* map_pages(Word bytes, bool executable = false);
 
+// Under the allocator's lock, after a collection: holds back again the address space that a refused request
+// gave to the host, if the host can spare it.
+void take_host_reserve();
+// Under the allocator's lock: gives the reserve to the host. False if it was not held.
+bool give_up_host_reserve();
+
+// Ends the process, where no error can unwind: at start, or in the middle of a collection.
 [[noreturn]] void host_out_of_memory();
+// The error of a request that the host refused, raised once no lock is held and the allocator's lists are
+// whole again, so that only what made the request ends.
+[[noreturn]] void refuse_for_lack_of_memory();
 
 }  // namespace vorn

@@ -18,27 +18,36 @@ extern "C" char __data_start[], _end[];  // the executable's static data
 namespace vorn {
 namespace {
 
-// It grows without malloc, and keeps its pages from one collection to the next.
+// It grows without malloc, and keeps its pages from one collection to the next. Other threads are stopped and
+// the allocator's lists are half swept, so no error can unwind from here: when the host refuses the room, it
+// is asked again with the reserve that it keeps given up, and then the item is not kept.
 template <class T>
 class Worklist {
 public:
-    void push(T item) {
-        if (count == capacity) grow();
+    [[nodiscard]] bool push(T item) {
+        if (count == capacity && !grow() && !(give_up_host_reserve() && grow())) return false;
         items[count++] = item;
+        return true;
+    }
+    // For a list whose items cannot be found again.
+    void push_or_end(T item) {
+        if (!push(item)) host_out_of_memory();
     }
     T pop() { return items[--count]; }
     bool is_empty() const { return count == 0; }
 
 private:
-    [[gnu::noinline]] void grow() {
+    [[gnu::noinline]] bool grow() {
         const Word larger = std::max(page_bytes, 2 * capacity);
         T* moved = static_cast<T*>(map_pages(larger * sizeof(T)));
+        if (!moved) return false;
         if (items) {
             std::copy_n(items, count, moved);
             munmap(items, capacity * sizeof(T));
         }
         items = moved;
         capacity = larger;
+        return true;
     }
 
     T* items = nullptr;
@@ -81,6 +90,8 @@ Marking result;
 Treatment known_treatments[64];
 
 constinit Worklist<Extent> untraced;
+// An object that is marked but was left out of `untraced`: the marked objects are to be traced again.
+bool has_left_untraced;
 constinit Worklist<CodeRange> untraced_code;
 constinit Worklist<Symbol*> chained_symbols;
 constinit Worklist<Type*> chained_types;
@@ -103,26 +114,30 @@ inline bool lies_in_code(Word address) {
     return page.is_code() && page.area() == collected;
 }
 
+void leave_to_trace(Extent object) {
+    if (!untraced.push(object)) has_left_untraced = true;
+}
+
 void mark_object_around(Word address) {
     const PageEntry page = page_entry(address);
     if (page.is_big_object()) {
         BigObject* object = page.big_object();
         if (object->marked || address < object->begin() || address >= object->end()) return;
         object->marked = true;
-        untraced.push({object->begin(), object->end()});
+        leave_to_trace({object->begin(), object->end()});
     } else {
         Chunk* chunk = page.chunk();
         const Word header = chunk->object_around(address);
         if (!header || chunk->marks.test(Chunk::index_of(header))) return;
         chunk->marks.set(Chunk::index_of(header));
-        untraced.push({header, chunk->object_after(header)});
+        leave_to_trace({header, chunk->object_after(header)});
     }
     ++result.objects_marked;
 }
 
 void mark_code_around(Word address) {
     if (const auto piece = mark_code_piece(page_entry(address).code_block(), address))
-        untraced_code.push(*piece);
+        untraced_code.push_or_end(*piece);
 }
 
 // A reference to an empty further base points just past its object, so for objects it is the byte before that
@@ -226,7 +241,9 @@ void trace_object(Extent object) {
             from_word<GcProc>(type->gc_proc)(type, object.reference(), collected);
             return;
         }
-        case Treatment::weak_table_owner: contexts.push(static_cast<Context*>(object.reference())); break;
+        case Treatment::weak_table_owner:
+            contexts.push_or_end(static_cast<Context*>(object.reference()));
+            break;
         case Treatment::corrupt:
             if (lies_in_area(object.begin)) result = {result.objects_marked, object.begin, header};
             break;
@@ -243,13 +260,40 @@ void mark_from_code(Word begin, Word end) {
     }
 }
 
-void trace_marked_objects() {
+void trace_pending_objects() {
     while (!untraced.is_empty() || !untraced_code.is_empty()) {
         while (!untraced.is_empty()) trace_object(untraced.pop());
         while (!untraced_code.is_empty()) {
             const CodeRange piece = untraced_code.pop();
             mark_from_code(piece.begin, piece.end);
         }
+    }
+}
+
+// Tracing what is marked again finds what was left out, or marks it and leaves it to the next round. What
+// each object leads to is traced before the next, so that the list has all its room for it.
+void trace_marked_again() {
+    const auto trace_from = [](Extent object) {
+        trace_object(object);
+        trace_pending_objects();
+    };
+    for (Chunk* chunk = collected->current_chunk; chunk; chunk = chunk->next) {
+        for (int group = 0; group < Chunk::Bitmap::groups; ++group) {
+            for (Word marked = chunk->marks.bits[group]; marked; marked &= marked - 1) {
+                const Word header = chunk->address_of(group * word_bits + std::countr_zero(marked));
+                trace_from({header, chunk->object_after(header)});
+            }
+        }
+    }
+    for (BigObject* object = collected->big_objects; object; object = object->next)
+        if (object->marked) trace_from({object->begin(), object->end()});
+}
+
+void trace_marked_objects() {
+    trace_pending_objects();
+    while (has_left_untraced) {
+        has_left_untraced = false;
+        trace_marked_again();
     }
 }
 
@@ -261,7 +305,7 @@ int trace_all_but_next(Type* type, Object* instance, Area*) {
     const Word header = to_word(entry) - word_bytes;
     mark_words(header, to_word(&entry->next));
     mark_words(to_word(&entry->next + 1), header + words * word_bytes);
-    if (entry->next) chained.push(entry);
+    if (entry->next) chained.push_or_end(entry);
     return words;
 }
 
@@ -318,7 +362,7 @@ void mark_from_thread(const ThreadRecord* thread, Word own_sp) {
     mark_from_variable(thread->runnable);
     const ThreadState& state = thread->state ? *thread->state : thread->inherited;
     mark_from_variable(state);
-    if (state.context) contexts.push(state.context);
+    if (state.context) contexts.push_or_end(state.context);
 
     if (thread == current_thread_record())
         mark_from_stacks(thread, own_sp, own_sp);

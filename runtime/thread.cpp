@@ -85,6 +85,7 @@ bool has_stopped_other_threads() { return stopper == own_record; }
 static ThreadRecord* new_record() {
     auto* record = new ThreadRecord;
     void* pages = map_pages(stack_guard_bytes + ThreadRecord::signal_stack_bytes);
+    if (!pages) host_out_of_memory();
     mprotect(pages, stack_guard_bytes, PROT_NONE);
     record->signal_stack = to_word(pages) + stack_guard_bytes;
     sem_init(&record->resume, 0, 0);

@@ -69,6 +69,7 @@ static void declare_metatypes() {
         .field("next", &Type::next)
         .field("gc-proc", &Type::gc_proc)
         .field("access", &Type::access)
+        .field("part-defaults", &Type::part_defaults)
         .bit("sterile?", BIT(sterile))
         .bit("incomplete?", BIT(incomplete))
         .bit("mixin?", BIT(mixin))

@@ -33,6 +33,7 @@ struct Type : Object {
     Type* next;              // in its bucket of interned types
     Word gc_proc;
     int access;
+    Object* part_defaults;  // null, or how the elaborator computes the defaults of each new instance's parts
     bool sterile : 1;
     bool incomplete : 1;
     bool mixin : 1;

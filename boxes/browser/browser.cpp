@@ -26,6 +26,8 @@
 #include "kernel/printer.h"
 #include "kernel/symbols.h"
 #include "kernel/url.h"
+#include "runtime/collector.h"
+#include "runtime/errors.h"
 
 namespace vorn {
 
@@ -132,16 +134,44 @@ static void read_page(Browser* self, BrowserContext* page, int scroll_position, 
 }
 
 // A page that fails once it has been cut most likely fails for want of its end, say at a form that nothing
-// closes any more, and the error blames the page: so the notice says that it was cut.
-static Graphic* failure_notice(PageSource* source = nullptr) {
-    if (!source || !source->is_cut)
-        return make<ScrollBox>(big_expander("Page had an error"_text).as<Graphic*>());
-    return make<ScrollBox>(
-        big_expander("Page had an error"_text, br("psep"_key = 0), where_cut(source)).as<Graphic*>());
+// closes any more, and the error blames the page: so the notice says that it was cut. It gives the error's
+// message too, which with the debugger off no dialog shows.
+static Graphic* failure_notice(PageSource* source = nullptr, Text* message = nullptr) {
+    Text* title = "Page had an error"_text;
+    const bool is_cut = source && source->is_cut;
+    Any notice;
+    if (message && is_cut)
+        notice = big_expander(title, br("psep"_key = 0), message, br("psep"_key = 0), where_cut(source));
+    else if (message)
+        notice = big_expander(title, br("psep"_key = 0), message);
+    else if (is_cut)
+        notice = big_expander(title, br("psep"_key = 0), where_cut(source));
+    else
+        notice = big_expander(title);
+    return make<ScrollBox>(notice.as<Graphic*>());
 }
 
-static void show_failure(Browser* self, BrowserContext* page, PageSource* source) {
-    page->graphic = failure_notice(source);
+// What a page made before memory ran out would hold on to it for as long as the page stayed in the history,
+// and the notice needs room: so the page keeps an empty document of its kind, and the rest is collected.
+static void forget_document(Browser* self, BrowserContext* page) {
+    const bool is_shown = self->context == page;
+    page->document = nullptr;
+    page->graphic = nullptr;
+    if (is_shown) {
+        self->cdoc = nullptr;
+        set_the_document(nullptr);
+        if (self->k) self->remove_object(std::exchange(self->k, nullptr));
+    }
+    gc();
+    page->document = compiler_runtime_new(self->default_document_type, vorn_env, nullptr).as<Document*>();
+    if (is_shown) {
+        self->cdoc = page->document;
+        set_the_document(page->document);
+    }
+}
+
+static void show_failure(Browser* self, BrowserContext* page, PageSource* source, Text* message) {
+    page->graphic = failure_notice(source, message);
     if (self->context == page) show(self, page->graphic);
 }
 
@@ -168,7 +198,8 @@ static NextLoad load_current_page(Browser* self, int scroll_position) {
     if (is_complete || thrown == page_left) return NextLoad::none;
     if (thrown == reload_exception) return NextLoad::reload;
     if (!thrown.is<Exception*>()) throw_value(thrown);
-    show_failure(self, page, source);
+    if (is_out_of_memory(thrown)) forget_document(self, page);
+    show_failure(self, page, source, message_of_error(thrown));
     show_unreported_error(thrown);
     return NextLoad::none;
 }

@@ -66,7 +66,7 @@ void new_elaborate_form_body_body(Form* form, Env* env, FeState* state, Browser*
         if (Text* text = datum.try_as<Text*>()) {
             split_paragraphs(text, add);
             after_value = false;
-        } else if (const Any value = elaborate_top_level(datum, env, state); !value.is_void()) {
+        } else if (const Any value = elaborate_value(datum, env, state); !value.is_void()) {
             add(value);
             after_value = true;
         }

@@ -81,7 +81,14 @@ bool leaves_for_outer(HtmlState* state, Symbol* end_tag) {
     return true;
 }
 
+// Only these start tags divide an element, so no other looks at what is open: with tags left open, that may
+// be a long way.
+static bool is_division(Symbol* start_tag) {
+    return is_one_of(start_tag, "tr"_sym, "td"_sym, "th"_sym, "li"_sym, "dt"_sym, "dd"_sym);
+}
+
 bool divides_outer(HtmlState* state, Symbol* start_tag) {
+    if (!is_division(start_tag)) return false;
     if (!is_taken_further_out(state, [=](Symbol* element) { return is_division_of(element, start_tag); }))
         return false;
     state->dividing = start_tag;
@@ -91,11 +98,32 @@ bool divides_outer(HtmlState* state, Symbol* start_tag) {
 // The elements that HTML ends at a start tag of their own kind, wherever it comes inside them.
 static bool is_ended_by_its_start(Symbol* element) { return is_one_of(element, "a"_sym, "nobr"_sym); }
 
+// The elements that style a run of words and hold no block. HTML ends a link or a nobr left open at the next
+// one however many of these lie between; a block between keeps the open one, as HTML keeps the block, and the
+// new one goes inside.
+static bool is_phrase(Symbol* element) {
+    return is_one_of(element, "a"_sym, "b"_sym, "big"_sym, "cite"_sym, "code"_sym, "em"_sym, "font"_sym,
+                     "i"_sym, "nobr"_sym, "small"_sym, "strong"_sym, "sub"_sym, "sup"_sym, "tt"_sym, "u"_sym);
+}
+
+// For a start tag that the innermost element is not.
+static bool ends_phrase_further_out(HtmlState* state, Symbol* start_tag) {
+    for (List* open = state->open_elements; open; open = open->rest) {
+        Symbol* element = open->first.as<Symbol*>();
+        if (element == start_tag) {
+            state->ending = start_tag;
+            return true;
+        }
+        if (!is_phrase(element)) return false;
+    }
+    return false;
+}
+
 bool ends_open_element(HtmlState* state, Symbol* start_tag) {
     Symbol* innermost = state->open_elements ? state->open_elements->first.as<Symbol*>() : nullptr;
     const bool ends_innermost = innermost && ((is_heading(innermost) && is_heading(start_tag)) ||
                                               (innermost == start_tag && is_ended_by_its_start(start_tag)));
-    if (!ends_innermost && !(is_ended_by_its_start(start_tag) && leaves_for_outer(state, start_tag)))
+    if (!ends_innermost && !(is_ended_by_its_start(start_tag) && ends_phrase_further_out(state, start_tag)))
         return false;
     state->next_start = start_tag;
     return true;

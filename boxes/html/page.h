@@ -4,10 +4,10 @@
 // a graphic or null. An end tag ends the element that it names, and every element that is open inside that
 // one (a heading takes any heading's); the end tag of an element that is not open changes nothing. A table
 // bounds what its cells can end: nothing outside it. The start of a cell, a row or a list's item ends what is
-// open in the one before it. So, as in HTML, does the start of a link or a nobr, where one is open, and a
-// heading's where the innermost open element is a heading: such a start tag ends that element, and what held
-// the element reads it next. So tags left open, as old pages leave them, give a row of elements and not a
-// tower of them.
+// open in the one before it. So, as in HTML, does the start of a link or a nobr, where one is open with only
+// styled words between, and a heading's where the innermost open element is a heading: such a start tag ends
+// that element, and what held the element reads it next. So tags left open, as old pages leave them, give a
+// row of elements and not a tower of them.
 #pragma once
 
 #include "boxes/html/tokenizer.h"

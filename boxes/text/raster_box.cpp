@@ -166,23 +166,20 @@ static void set_line_parameters(RasterBox* self, int y, Graphic* previous, Graph
     self->min_l_descent = descent;
 }
 
-// The children have had this pass, since their heights decide those of the lines.
-static void stretch_vertical(RasterBox* self, int) {
-    if (self->graphic_v_stretch != 0) error("Someone broke something");
-    self->graphic_finish_layout();
-}
+// The lines that the children were last given: the first and the last line's ascent and descent.
+struct HeldLines {
+    int first[2];
+    int last[2];
 
-// An enclosing paragraph imposes the first and the last line. A child that lies on both hears of them in one
-// call, or the work would double with every level of nesting. Where the first line keeps its height, no line
-// moves, and only what lies on the last line hears of it: so a paragraph nested in many others is not walked
-// again by each of them.
-static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent, Key<Any> l_ascent,
-                         Key<Any> l_descent) {
-    const int old_first[] = {self->f_ascent, self->f_descent};
-    const int old_last[] = {self->l_ascent, self->l_descent};
-    self->graphic_set_vertical.of<Graphic>(f_ascent, f_descent, l_ascent, l_descent);
-    const bool first_changed = old_first[0] != self->f_ascent || old_first[1] != self->f_descent;
-    const bool last_changed = old_last[0] != self->l_ascent || old_last[1] != self->l_descent;
+    explicit HeldLines(const Graphic* box)
+        : first{box->f_ascent, box->f_descent}, last{box->l_ascent, box->l_descent} {}
+};
+
+// Hands the box's first line, its last line or both to the children that lie on them, and moves the lines
+// below the first where that changed.
+static void hand_on_lines(RasterBox* self, const HeldLines& held) {
+    const bool first_changed = held.first[0] != self->f_ascent || held.first[1] != self->f_descent;
+    const bool last_changed = held.last[0] != self->l_ascent || held.last[1] != self->l_descent;
     if (!first_changed && !last_changed) return;
     if (first_changed) self->paint_start = nullptr;  // the lines below the first move
 
@@ -209,18 +206,45 @@ static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent,
     }
 }
 
+// The children have had this pass, since their heights decide those of the lines. Where the width pass found
+// nothing to do, they still hold the lines that an enclosing paragraph gave last, and finishing gives the box
+// back its own: the children follow, since a paragraph that gives the box those lines again hands them on
+// only where they differ from the box's.
+static void stretch_vertical(RasterBox* self, int) {
+    if (self->graphic_v_stretch != 0) error("Someone broke something");
+    const bool kept_its_lines = self->layout_valid;
+    const HeldLines held(self);
+    self->graphic_finish_layout();
+    if (kept_its_lines) hand_on_lines(self, held);
+}
+
+// An enclosing paragraph imposes the first and the last line. A child that lies on both hears of them in one
+// call, or the work would double with every level of nesting. Where the first line keeps its height, no line
+// moves, and only what lies on the last line hears of it: so a paragraph nested in many others is not walked
+// again by each of them.
+static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent, Key<Any> l_ascent,
+                         Key<Any> l_descent) {
+    const HeldLines held(self);
+    self->graphic_set_vertical.of<Graphic>(f_ascent, f_descent, l_ascent, l_descent);
+    hand_on_lines(self, held);
+}
+
 // Painting. The children stand in reading order, each at the top of the line where it starts (a box may lie
 // lower on its line, but none higher), so none after one whose line starts below the damage can meet it. A
 // paint that begins no higher than the last one skips the children that ended above that one's top: so the
 // bands of a large damaged box, and each step down a long page, visit the children that meet them and only a
 // few others.
 
-// Whether the children stand where this class's own line filling puts them.
+// Whether the children stand where this class's own line filling puts them: no pass that places them is
+// another class's.
 static bool fills_its_own_lines(RasterBox* self) {
     const auto is_ours = [=](int slot, Word code) { return method_table(self)->entry(slot)->code == code; };
     return is_ours(decltype(Graphic::graphic_set_width)::slot.index, FunctionBody<set_width>::code()) &&
            is_ours(decltype(RasterBox::set_line_parameters)::slot.index,
-                   FunctionBody<set_line_parameters>::code());
+                   FunctionBody<set_line_parameters>::code()) &&
+           is_ours(decltype(Graphic::graphic_stretch_vertical)::slot.index,
+                   FunctionBody<stretch_vertical>::code()) &&
+           is_ours(decltype(Graphic::graphic_set_vertical)::slot.index, FunctionBody<set_vertical>::code());
 }
 
 static Graphic* first_child_to_paint(RasterBox* self, int top) {

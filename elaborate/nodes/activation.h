@@ -84,18 +84,23 @@ IN_LINE bool start_exit(CState* control, ExitKind action, BlockNode* target) {
 // Whether the break is a return, whose value the procedure's caller always wants.
 IN_LINE bool leaves_procedure(BreakNode* node) { return shortcut_of(node) == Shortcut::return_exit; }
 
+// Whether the block that the break leaves is to give a value: the caller of a procedure always wants one, and
+// a block wants one where it stands in a value's place, which its run there has marked before any of its
+// breaks can run.
+IN_LINE bool break_value_wanted(BreakNode* node) {
+    return leaves_procedure(node) || node->block->value_wanted;
+}
+
 bool break_without_value(BreakNode* node, EnvFrame* frame, CState* control);
 
-// A break takes its value as a statement would, for the block that it leaves may be a statement: only a block
-// whose value is wanted, and the caller of a procedure, refuse a value that is missing.
+// A break takes its value as its block is to give it: as a value, or as a statement would.
 template <int reach>
 IN_LINE bool start_break(BreakNode* node, EnvFrame* frame, CState* control, Any& value) {
     value = {};
-    control->missing_value = nullptr;
     if (Node* given = node->value) {
         if (lacks_value(given)) [[unlikely]]
             return break_without_value(node, frame, control);
-        control->wants_value = leaves_procedure(node);
+        control->wants_value = break_value_wanted(node);
         if (!evaluate<reach, Wanted::as_told>(given, frame, control, value)) return false;
     }
     control->value = value;

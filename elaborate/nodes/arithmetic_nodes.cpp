@@ -2,6 +2,7 @@
 
 #include "elaborate/nodes/evaluate.h"
 #include "elaborate/scopes/env.h"
+#include "kernel/buffer.h"
 #include "kernel/invoke.h"
 #include "runtime/runtime.h"
 
@@ -33,8 +34,40 @@ Any apply_dynamic_operator(Node* node, Any left, Any right) {
     return result;
 }
 
+// The three families of operators keep their operands in the same place.
+static bool is_operator(Node* node) { return shortcut_of(node) >= Shortcut::add; }
+static GenericArithNode* operands_of(Node* node) { return reinterpret_cast<GenericArithNode*>(node); }
+
+// {+ a b c ...} is a chain of operators down their left operands, one to an operand. Evaluated as nested
+// calls it takes stack in proportion to its length, so once little stack is left what remains of a chain is
+// computed from its far end in a loop, as generated code computes it. A thread that is not the language's has
+// no limit.
+static bool is_stack_low() {
+    constexpr Word room = 256 << 10;
+    return to_word(__builtin_frame_address(0)) < this_thread.stack_limit + room;
+}
+
+static Any run_chain(Node* self, EnvFrame* frame, CState* control) {
+    Buffer* chain = get_buffer();
+    Node* node = self;
+    for (; is_operator(node); node = operands_of(node)->left) chain->put(node);
+    Any value;
+    if (!evaluate(node, frame, control, value)) return {};
+    for (int i = chain->len - 1; i >= 0; --i) {
+        node = chain->aref(i).as<Node*>();
+        Any right;
+        if (!evaluate(operands_of(node)->right, frame, control, right)) return {};
+        blame(node);
+        value = apply_operator(node, value, right);
+    }
+    chain->Recycle();
+    return value;
+}
+
 template <class Family>
 static Any run_operator(Family* self, EnvFrame* frame, CState* control) {
+    if (is_stack_low()) [[unlikely]]
+        return run_chain(self, frame, control);
     return run_with<Node, evaluate_operator<1>>(self, frame, control);
 }
 

@@ -35,10 +35,8 @@ void refuse_as_value(Node* node) { parse_error(node, refusal_as_value(node)); }
 // A block's value where it is wanted: its last statement's, or a break's, which must then have one.
 static bool block_as_value(BlockNode* self, EnvFrame* frame, CState* control, Any& value) {
     if (lacks_value(self)) refuse_as_value(self);
-    const Outcome outcome = run_block<Wanted::value>(self, frame, control, value);
-    if (outcome == Outcome::exit_pending) return false;
-    if (outcome == Outcome::broken_out_of && control->missing_value)
-        parse_error(control->missing_value, refusal_as_value(control->missing_value));
+    self->value_wanted = true;
+    if (run_block<Wanted::value>(self, frame, control, value) == Outcome::exit_pending) return false;
     value = yielded_by(self, value);
     return true;
 }
@@ -51,13 +49,13 @@ IN_LINE static bool evaluate_block(BlockNode* self, EnvFrame* frame, CState* con
     return true;
 }
 
-// The break runs what it was given for what that does, and leaves its block with nothing.
+// Out of a block that is a statement, the break runs what it was given for what that does, and leaves with
+// nothing.
 bool break_without_value(BreakNode* node, EnvFrame* frame, CState* control) {
-    if (leaves_procedure(node)) refuse_as_value(node->value);
+    if (break_value_wanted(node)) refuse_as_value(node->value);
     Any ignored;
     if (!evaluate<0, Wanted::anything>(node->value, frame, control, ignored)) return false;
     control->value = {};
-    control->missing_value = node->value;
     return start_exit(control, cstate_break, node->block);
 }
 
@@ -193,6 +191,7 @@ void declare_control_nodes() {
         .field("cont-label", &BlockNode::cont_label)
         .field("break-label", &BlockNode::break_label)
         .field("value", &BlockNode::value)
+        .field("value-wanted?", &BlockNode::value_wanted, BA_PRIVATE)
         .init<init_block>()
         .override<run_with<BlockNode, evaluate_block>>("run")
         .abstract<&BlockNode::check_return>("check-return");

@@ -16,6 +16,7 @@ struct BlockNode : Node {
     LabelInst* cont_label;
     LabelInst* break_label;
     Operand* value;
+    int value_wanted;  // set once the interpreter has run it where its value is wanted, which never changes
 
     INIT(BlockEnv* scope);
     METHOD(check_return, void(ProcState* state));

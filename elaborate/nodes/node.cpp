@@ -57,7 +57,6 @@ void declare_node() {
         .field("action", &CState::action)
         .field("target", &CState::target)
         .field("value", &CState::value)
-        .field("missing-value", &CState::missing_value)
         .field("wants-value?", &CState::wants_value);
 
     define_constant("nodev", type_of<Nodes*>());

@@ -50,8 +50,7 @@ struct CState : Object {
     int action;
     Node* target;
     Any value;
-    Node* missing_value;  // what the last break took its value from, if that has none to give
-    int wants_value;      // whether the node whose `run` is called is to give a value
+    int wants_value;  // whether the node whose `run` is called is to give a value
 };
 
 // Runs a node in a frame, which may be null, with a control record of its own.

@@ -59,7 +59,8 @@ IN_LINE Any converted(Any value, Type* type) {
 // would narrow it, even when the value is of that type already, as the sum of a `char` and a number is.
 IN_LINE Any kept_as(Any value, Type* type) {
     value = converted(value, type);
-    if (is_narrow(type)) value.value = narrowed(value.value, type);
+    // The size first, in line: most values are of a type a word wide, and are kept so at every call's end.
+    if (type->immediate_size < word_bits && is_narrow(type)) value.value = narrowed(value.value, type);
     return value;
 }
 

@@ -99,10 +99,19 @@ static bool copy_rest_of_string(Form* to, Form* from) {
     return false;
 }
 
+// At the line where the nesting passes the limit, when the text has a source that can name it.
+[[noreturn]] static void refuse_nesting(Form* group, Form* from, int line) {
+    constexpr const char* message = "Forms are nested too deeply";
+    if (from->source) parse_error_source_line(from->source, line, message);
+    parse_error(group, message);
+}
+
 // Line comments are dropped but their line ends kept, so that positions inside the group stay true. The group
-// keeps the position of its opening brace.
+// keeps the position of its opening brace. A group nested too deeply is read to its end before it is refused,
+// so that what follows it is read as it would be, and none of its inner forms is taken for one of its own.
 static Form* copy_to_close_brace(Form* self, Form* from) {
     int depth = 0;
+    int too_deep_at = 0;
     for (int next = from->PeekCh();; next = from->PeekCh()) {
         if (next == end_of_input) {
             end_open_group(self, from, "form", self->line);
@@ -118,7 +127,7 @@ static Form* copy_to_close_brace(Form* self, Form* from) {
         }
         const int line = from->line;
         self->CopyCh(from);
-        if (next == '{' && ++depth > deepest_nesting) fail("Forms are nested too deeply");
+        if (next == '{' && ++depth > deepest_nesting && !too_deep_at) too_deep_at = line;
         if (next == '\\') self->CopyCh(from);
         if (next == '"' && !copy_rest_of_string(self, from)) {
             end_open_group(self, from, "string", line);
@@ -129,6 +138,7 @@ static Form* copy_to_close_brace(Form* self, Form* from) {
             pass_block_comment([&] { return self->CopyCh(from); });
         }
     }
+    if (too_deep_at) refuse_nesting(self, from, too_deep_at);
     return self;
 }
 

@@ -48,7 +48,7 @@ void call_syntax_error(Text* file, int line, Text* prefix, Vector* parts) {
 }
 
 [[noreturn]] static Any report_parse_error_at(Text* file, int line, Rest parts) {
-    call_syntax_error(file, line, "Syntax error:"_text, parts.vector);
+    call_syntax_error(file, line, "Syntax error"_text, parts.vector);
 }
 
 [[noreturn]] static Any report_compiler_error(Rest parts) {

@@ -138,31 +138,55 @@ static void compile_initial_value(Binding* field, DefaultStores& stores, Env* en
                                    [&] { return compile(field->initial_value, stores.scope(), state); }));
 }
 
-// A constant default lies in the master, which every instance copies.
-static void store_initial_values(Type* type) {
-    for (BaseClassEntry* part : chain(type->all_base_classes))
-        for (Binding* field : chain(part->base_class->bindings)) {
-            if (computed_default(field))
-                type->field_defaults = true;
-            else if (has_initial_value(field))
-                set_slot_value(field->type, part->offset + field->offset, type->master, field->initial_value);
-        }
+// One part of an instance whose class computes defaults for it: that class's store, and where the part lies.
+// A class keeps a chain of them, in the order in which its parts' defaults are computed.
+struct PartDefaults : Object {
+    Closure* store;
+    int byte_offset;
+    PartDefaults* next;
+};
+
+static FieldDefault* own_computed_default(Type* type) {
+    for (Binding* field : chain(type->bindings))
+        if (FieldDefault* computed = computed_default(field)) return computed;
+    return nullptr;
 }
 
 // Each part's bases first, in the order of their declaration, then its own fields.
-static void compute_part_defaults(Type* type, Object* whole, int bit_offset) {
-    if (!type->field_defaults) return;
+static PartDefaults** chain_part_defaults(Type* type, int bit_offset, PartDefaults** tail) {
     for (int i = 0; i < length_of(type->base_classes); ++i)
-        compute_part_defaults(type->base_classes->at(i), whole, bit_offset + direct_base_offset(type, i));
-    for (Binding* field : chain(type->bindings))
-        if (FieldDefault* computed = computed_default(field))
-            return call_closure<void, Word>(computed->store, to_word(whole) + bit_offset / 8);
+        tail = chain_part_defaults(type->base_classes->at(i), bit_offset + direct_base_offset(type, i), tail);
+    if (FieldDefault* computed = own_computed_default(type)) {
+        *tail = allocate<PartDefaults>(the_default_area());
+        (*tail)->store = computed->store;
+        (*tail)->byte_offset = bit_offset / 8;
+        tail = &(*tail)->next;
+    }
+    return tail;
+}
+
+// A constant default lies in the master, which every instance copies. The computed ones are found once, here,
+// for `new` meets them at every instance.
+static void store_initial_values(Type* type) {
+    for (BaseClassEntry* part : chain(type->all_base_classes))
+        for (Binding* field : chain(part->base_class->bindings))
+            if (has_initial_value(field) && !computed_default(field))
+                set_slot_value(field->type, part->offset + field->offset, type->master, field->initial_value);
+    PartDefaults* parts = nullptr;
+    chain_part_defaults(type, 0, &parts);
+    type->part_defaults = parts;
+    type->field_defaults = parts;
+}
+
+static void compute_part_defaults(Type* type, Object* instance) {
+    for (PartDefaults* part : chain(static_cast<PartDefaults*>(type->part_defaults)))
+        call_closure<void, Word>(part->store, to_word(instance) + part->byte_offset);
 }
 
 // Most instances are made in the current area, where the defaults need no switch of areas and its unwinding.
 static void compute_field_defaults(Area* area, Type* type, Object* instance) {
-    if (!area || area == this_thread.current_area) return compute_part_defaults(type, instance, 0);
-    in_area(area, [&] { compute_part_defaults(type, instance, 0); });
+    if (!area || area == this_thread.current_area) return compute_part_defaults(type, instance);
+    in_area(area, [&] { compute_part_defaults(type, instance); });
 }
 
 static ClassDef* definition_of(Type* base, Env* env) {
@@ -219,6 +243,10 @@ static void finish(ClassDef* self, FeState* state) {
 
 void declare_class_def() {
     Class<"field-default", FieldDefault>().field("store", &FieldDefault::store);
+    Class<"part-defaults", PartDefaults>()
+        .field("store", &PartDefaults::store)
+        .field("byte-offset", &PartDefaults::byte_offset)
+        .field("next", &PartDefaults::next);
     Class<"class-def", ClassDef, TopLevelDef>()
         .field("e", &ClassDef::e)
         .field("already-finishing?", &ClassDef::already_finishing)

@@ -1,5 +1,6 @@
 #include "elaborate/syntax/compile.h"
 
+#include "elaborate/nodes/control_nodes.h"
 #include "elaborate/reader/lexical.h"
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/syntax/calls.h"
@@ -106,7 +107,17 @@ Any get_value(Symbol* name, Env* env, FeState* state, int type_wanted) {
     return placeholder;
 }
 
-Any elaborate_1(Any datum, Env* env, FeState* state, int type_wanted) {
+// A form whose value is taken, as the prompt's, eval's or a page's is, may be a statement, which gives void,
+// but not a call of several values, for those are no one value.
+static Any top_level_value(Node* node) {
+    if (node->type) return top_level_run(node);
+    if (Types* results = node->mv_types(); results && results->length > 1)
+        parse_error(node, no_values_received);
+    top_level_run(node);
+    return {};
+}
+
+static Any elaborate_form(Any datum, Env* env, FeState* state, int type_wanted, bool value_taken) {
     state->package = env->get_package_env();
     if (datum == "void"_sym) return {};
     if (auto* name = datum.try_as<Symbol*>()) return get_value(name, env, state, type_wanted);
@@ -117,17 +128,28 @@ Any elaborate_1(Any datum, Env* env, FeState* state, int type_wanted) {
     // A type or an array's size is worked out while its procedure is being compiled, when the local variables
     // have no frame yet.
     Env* scope = definition_scope(env);
-    return in_area(the_default_area(), [&] { return top_level_run(compile_form(form, scope, state)); });
+    return in_area(the_default_area(), [&] {
+        Node* node = compile_form(form, scope, state);
+        return value_taken ? top_level_value(node) : top_level_run(node);
+    });
+}
+
+Any elaborate_1(Any datum, Env* env, FeState* state, int type_wanted) {
+    return elaborate_form(datum, env, state, type_wanted, false);
 }
 
 Any elaborate_top_level(Any datum, Env* env, FeState* state) { return elaborate_1(datum, env, state, false); }
 
+Any elaborate_value(Any datum, Env* env, FeState* state) {
+    return elaborate_form(datum, env, state, false, true);
+}
+
 Any elaborate_at(Any datum, Env* env, Form* place) {
     const auto run = [&] {
         FeState* state = elaborator_fe_state();
-        if (!place) return elaborate_top_level(datum, env, state);
+        if (!place) return elaborate_value(datum, env, state);
         state->form = place;
-        return placing_errors_by(state, [&] { return elaborate_top_level(datum, env, state); });
+        return placing_errors_by(state, [&] { return elaborate_value(datum, env, state); });
     };
     Package*& current = the_current_context()->package;
     Package* target = env->get_package_env();
@@ -165,7 +187,7 @@ void declare_compile() {
     define<compile_with_head>("compile-with-head");
     define<get_value>("get-value");
     define<elaborate_1>("elaborate-1");
-    define<elaborate_top_level>("elaborate-value");
+    define<elaborate_value>("elaborate-value");
     define<elaborate_top_level>("elaborate-top-level");
     define<elaborate>("elaborate");
     define<elaborate_type>("elaborate-type");

@@ -33,6 +33,8 @@ Any get_value(Symbol* name, Env* env, FeState* state, int type_wanted);
 // Compiling and running, in the context's default area.
 Any elaborate_1(Any datum, Env* env, FeState* state, int type_wanted);
 Any elaborate_top_level(Any datum, Env* env, FeState* state);
+// The same for a form whose value is taken: one that gives several values is refused.
+Any elaborate_value(Any datum, Env* env, FeState* state);
 Type* elaborate_type(Any datum, Env* env, FeState* state);
 Type* elaborate_type_or_void(Any datum, Env* env, FeState* state);
 

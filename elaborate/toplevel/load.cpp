@@ -103,7 +103,7 @@ Vector* elaborate_form_body(Form* form, Env* env, FeState* state) {
         after_value = false;
         if (Text* text = datum.try_as<Text*>()) {
             split_paragraphs(text, [&](Any piece) { pieces->put(piece); });
-        } else if (const Any value = elaborate_top_level(datum, env, state); !value.is_void()) {
+        } else if (const Any value = elaborate_value(datum, env, state); !value.is_void()) {
             pieces->put(value);
             after_value = true;
         }

@@ -25,9 +25,17 @@ static List* thunk_form(List* body) { return make_list({"lambda"_sym, Any()}, bo
 
 Any blockify(List* body) { return body && !body->rest ? body->first : begin_form(body); }
 
+// The test that a conditional or a loop begins with, as the example shows. The forms after it are its `rest`.
+static Any leading_test(List* arguments, const char* head, const char* example) {
+    if (!arguments) parse_error(arguments, head, " begins with its test: ", example);
+    return arguments->first;
+}
+
 // Conditionals
 
-static Any expand_not(List* arguments) { return if_form(car(arguments), 0, 1); }
+static Any expand_not(List* arguments) {
+    return if_form(leading_test(arguments, "not", "{not {< i 10}}"), 0, 1);
+}
 
 static Any expand_or(List* tests) {
     Any others = 0;
@@ -42,11 +50,13 @@ static Any expand_and(List* tests) {
 }
 
 static Any expand_when(List* arguments) {
-    return list_of("if"_sym, car(arguments), begin_form(cdr(arguments)));
+    const Any test = leading_test(arguments, "when", "{when {< i 10} ...}");
+    return list_of("if"_sym, test, begin_form(arguments->rest));
 }
 
 static Any expand_unless(List* arguments) {
-    return if_form(car(arguments), "void"_sym, begin_form(cdr(arguments)));
+    const Any test = leading_test(arguments, "unless", "{unless {< i 10} ...}");
+    return if_form(test, "void"_sym, begin_form(arguments->rest));
 }
 
 static Any expand_cond(List* clauses) {
@@ -71,11 +81,13 @@ static Any expand_cond(List* clauses) {
 // Loops
 
 static Any expand_while(List* arguments) {
-    return list_of("loop"_sym, if_form(car(arguments), begin_form(cdr(arguments)), break_form()));
+    const Any test = leading_test(arguments, "while", "{while {< i 10} ...}");
+    return list_of("loop"_sym, if_form(test, begin_form(arguments->rest), break_form()));
 }
 
 static Any expand_until(List* arguments) {
-    return list_of("loop"_sym, if_form(car(arguments), break_form(), begin_form(cdr(arguments))));
+    const Any test = leading_test(arguments, "until", "{until {< i 10} ...}");
+    return list_of("loop"_sym, if_form(test, break_form(), begin_form(arguments->rest)));
 }
 
 // The steps are the test's second branch, which every round but the first takes without a jump.

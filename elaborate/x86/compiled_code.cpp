@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "elaborate/nodes/closure_node.h"
+#include "elaborate/scopes/compile_errors.h"
 #include "elaborate/x86/debug_info.h"
 #include "elaborate/x86/instructions.h"
 #include "kernel/contexts.h"
@@ -37,11 +39,20 @@ static Word install(std::string_view bytes) {
     return to_word(code);
 }
 
+// The most code that one procedure may have. A text holds it while it is emitted, and no one instruction
+// emits as much as the room left beside it.
+constexpr int longest_procedure_code = max_object_bytes - (64 << 10);
+
 Word emit_native_code(ProcState* ps) {
     CompiledCode* code = ps->code = ps->scratch<CompiledCode>(ps->area);
     return try_finally(
         [&] {
-            for (Inst* inst : chain(ps->insts)) inst->emit(ps);
+            for (Inst* inst : chain(ps->insts)) {
+                if (code->codebuf->len > longest_procedure_code) [[unlikely]]
+                    parse_error(ps->node, procedure_in_words(ps->node),
+                                " is too long to compile: divide it into procedures");
+                inst->emit(ps);
+            }
             patch_forward_branches(code);
             ps->debug_info->code_size = code->codebuf->len;
             return install(code->codebuf->view());

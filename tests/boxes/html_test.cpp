@@ -142,6 +142,29 @@ TEST_F(Html, AStartTagEndsTheOpenElementThatHtmlEndsThere) {
     Graphic* page = read("<a href=x>one<table><td><a href=y>two</table>three<a href=z>four");
     EXPECT_EQ(run_of(page, "one")->parent, run_of(page, "three")->parent);
     EXPECT_EQ(depth(run_of(page, "one")), depth(run_of(page, "four")));
+
+    // A block between the two keeps the open one, and holds the new one and all that follows in it.
+    const auto holds = [](Graphic* block, Graphic* graphic) {
+        for (; graphic; graphic = graphic->parent)
+            if (graphic == block) return true;
+        return false;
+    };
+    for (const char* source : {"<a name=x>one<ul><li><b>two<a href=y>three</b><li>four</ul>",
+                               "<nobr>one<ol><li><i>two<nobr>three</i> four</ol>",
+                               "<a name=x>one<blockquote><b>two<a href=y>three</b> four</blockquote>",
+                               "<a name=x>one<div><tt>two<a href=y>three</tt> four</div>"}) {
+        page = read(source);
+        Graphic* two = run_of(page, "two");
+        ASSERT_TRUE(two) << source;
+        Graphic* block = two->parent->parent;
+        EXPECT_TRUE(holds(block, run_of(page, "three"))) << source;
+        EXPECT_TRUE(holds(block, find(page,
+                                      [](Graphic* graphic) {
+                                          auto* text = try_cast<SimpleText>(graphic);
+                                          return text && text->get_text()->view().ends_with("four");
+                                      })))
+            << source;
+    }
 }
 
 // Reading and layout recurse for each level, so past a depth the tags no longer nest.

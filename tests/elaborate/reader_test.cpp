@@ -124,7 +124,7 @@ TEST(Reader, GivesBackWhatIsNoKeywordItemWithItsLines) {
 
 TEST(Reader, RefusesAbsurdNesting) {
     Form* form = form_over(std::string(100000, '{'));
-    EXPECT_EQ(error_of([&] { form->Parse(); }), "Error: Forms are nested too deeply");
+    EXPECT_EQ(error_of([&] { form->Parse(); }), "Syntax error: Forms are nested too deeply");
 }
 
 TEST(FormPools, AnExhaustedFormIsNotHandedOutAgain) {

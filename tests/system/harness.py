@@ -14,6 +14,7 @@ import functools
 import http.server
 import os
 import re
+import resource
 import struct
 import subprocess
 import sys
@@ -38,6 +39,14 @@ def wait_until(condition, what, time_limit=TIME_LIMIT):
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(0.03)
     return result
+
+
+def limit_address_space(bytes):
+    """What a child runs before Vorn to have at most that many bytes of address space, if it runs natively: an
+    emulator reserves its own. None if there is no limit to set."""
+    if bytes is None or len(vorn_command()) != 1:
+        return None
+    return lambda: resource.setrlimit(resource.RLIMIT_AS, (bytes, bytes))
 
 
 class Picture:
@@ -111,13 +120,14 @@ class Process:
     """A running Vorn. `lines` grows with its standard output and standard error together, and `unfinished` is
     what has come after the last line end: a message that waits in a dialog may not have ended its line."""
 
-    def __init__(self, arguments, sandbox):
+    def __init__(self, arguments, sandbox, address_space=None):
         self.lines = []
         self.unfinished = ""
         self._lines_seen = 0
         self.process = subprocess.Popen(
             [*vorn_command(), *map(str, arguments)], cwd=sandbox.home, env=sandbox.environment,
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, encoding=ENCODING)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, encoding=ENCODING,
+            preexec_fn=limit_address_space(address_space))
         self._reader = threading.Thread(target=self._read_lines, daemon=True)
         self._reader.start()
 
@@ -267,8 +277,8 @@ class ConsoleTest(unittest.TestCase):
             [*vorn_command(), *map(str, arguments)], cwd=self.home, env=self.sandbox.environment,
             input=input, capture_output=True, encoding=ENCODING, timeout=TIME_LIMIT)
 
-    def start(self, *arguments):
-        process = Process(arguments, self.sandbox)
+    def start(self, *arguments, address_space=None):
+        process = Process(arguments, self.sandbox, address_space)
         self.addCleanup(process.close)
         return process
 

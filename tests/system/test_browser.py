@@ -36,9 +36,9 @@ FILLER = "Some words that take up a line.\n\n" * 80
 
 
 class BrowserTest(harness.DesktopTest):
-    def browse(self, *arguments, start_up=""):
+    def browse(self, *arguments, start_up="", address_space=None):
         self.write("startup.vorn", START_UP + start_up)
-        self.vorn = self.start(*arguments)
+        self.vorn = self.start(*arguments, address_space=address_space)
         self.wait_for_window("Vorn")
         self.window = min(self.windows("Vorn"), key=lambda window: int(window.id))
 
@@ -321,6 +321,21 @@ class Pages(BrowserTest):
         self.vorn.wait_for_line("leaving")
         self.window.wait_for_colour(RED)
         self.assertIsNone(self.place_of(GREEN))
+
+    def test_a_page_that_runs_out_of_memory_ends_alone(self):
+        # The list outgrows the address space, whose limit the page cannot reach by the heap's limit alone.
+        if harness.limit_address_space(384 << 20) is None:
+            self.skipTest("an emulator reserves its own address space")
+        self.write("first.vorn", "{spot 255 0 0}")
+        self.write("greedy.vorn", ERRORS_ON_CONSOLE + '{let l = {list} {loop {set l {cons "a little text" l}}}}')
+        self.write("next.vorn", "{spot 0 255 0}")
+        self.browse("first.vorn", address_space=384 << 20)
+        self.window.wait_for_colour(RED)
+        self.enter_location("greedy.vorn")
+        self.vorn.wait_for_line("^Runtime Error: System out of memory")
+        self.enter_location("next.vorn")
+        self.window.wait_for_colour(GREEN)
+        self.assertTrue(self.vorn.is_running())
 
     def test_an_error_in_a_page_names_its_file_and_line(self):
         # A member or binding given twice is refused by its scope, which knows nothing of the page.

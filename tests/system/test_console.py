@@ -172,6 +172,28 @@ class CommandLine(harness.ConsoleTest):
                     self.assertEqual(said[-1], result.stdout.splitlines()[-1])
                     self.assertNotIn("errno", result.stdout)
 
+    def test_a_program_that_runs_out_of_memory_catches_the_error_and_carries_on(self):
+        # The address space ends long before the heap's limit would; so does a start-up file's, which is never
+        # collected.
+        if harness.limit_address_space(256 << 20) is None:
+            self.skipTest("an emulator reserves its own address space")
+        greedy = '{let l = {list} {loop {set l {cons "a little text" l}}}}'
+        program = self.write("program.vorn", "{define {main arguments} {debugger-off}\n"
+                             f"  {{try {greedy} {{catch {{e:Exception}} {{output e.value}}}}}}\n"
+                             f"  {{try {greedy} {{catch {{e:Exception}} {{output e.value}}}}}}\n"
+                             '  {output "Carried on."}}')
+        self.write("startup.vorn", "{debugger-off}\n" + greedy)
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                result = subprocess.run(
+                    [*harness.vorn_command(), mode, "-main", program], cwd=self.home, env=self.sandbox.environment,
+                    capture_output=True, encoding=harness.ENCODING, timeout=harness.TIME_LIMIT,
+                    preexec_fn=harness.limit_address_space(256 << 20))
+                self.assertEqual(result.returncode, 0, result.stdout[-2000:])
+                self.assertIn("System out of memory at ", result.stdout)
+                self.assertIn("System out of memory\nRuntime Error: System out of memory\nCarried on.\n",
+                              result.stdout)
+
     def test_a_write_that_standard_output_refuses_is_an_error_told_on_standard_error(self):
         refused = "Write failed on /dev/full: No space left on device"
         cases = [
@@ -552,6 +574,11 @@ class ReadEvalPrint(SessionTest):
         # The first error was reported once, when the debugger let it go, and the last one has no place of its own.
         self.assertTrue(result.stdout.endswith("debug: \nRuntime Error: first at standard input:1\nvorn> vorn> "),
                         result.stdout)
+
+    def test_a_form_nested_too_deeply_is_refused_whole(self):
+        result = self.session("{+ 40 2}", "{output 'outer\n  " + "{+ 1 " * 2000 + "1" + "}" * 2000 + "}", "{+ 1 2}")
+        self.assertIn("\nstandard input:3\nSyntax error: Forms are nested too deeply\n", result.stderr)
+        self.assertEqual(result.stdout, "vorn> 42\nvorn> vorn> 3\nvorn> ")
 
     def test_errors_that_their_scope_finds_are_placed_on_the_line_typed(self):
         result = self.session("{let a:int = 1 a:int = 2 a}", "{define-class K {} x:int x:int}",

@@ -2,7 +2,6 @@
 
 import http.server
 import random
-import resource
 import shlex
 import string
 import subprocess
@@ -68,13 +67,9 @@ class UnclosedTags(harness.ConsoleTest):
             self.write(f"{name}.html", f"<html><body>{body} end-of-{name}")
         command = [*harness.vorn_command(), "-main", PAGE_TEXT, *(f"/local/{self.home}/{name}.html" for name in pages)]
 
-        # Natively the process gets half a gigabyte of address space; an emulator reserves its own.
-        def bounded():
-            if len(harness.vorn_command()) == 1:
-                resource.setrlimit(resource.RLIMIT_AS, (512 << 20, 512 << 20))
-
         result = subprocess.run(command, cwd=self.home, env=self.sandbox.environment, capture_output=True,
-                                encoding=harness.ENCODING, timeout=harness.TIME_LIMIT, preexec_fn=bounded)
+                                encoding=harness.ENCODING, timeout=harness.TIME_LIMIT,
+                                preexec_fn=harness.limit_address_space(512 << 20))
         self.assertEqual(result.returncode, 0, result.stderr[-2000:])
         self.assertNotIn("=== failed", result.stdout)
         for name in pages:

@@ -58,22 +58,21 @@ def chain(head, operand, count):
     return "{" + head + f" {operand}" * count + "}"
 
 
-# Arithmetic down a chain of left operands as long as the sum has operands, and the engines that answer it: the
-# interpreter's stack, larger for each node, holds a sum of 40,000 operands in the optimised build alone.
+# Arithmetic down a chain of left operands as long as the sum has operands, and its answer.
 LONG_CHAINS = [
-    (chain("+", "1", 40000), "40000", ("-n", "-i")),
-    (chain("- 0", "2", 200000), "-400000", ("-n",)),
-    (chain("* 1.5", "1", 40000), "1.50000", ("-n",)),
-    (chain("bit-or", "{+ 1 2}", 100000), "3", ("-n",)),
-    ("{+ " + chain("+", "1", 100000) + " " + chain("+", "1", 100000) + "}", "200000", ("-n",)),
+    (chain("+", "1", 100000), "100000"),
+    (chain("- 0", "2", 200000), "-400000"),
+    (chain("* 1.5", "1", 40000), "1.50000"),
+    (chain("bit-or", "{+ 1 2}", 100000), "3"),
+    ("{+ " + chain("+", "1", 100000) + " " + chain("+", "1", 100000) + "}", "200000"),
 ]
 
 
 class NativeCode(harness.ConsoleTest):
     def test_a_long_chain_of_operands_is_computed(self):
-        for expression, answer, modes in LONG_CHAINS:
+        for expression, answer in LONG_CHAINS:
             program = self.write("long.vorn", "{define {main arguments}\n  {output " + expression + "}}\n")
-            for mode in modes:
+            for mode in "-n", "-i":
                 with self.subTest(expression[:20], mode=mode):
                     run = self.run_vorn(mode, "-main", program)
                     self.assertEqual((run.stdout, run.stderr, run.returncode), (answer + "\n", "", 0))
@@ -81,16 +80,30 @@ class NativeCode(harness.ConsoleTest):
     def test_an_error_in_a_long_chain_keeps_its_line(self):
         source = ("{define {main arguments}\n  {let zero:int = 0\n    {output {+ 1" + " 1" * 30000 + "\n"
                   "      {/ 1 zero}\n" + " 1" * 30000 + "}}}}\n")
-        run = self.run_vorn("-n", "-main", self.write("long.vorn", source), input="q\n")
-        self.assertRegex(run.stdout, r"Division by zero\n#0 .*main.*long.vorn:4")
-
-    def test_nesting_too_deep_to_compile_is_refused_where_it_stands(self):
-        source = "{define {main arguments}\n  {output " + chain("or", "0", 100000) + "}}\n"
         for mode in "-n", "-i":
             with self.subTest(mode=mode):
-                run = self.run_vorn(mode, "-main", self.write("deep.vorn", source))
-                self.assertEqual(run.returncode, 1)
-                self.assertIn("deep.vorn:2\nSyntax error: Expression nested too deeply to compile", run.stderr)
+                run = self.run_vorn(mode, "-main", self.write("long.vorn", source), input="q\n")
+                self.assertRegex(run.stdout, r"Division by zero\n#0 .*main.*long.vorn:4")
+
+    def test_a_procedure_too_long_to_compile_is_refused_by_name(self):
+        source = "{define {main arguments}\n  {let f:float = 0.5\n    {output " + chain("+ f", "1", 300000) + "}}}\n"
+        program = self.write("long.vorn", source)
+        run = self.run_vorn("-n", "-main", program)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("long.vorn:2\nSyntax error: Procedure main is too long to compile: divide it into procedures",
+                      run.stderr)
+        self.assertEqual(self.run_vorn("-i", "-main", program).stdout, "300000.\n")
+
+    def test_nesting_too_deep_to_compile_is_refused_where_it_stands(self):
+        too_deep_to_read = "{+ 1 " * 5000 + "1" + "}" * 5000
+        for expression, message in ((chain("or", "0", 100000), "Expression nested too deeply to compile"),
+                                    (too_deep_to_read, "Forms are nested too deeply")):
+            source = "{define {size}:int {return 1}}\n{define {main arguments}\n  {output " + expression + "}}\n"
+            for mode in "-n", "-i":
+                with self.subTest(message, mode=mode):
+                    run = self.run_vorn(mode, "-main", self.write("deep.vorn", source))
+                    self.assertEqual(run.returncode, 1)
+                    self.assertIn("deep.vorn:3\nSyntax error: " + message, run.stderr)
 
     def test_refusals_name_their_line(self):
         for source, message in REFUSED:

@@ -20,6 +20,8 @@ REFUSED = [
     ("{output {try {output 1} {catch {e:Exception} {output 2}}}}", "Wrong number of values received"),
     ("{output {block {if {= 1 {+ 0 1}} {break {nothing}}} {break 5}}}", "Wrong number of values received"),
     ("{output {block 5}}", "Block unexpectedly returning no value"),
+    ("{output {block {break {if {= 1 {+ 0 1}} 2}}}}", "Returning value from one-armed if"),
+    ("{output {block {break {if {= 1 {+ 0 1}} {when {= 1 2} 2} 3}}}}", "Returning value from one-armed if"),
     ("{output {if {= 1 {+ 0 1}} 5}}", "Returning value from one-armed if"),
     ("{output {let y = 1 {when {= y 1} 5}}}", "Returning value from one-armed if"),
     ("{output {in-area {return 1 2}}}", "Returning wrong number of values"),
@@ -30,6 +32,8 @@ ALLOWED = [
     ("{pair 5} {nothing} {block 5} {try {output 1} {finally {output 2}}}", "1\n2"),
     ("{block {if {= 1 {+ 0 1}} {break {pair 3}}} {output 4}}", ""),
     ("{output {block {if {= 1 {+ 0 1}} {break 7}} {nothing}}}", "7"),
+    ("{block {break {if {= 1 {+ 0 1}} 2}}} {output 3}", "3"),
+    ("{output {block {break {let {block {break {nothing}}} 5}}}}", "5"),
     ("{output {if {= 1 {+ 0 1}} {nothing} 5}}", "<void>"),
     ("{output {if {= 1 {+ 0 1}} {pair 3} \"text\"}}", "<void>"),
     ("{output {void? {{lambda {} {return void}}}}}", "1"),
@@ -79,7 +83,24 @@ class ValuesWanted(harness.ConsoleTest):
                                  "Syntax error: Block unexpectedly returning no value\n")
 
     def test_the_console_refuses_it_and_goes_on(self):
+        """The prompt shows a form's one value: a statement shows void, and several values are refused."""
         run = self.run_vorn("-main", harness.SOURCE_DIR / "examples" / "repl.vorn",
-                            input=DEFINITIONS + "{output {pair 5}}\n{output {typeof {nothing}}}\n{pair 6}\n")
-        self.assertEqual(run.stderr.count("Syntax error: Wrong number of values received"), 2, run.stderr)
-        self.assertNotIn("#{5 6}", run.stdout)
+                            input=DEFINITIONS + "{output {pair 5}}\n{output {typeof {nothing}}}\n{pair 6}\n"
+                            + "{eval '{pair 7}}\n{block 5}\n{+ 2 3}\n")
+        self.assertEqual(run.stderr.count("Syntax error: Wrong number of values received"), 4, run.stderr)
+        self.assertIn("standard input:5\nSyntax error: Wrong number of values received", run.stderr)
+        for vector in "#{5 6}", "#{6 7}", "#{7 8}":
+            self.assertNotIn(vector, run.stdout)
+        self.assertTrue(run.stdout.endswith("vorn> <void>\nvorn> 5\nvorn> "), run.stdout)
+
+    def test_eval_answers_one_value_or_none(self):
+        for mode in ("-n", "-i"):
+            with self.subTest(mode):
+                program = self.write("program.vorn", DEFINITIONS + """{define {main arguments}
+  {debugger-off}
+  {output {eval '{block 5}}}
+  {output {void? {eval '{nothing}}}}
+  {try {eval '{pair 5}} {catch {e:Exception} {output e.value}}}}
+""")
+                self.assertEqual(self.run_vorn(mode, "-main", program).stdout,
+                                 "<void>\n1\nSyntax error: Wrong number of values received\n")
