@@ -1,8 +1,11 @@
 // Code for try and throw. A try keeps a CatchFrame in its procedure's frame, just as C++ code does. Since
 // nothing lives in a register, everything is where the handler expects it when a throw arrives.
+#include <cstring>
+
 #include "elaborate/nodes/control_nodes.h"
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/scopes/env.h"
+#include "elaborate/toplevel/backtrace.h"
 #include "elaborate/x86/linearize.h"
 #include "kernel/contexts.h"
 #include "runtime/runtime.h"
@@ -49,11 +52,31 @@ static void linearize_handler(ProcState* ps, const Catcher& catcher, Array<Block
     for (BlockNode* clause : *clauses) linearize_clause(ps, catcher, clause, thrown);
 }
 
+// An error that goes on past a finally clause is reported where it struck, though the clause may raise and
+// catch errors of its own, each of which notes its place in the thread's record: so the clause keeps a copy.
+static_assert(std::is_trivially_copyable_v<ErrorPlace>);
+
+static Word keep_error_place(int is_pending) {
+    if (!is_pending) return 0;
+    Array<Word>* kept = new_array<Word>(sizeof(ErrorPlace) / word_bytes, the_default_area());
+    std::memcpy(kept->data(), &error_place, sizeof(ErrorPlace));
+    return to_word(kept);
+}
+
+static void restore_error_place(Word kept) {
+    if (kept)
+        std::memcpy(static_cast<void*>(&error_place), from_word<Array<Word>*>(kept)->data(),
+                    sizeof(ErrorPlace));
+}
+
 // The frame is unlinked first, so that a throw from the finally clause leaves the try.
 static void linearize_finally(ProcState* ps, const Catcher& catcher, Node* clause) {
     call_routine<catch_frame_pop>(ps, {catcher.frame, zero_operand});
+    call_routine<keep_error_place>(ps, {catcher.is_pending});
+    Operand* kept_place = take_result(ps, type_of<int>());
     linearize(clause, ps, no_cont);
     skip_if(ps, catcher.is_pending, eq_opcode, zero_operand, [&] {
+        call_routine<restore_error_place>(ps, {kept_place});
         Operand* thrown = thrown_value(ps, catcher);
         call_routine<throw_value>(ps, {thrown, thrown->paired_any()});
     });
