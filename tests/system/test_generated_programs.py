@@ -13,22 +13,24 @@ SEEDS = range(int(os.environ.get("VORN_SEEDS", 24)))
 
 
 class GeneratedPrograms(harness.ConsoleTest):
-    def run_both_ways(self, seed):
-        program = self.write(f"{seed}.vorn", generate(seed))
+    def run_both_ways(self, name, source):
+        program = self.write(f"{name}.vorn", source)
         return [self.run_vorn(mode, "-main", program) for mode in ("-n", "-i")]
+
+    def run_generated(self, seed):
+        return self.run_both_ways(seed, generate(seed))
+
+    def run_refusing(self, seed):
+        return self.run_both_ways(f"refusing-{seed}", generate_refusing(seed))
 
     def test_both_modes_print_the_same(self):
         with ThreadPoolExecutor(4) as pool:
-            for seed, (compiled, interpreted) in zip(SEEDS, pool.map(self.run_both_ways, SEEDS)):
+            for seed, (compiled, interpreted) in zip(SEEDS, pool.map(self.run_generated, SEEDS)):
                 with self.subTest(seed=seed):
                     for run in compiled, interpreted:
                         self.assertEqual(run.returncode, 0, run.stdout[-400:] + run.stderr)
                     self.assertTrue(compiled.stdout)
                     self.assertEqual(compiled.stdout.splitlines(), interpreted.stdout.splitlines())
-
-    def run_refusing(self, seed):
-        program = self.write(f"refusing-{seed}.vorn", generate_refusing(seed))
-        return [self.run_vorn(mode, "-main", program) for mode in ("-n", "-i")]
 
     def test_both_modes_refuse_the_same_form(self):
         """Compiled code refuses it before anything runs; the interpreter once the program gets to it."""
