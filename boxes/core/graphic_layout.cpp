@@ -116,10 +116,18 @@ void set_position(Graphic* self, Key<Any> x, Key<Any> y) {
     if (update_point(self->x, self->y, x, y)) show_move(self);
 }
 
+static bool shifts_children(Graphic* self);
+static void shift_children_in_window(Graphic* self, int dx, int dy);
+
 void set_origin(Graphic* self, Key<Any> x_origin, Key<Any> y_origin) {
+    const int old_x_origin = self->x_origin;
+    const int old_y_origin = self->y_origin;
     if (!update_point(self->x_origin, self->y_origin, x_origin, y_origin)) return;
     self->invalidate();
-    self->update_children_window_info();
+    if (shifts_children(self))
+        shift_children_in_window(self, old_x_origin - self->x_origin, old_y_origin - self->y_origin);
+    else
+        self->update_children_window_info();
 }
 
 void set_position_parameters(Graphic* self, Key<Any> x_origin, Key<Any> y_origin, Key<Any> x, Key<Any> y) {
@@ -164,6 +172,46 @@ void move_in_window(Graphic* self, int x_window, int y_window) {
 
 void update_children_window_info(Graphic* self) {
     for (Graphic* child : self->each_child()) child->update_window_info();
+}
+
+// Scrolling. A new origin moves everything inside by the same amount, and a graphic placed by the bodies here
+// and in RectangularGraphic takes its place from its parent's by a rule that does not depend on where the
+// parent lies: so where a laid-out subtree was placed by those bodies alone, its places are those it had,
+// shifted, and scrolling writes them without asking each graphic its size and alignment again. A graphic
+// placed in some other way, by an override or while its layout waits, is placed as always, with its subtree.
+
+static Word placement_that_shifts = 0;  // RectangularGraphic's update-window-info
+
+void note_placement_that_shifts(Word code) { placement_that_shifts = code; }
+
+static bool places_plainly(const Graphic* graphic) {
+    const Word placement =
+        method_table(graphic)->entry(decltype(Graphic::update_window_info)::slot.index)->code;
+    return placement == FunctionBody<update_window_info>::code() || placement == placement_that_shifts;
+}
+
+static bool shifts_children(Graphic* self) {
+    return self->layout_valid && !self->children_unplaced &&
+           method_table(self)->entry(decltype(Graphic::update_children_window_info)::slot.index)->code ==
+               FunctionBody<update_children_window_info>::code();
+}
+
+static void shift_in_window(Graphic* graphic, int dx, int dy) {
+    graphic->x_window += dx;
+    graphic->y_window += dy;
+    FRect* box = graphic->clip_rect;
+    box->assign(box->left + dx, box->top + dy, box->right + dx, box->bottom + dy);
+}
+
+static void shift_children_in_window(Graphic* self, int dx, int dy) {
+    for (Graphic* child : self->each_child()) {
+        if (places_plainly(child) && shifts_children(child)) {
+            shift_in_window(child, dx, dy);
+            shift_children_in_window(child, dx, dy);
+        } else {
+            child->update_window_info();
+        }
+    }
 }
 
 }  // namespace vorn::graphic_layout

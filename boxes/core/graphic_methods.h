@@ -45,4 +45,8 @@ void update_children_window_info(Graphic* self);
 // Sets the window position, and the children's when it has changed.
 void move_in_window(Graphic* self, int x_window, int y_window);
 
+// Names a body of update-window-info that, like Graphic's, places a graphic by a rule that does not depend on
+// where its parent lies, so that scrolling may shift what it placed.
+void note_placement_that_shifts(Word code);
+
 }  // namespace vorn::graphic_layout

@@ -206,6 +206,7 @@ void declare_rectangular_graphic() {
         .override<do_nothing>("rectangular-set-width")
         .method<&SimpleGraphic::layout, layout>("layout");
     define(graphic_compute_valign, "graphic-compute-valign");
+    graphic_layout::note_placement_that_shifts(FunctionBody<update_window_info>::code());
 }
 
 }  // namespace vorn
