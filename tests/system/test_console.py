@@ -701,6 +701,16 @@ class Debugger(harness.ConsoleTest):
                 self.assertRegex(answers[1], r"^#1 +f \(")
                 self.assertEqual(answers[2], "9")
 
+    def test_a_class_s_field_defaults_are_named_as_such(self):
+        source = """{define {boom}:int {error "no default"} {return 1}}
+                    {define-class Point {} x:int = {boom} y:int = 2}
+                    {define {main words} {let p:Point = {new Point} p.x}}"""
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                trace, answers, _ = self.debug(mode, source, "d", "d", "q")
+                self.assertRegex(trace, r"\n#2 +Point's field defaults \(\) at .*p.vorn:2\n")
+                self.assertRegex(answers[1], r"^#2 +Point's field defaults \(\) at .*p.vorn:2$")
+
     def test_native_frames(self):
         trace, answers, status = self.debug("-n", self.FAULTY, "e {+ x 1}", "e y", "d", "e shared", "u", "q")
         self.assertRegex(trace, r"#0 Crate.scaled \(\) at .*p.vorn:4\n#1 main \(\) at .*p.vorn:9\n")
