@@ -195,11 +195,11 @@ class CommandLine(harness.ConsoleTest):
                               result.stdout)
 
     def test_a_write_that_standard_output_refuses_is_an_error_told_on_standard_error(self):
-        refused = "Write failed on /dev/full: No space left on device"
+        refused = "Write failed on standard output: No space left on device"
         cases = [
             ('{output "lost"}', refused),
             ('{format {stdout} "lost~%"}', refused),
-            ('{format {stdout} "left for the end"}', "Write failed on standard output: No space left on device"),
+            ('{format {stdout} "left for the end"}', refused),
             ('{debugger-off} {try {output "lost"} {catch {e:Exception} {output "caught"}}} {exit 3}',
              "caught\n"),
         ]
