@@ -452,14 +452,39 @@ class CommandLine(harness.ConsoleTest):
                     told = message.split(" at ")[0].strip()
                     self.assertRegex(vorn.output, f'^{message}\nThread terminated with exception "{told}"$')
 
+    def test_with_nobody_at_a_terminal_the_debugger_neither_asks_nor_reads(self):
+        # Input from a pipe is the program's: the debugger runs none of it, and waits for none while it stays open.
+        source = '{define {main w}\n  {try {error "jammed"} {catch {e:Exception} {output "carried on"}}}\n  {error "again"}}'
+        program = self.write("program.vorn", source)
+        for mode in MODES:
+            for typed in ("e {output 'ran}\nq\n", None):
+                with self.subTest(mode=mode, typed=typed):
+                    vorn = subprocess.Popen(
+                        [*harness.vorn_command(), mode, "-main", program], env=self.sandbox.environment,
+                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, encoding=harness.ENCODING)
+                    self.addCleanup(vorn.stdin.close)
+                    self.addCleanup(harness.stop, vorn)
+                    if typed:
+                        vorn.stdin.write(typed)
+                        vorn.stdin.flush()
+                    status = vorn.wait(timeout=harness.TIME_LIMIT)
+                    output = vorn.stdout.read() + vorn.stderr.read()
+                    vorn.stdout.close()
+                    vorn.stderr.close()
+                    self.assertRegex(output, r"^Runtime Error: jammed\n#0 error .*\n(?s:.*)\ncarried on\n"
+                                             r"Runtime Error: again\n#0 (?s:.*)\nRuntime Error: again at .*program.vorn:3\n$")
+                    self.assertNotIn("debug:", output)
+                    self.assertEqual(status, 1)
+
     def test_an_error_that_ends_a_thread_is_told_once_with_the_debugger_on(self):
-        # The trace names the place, and the thread's ending follows the prompt that the trace ends in.
+        # The trace names the place, and the thread's ending follows it: with nobody at a terminal to answer,
+        # the debugger does not ask.
         source = '{define {main w}\n  {create-thread {error "jammed"}}\n  {sleep 2}}'
         for mode in MODES:
             with self.subTest(mode=mode):
                 output = self.run_program(source, mode=mode).stdout
                 self.assertRegex(output, r"^Runtime Error: jammed\n#0 error \(\).*\n#1 +anon0 \(\) at /local/.*/program\.vorn:2\n")
-                self.assertRegex(output, r'\ndebug: \nThread terminated with exception "Runtime Error: jammed"\n$')
+                self.assertRegex(output, r'\n#\d .*\nThread terminated with exception "Runtime Error: jammed"\n$')
 
     def test_errors_of_threads_reach_the_console_in_whole_lines(self):
         ending = """{define-variable finished:int}
@@ -531,8 +556,9 @@ class CommandLine(harness.ConsoleTest):
 
 
 class SessionTest(harness.ConsoleTest):
-    def session(self, *lines):
-        result = self.run_vorn("-main", EXAMPLES / "repl.vorn", input="".join(line + "\n" for line in lines))
+    def session(self, *lines, terminal=False):
+        result = self.run_vorn("-main", EXAMPLES / "repl.vorn", input="".join(line + "\n" for line in lines),
+                               terminal=terminal)
         self.assertEqual(result.returncode, 0)
         return result
 
@@ -547,14 +573,14 @@ class ReadEvalPrint(SessionTest):
 
     def test_goes_on_after_errors(self):
         result = self.session("{missing}", "{+ 1 1}", '{error "first"}', "e {+ 2 2}", "q", "{+ 3 3}",
-                              "{debugger-off}", '{error "second"}', "{+ 4 4}")
+                              "{debugger-off}", '{error "second"}', "{+ 4 4}", terminal=True)
         self.assertIn("missing is not bound", result.stderr)
         self.assertRegex(result.stdout, r"(?s)> 2\n.*first.*debug: 4\ndebug: .*> 6\n.*second.*> 8\nvorn> $")
         self.assertNotIn("illegal command", result.stdout)
 
     def test_says_that_what_is_typed_comes_from_standard_input(self):
         result = self.session("{define {f k:int}", '  {error "in f"}}', "{f 3}", "d", "e k", "q",
-                              '{error "at the top"}', "q")
+                              '{error "at the top"}', "q", terminal=True)
         self.assertRegex(result.stdout, r"(?s)\n#1  f \(k=3\) at standard input:\d+\n.*debug: 3\n"
                                         r".*debug: \nRuntime Error: in f at standard input:2\n"
                                         r".*debug: \nRuntime Error: at the top at standard input:7\n")
@@ -568,7 +594,7 @@ class ReadEvalPrint(SessionTest):
         self.assertIn(f"\n/local/{self.home}/sub/unbound.vorn:2\nSyntax error: missing is not bound\n", result.stderr)
 
     def test_syntax_errors_are_placed_on_the_line_typed_at_either_prompt(self):
-        result = self.session('{error "first"}', "e {include 3}", "e missing", "q", "{include 3}")
+        result = self.session('{error "first"}', "e {include 3}", "e missing", "q", "{include 3}", terminal=True)
         for line, message in [(2, "Bad include"), (3, "missing is not bound"), (5, "Bad include")]:
             self.assertIn(f"\nstandard input:{line}\nSyntax error: {message}\n", result.stderr)
         # The first error was reported once, when the debugger let it go, and the last one has no place of its own.
@@ -651,7 +677,8 @@ class Debugger(harness.ConsoleTest):
 
     def debug(self, mode, source, *commands):
         """The output before the first prompt, the answer to each command, and the exit status."""
-        result = self.run_vorn(mode, "-main", self.write("p.vorn", source), input="\n".join(commands) + "\n")
+        result = self.run_vorn(mode, "-main", self.write("p.vorn", source), input="\n".join(commands) + "\n",
+                               terminal=True)
         trace, *answers = result.stdout.split("\ndebug: ")
         return trace, [answer.strip() for answer in answers], result.returncode
 
@@ -669,7 +696,8 @@ class Debugger(harness.ConsoleTest):
 
     def test_an_error_typed_while_a_file_loads_is_no_fault_of_the_file(self):
         source = '{define {main words} 1}\n{error "while loading"}'
-        result = self.run_vorn("-main", self.write("p.vorn", source), input="e {let a:int = 1 a:int = 2 a}\nq\n")
+        result = self.run_vorn("-main", self.write("p.vorn", source), input="e {let a:int = 1 a:int = 2 a}\nq\n",
+                               terminal=True)
         self.assertIn("\nstandard input:1\nSyntax error: a is multiply bound\n", result.stderr)
 
     def test_a_variable_that_a_closure_does_not_use_is_not_in_its_frame(self):
@@ -678,7 +706,8 @@ class Debugger(harness.ConsoleTest):
                         {let f = {lambda {k:int} {error "inside"} {+ k used}}
                           {f 1}}}}"""
         commands = ["d", "e used", "e unused", "e {set unused 1}", "d", "e unused", "q"]
-        result = self.run_vorn("-i", "-main", self.write("p.vorn", source), input="\n".join(commands) + "\n")
+        result = self.run_vorn("-i", "-main", self.write("p.vorn", source), input="\n".join(commands) + "\n",
+                               terminal=True)
         answers = [answer.strip() for answer in result.stdout.split("\ndebug: ")[1:]]
         self.assertRegex(answers[0], r"^#1  anon0 \(k=1\)")
         self.assertEqual(answers[1:4], ["7", "<void>", "<void>"])
@@ -722,7 +751,8 @@ class Debugger(harness.ConsoleTest):
         self.assertEqual(status, 1)
 
     def test_a_compiled_frame_can_be_read_but_not_set(self):
-        result = self.run_vorn("-n", "-main", self.write("p.vorn", self.FAULTY), input="e {set x 7}\ne x\nq\n")
+        result = self.run_vorn("-n", "-main", self.write("p.vorn", self.FAULTY), input="e {set x 7}\ne x\nq\n",
+                               terminal=True)
         self.assertIn("\nstandard input:1\nSyntax error: x is in a compiled frame, which can be read but not set\n",
                       result.stderr)
         self.assertEqual([answer.strip() for answer in result.stdout.split("\ndebug: ")[1:3]], ["<void>", "20"])

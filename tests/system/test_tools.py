@@ -577,7 +577,7 @@ class Inspecting(ToolsTest):
 {define {double n:int}:int {return {* 2 n}}}
 {define {main arguments} {instrument "double" true} {double 21}}
 """)
-        self.assertIn("debug:", self.run_vorn("-main", program, input="q\n").stdout)
+        self.assertIn("debug:", self.run_vorn("-main", program, input="q\n", terminal=True).stdout)
 
     def check_a_break_shows_the_rest_arguments(self, *options):
         self.open_page("""
