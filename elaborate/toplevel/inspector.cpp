@@ -190,7 +190,11 @@ static bool has_someone_to_ask() { return isatty(STDIN_FILENO); }
 static Any command_loop(TruncatedOutputPort* port, Any shown) {
     if (!has_someone_to_ask()) {
         const Any subject = crawl_stack ? crawl_stack->first : Any();
-        if (shown != subject) show(subject, port);
+        if (shown != subject) {
+            show(subject, port);
+            // A frame ends its own line; what follows starts a line of its own, as after q at the prompt.
+            if (!subject.try_as<EnvFrame*>()) print("\n", port);
+        }
         return "q"_sym;
     }
     skip_blank_rest_of_line();

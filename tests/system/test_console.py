@@ -578,6 +578,13 @@ class ReadEvalPrint(SessionTest):
         self.assertRegex(result.stdout, r"(?s)> 2\n.*first.*debug: 4\ndebug: .*> 6\n.*second.*> 8\nvorn> $")
         self.assertNotIn("illegal command", result.stdout)
 
+    def test_from_a_pipe_an_error_is_told_and_the_next_forms_run(self):
+        # Nothing that follows is taken for a command; an object that the debugger shows ends its line.
+        result = self.session('{error "first"}', "{+ 1 1}", "{crawl 5}", "{+ 2 2}")
+        self.assertRegex(result.stdout, r"^vorn> Runtime Error: first\n#0 error .*\n"
+                                        r"Runtime Error: first at standard input:1\nvorn> 2\nvorn> 5\nq\nvorn> 4\nvorn> $")
+        self.assertEqual(result.stderr, "")
+
     def test_says_that_what_is_typed_comes_from_standard_input(self):
         result = self.session("{define {f k:int}", '  {error "in f"}}', "{f 3}", "d", "e k", "q",
                               '{error "at the top"}', "q", terminal=True)
@@ -589,7 +596,7 @@ class ReadEvalPrint(SessionTest):
     def test_a_file_included_by_a_relative_name_is_named_by_its_whole_path(self):
         self.write("sub/faulty.vorn", "{output 1}\n{output {aref {new {array int} 1} 5}}")
         self.write("sub/unbound.vorn", "{output 2}\n{missing}")
-        result = self.session('{include "sub/faulty.vorn"}', "q", '{include "sub/unbound.vorn"}')
+        result = self.session('{include "sub/faulty.vorn"}', '{include "sub/unbound.vorn"}')
         self.assertIn(f" at /local/{self.home}/sub/faulty.vorn:2\n", result.stdout)
         self.assertIn(f"\n/local/{self.home}/sub/unbound.vorn:2\nSyntax error: missing is not bound\n", result.stderr)
 
