@@ -44,7 +44,6 @@ public:
     static B* obtain(int size_class) {
         B*& head = free_list(size_class);
         probe_stack();
-        probe_stack();
         buffer_pool_lock.acquire();
         B* buffer = head;
         if (buffer) head = std::exchange(buffer->next, nullptr);
@@ -63,7 +62,6 @@ public:
     static bool give_back(B* buffer) {
         if (buffer->buf->length > largest_capacity) return true;
         B*& head = free_list(size_class_for(buffer->buf->length));
-        probe_stack();
         probe_stack();
         buffer_pool_lock.acquire();
         const bool was_in_use = buffer != head;
