@@ -486,6 +486,25 @@ class CommandLine(harness.ConsoleTest):
                 self.assertRegex(output, r"^Runtime Error: jammed\n#0 error \(\).*\n#1 +anon0 \(\) at /local/.*/program\.vorn:2\n")
                 self.assertRegex(output, r'\n#\d .*\nThread terminated with exception "Runtime Error: jammed"\n$')
 
+    def test_threads_that_overflow_their_stacks_while_they_write_leave_the_console_to_the_others(self):
+        # Every level writes, so that overflows strike while a thread takes the console or lets it go.
+        source = """{define-constant guard:int = {new-lock}}
+                    {define-variable finished:int}
+                    {define {dive n:int}:int {output "x"} {return {+ 1 {dive {+ n 1}}}}}
+                    {define {overflow-many times:int}
+                      {dotimes {i times} {try {dive 0} {catch {e:Exception} void}}}}
+                    {define {main arguments}
+                      {debugger-off}
+                      {dotimes {i 2}
+                        {create-thread {overflow-many 3} {lock guard} {set finished {+ finished 1}} {unlock guard}}}
+                      {overflow-many 3}
+                      {while {< finished 2} {sleep 0}}
+                      {output "done"}}"""
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                result = self.run_program(source, mode=mode)
+                self.assertEqual((result.stdout[-5:], result.returncode), ("done\n", 0))
+
     def test_errors_of_threads_reach_the_console_in_whole_lines(self):
         ending = """{define-variable finished:int}
                     {define-constant guard:int = {new-lock}}
