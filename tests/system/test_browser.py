@@ -1220,6 +1220,26 @@ class WindowFrame(BrowserTest):
             self.window.wait_for_colour(RED)
             self.assertEqual(self.window.geometry(), place)
 
+    def test_once_the_browser_that_dialogs_stand_over_closes_they_stand_over_another(self):
+        # The second browser is the one that dialogs are for, the last made with nothing pressed since, until
+        # it closes; then the error that a timer raises is shown over the first.
+        self.browse(self.write("page.vorn", """{debugger-on}
+{define-variable second:Browser = {make-browser 0}}
+{define-variable raised:int = 0}
+{let {set-timer {action {when {and second.view.destroyed {= raised 0}} {set raised 1} {error "late"}}}
+                50 repeat = 50}
+  void}
+{spot 255 0 0}"""))
+        (second,) = self.wait_for_others(1)
+        self.xdotool("windowmove", second.id, 400, 300)
+        wait_until(lambda: second.geometry()[0] > 350, "the move")
+        second.press("alt+F4")
+        wait_until(lambda: second.id not in [window.id for window in self.other_windows()], "the close")
+        (dialog,) = self.wait_for_others(1)
+        left, _, width, _ = self.window.geometry()
+        dialog_left, _, dialog_width, _ = dialog.geometry()
+        self.assertLess(abs(dialog_left + dialog_width // 2 - (left + width // 2)), 20)
+
 
 class SavedPlace(BrowserTest):
     """A damaged place in the settings gives way to the default one, and no window leaves the screen."""
