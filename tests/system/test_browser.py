@@ -1327,6 +1327,25 @@ class RemoteCode(BrowserTest):
         second.wait_for_colour(GREEN)
         self.assertTrue(self.evidence.exists())
 
+    def test_a_thread_that_asks_for_windows_has_them_made_on_the_windows_thread(self):
+        # Each call waits until its window has been made and answered, and the thread then goes on.
+        self.write("first.vorn", '{button {spot 255 0 0} action = {create-thread'
+                   ' {the-browser.view-source} {output "source shown"}'
+                   ' {open-from-dialogue the-browser} {output "opened"}}}')
+        self.write("second.vorn", "{spot 0 0 255}")
+        self.browse("first.vorn")
+        self.click_on(RED)
+        self.vorn.wait_for_line("^source shown$")
+        source = self.wait_for_window("^Source of ")
+        question = self.wait_for_others(2)[-1]
+        question.type("second.vorn")
+        question.press("Return")
+        self.vorn.wait_for_line("^opened$")
+        source.click(30, 22)
+        self.wait_for_no_window("^Source of ")
+        self.window.wait_for_colour(BLUE)
+        self.assertEqual([line for line in self.vorn.lines if not line.endswith(".vorn")], ["source shown", "opened"])
+
     def test_consent_is_asked_once_for_each_server(self):
         named, asked = self.serve_document(), self.serve_document()
         self.browse("//home/page.vorn", start_up=f"{{set-logical-name 'home \"{named}\"}}")
