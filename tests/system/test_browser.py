@@ -897,6 +897,34 @@ class HostileServer(BrowserTest):
     def test_escape_stops_save_as_wherever_the_window_has_the_keyboard(self):
         self.check_save_as_says_that_it_waits_and_escape_stops_it(lambda: self.window.click(740, 85))
 
+    def test_escape_stops_save_as_under_a_load_in_another_browser(self):
+        # The start-up file's timer has another browser load a page once the file "go" is there, in a turn of
+        # Save As; the load has the turns until its page comes, and Save As waits under it.
+        release = threading.Event()
+        page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>The page"
+        server, requests, hung_up = self.serve_waiting([page, None, lambda: (release.wait(harness.TIME_LIMIT), page)[1]])
+        go = self.home / "go"
+        start_up = ("{define-variable other:any = void}"
+                    "{let {set-timer {action {when {void? other} {try {{read-open \"/local/%s\"}.Close}"
+                    " {let second:Browser = {make-browser 0} {set other second} {second.view.hide}"
+                    " {second.load-file {xresolve-filename \"%s/other.html\"}}}"
+                    " {catch {e} {set other void}}}}} 50 repeat = 50} void}" % (go, server))
+        self.browse(f"/{server}/page.html", start_up=start_up)
+        self.window.wait_for_colour((0, 0, 0))
+        saved = self.home / "saved.html"
+        self.choose("File", 1)
+        self.answer_query(str(saved))
+        wait_until(lambda: len(requests) == 2, "the request of Save As")
+        waiting = self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
+        go.touch()
+        wait_until(lambda: len(requests) == 3, "the request of the other browser")
+        self.window.press("Escape")
+        wait_until(hung_up[1].is_set, "Save As to hang up", self.SOON)
+        release.set()
+        wait_until(lambda: (self.window.screenshot(STATUS_LINE).bounds_of((0, 0, 0)) or (0, 0, 999))[2] < waiting[2],
+                   "the status line to say that Save As stopped")
+        self.assertFalse(saved.exists())
+
     def test_a_load_left_during_save_as_hangs_up_at_once(self):
         release = threading.Event()
         saved_page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>Saved whole"
