@@ -187,9 +187,18 @@ static void read_preformatted(InputPort* port, HtmlState* state, RasterBox* cont
     line.end();
 }
 
+bool is_preformatted(HtmlState* state) {
+    switch (static_cast<Preformatted>(state->preformatted)) {
+        case Preformatted::as_variable_says: return in_pre;
+        case Preformatted::no: return false;
+        case Preformatted::yes: return true;
+    }
+    return in_pre;
+}
+
 // The text of a preformatted block, and of any element inside it, comes in lines.
 void parse_tag_body_body(InputPort* port, HtmlState* state, RasterBox* content, Symbol* tag) {
-    if (in_pre) return read_preformatted(port, state, content, tag);
+    if (is_preformatted(state)) return read_preformatted(port, state, content, tag);
     read_content(port, state, tag, [=](Any piece) {
         if (piece.is<Text*>())
             content->append_object(make<RasterText>(piece.as<Text*>()));
@@ -306,7 +315,9 @@ void parse_html_body(InputPort* port, Browser* browser) {
     auto* page = make<PageReader>(port);
     if (Symbol* charset = charset_of_reply(port)) declare_page_charset(page, charset->view());
     Symbol* first_tag = read_prologue(page, browser->cdoc);
-    parse_body(page, make<HtmlState>(), first_tag, browser->cdoc);
+    auto* state = make<HtmlState>();
+    state->preformatted = static_cast<int>(Preformatted::no);
+    parse_body(page, state, first_tag, browser->cdoc);
 }
 
 static void init_state(HtmlState* self) {
@@ -315,6 +326,7 @@ static void init_state(HtmlState* self) {
     self->ending = nullptr;
     self->dividing = nullptr;
     self->next_start = nullptr;
+    self->preformatted = static_cast<int>(Preformatted::as_variable_says);
 }
 
 static void init_tag(HtmlTag* self, Proc<TagHandler>* proc, int close_paragraph) {
@@ -331,6 +343,7 @@ void declare_html_page() {
         .field("ending", &HtmlState::ending)
         .field("dividing", &HtmlState::dividing)
         .field("next-start", &HtmlState::next_start)
+        .field("preformatted", &HtmlState::preformatted)
         .init<init_state>();
     Class<"html-tag", HtmlTag>()
         .field("proc", &HtmlTag::proc)

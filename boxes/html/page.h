@@ -21,6 +21,12 @@ struct Document;
 struct RasterBox;
 struct SymbolTable;
 
+// Whether the text being read is preformatted, as in a pre element, where it comes in lines. A page that the
+// browser reads keeps it in its own state, so that pages read at once, on one thread or on several, keep
+// theirs apart. A program that reads with a state of its own has the package variable `pre?` decide, which a
+// page's reading sets as well, for programs to read.
+enum class Preformatted : int { as_variable_says, no, yes };
+
 struct HtmlState : Object {
     int top_level_header;  // 1 or 2, once a heading has shown whether h1 or h2 makes the page's sections
     List* table_number_stack;
@@ -32,6 +38,7 @@ struct HtmlState : Object {
     // A start tag that ended an open element, whose attributes are still to be read: the next tag of what
     // held that element.
     Symbol* next_start;
+    int preformatted;  // a Preformatted
 
     INIT();
 };
@@ -63,6 +70,22 @@ struct HtmlTag : Object {
 
 inline Global<SymbolTable*> html_tag_table;
 inline Global<int> in_pre;
+
+bool is_preformatted(HtmlState* state);
+
+// Runs the body with the text read as preformatted, and then restores what was so before.
+template <class Body>
+auto reading_preformatted(HtmlState* state, const Body& body) {
+    const int outer_state = state->preformatted;
+    const int outer_variable = in_pre;
+    if (state->preformatted != static_cast<int>(Preformatted::as_variable_says))
+        state->preformatted = static_cast<int>(Preformatted::yes);
+    in_pre = true;
+    return try_finally(body, [=] {
+        state->preformatted = outer_state;
+        in_pre = outer_variable;
+    });
+}
 
 PROCEDURE(parse_html, void(InputPort* port, Browser* browser));
 PROCEDURE(parse_body, void(InputPort* port, HtmlState* state, Symbol* first_tag, Document* document));
