@@ -1372,7 +1372,8 @@ class RemoteCode(BrowserTest):
         source.click(30, 22)
         self.wait_for_no_window("^Source of ")
         self.window.wait_for_colour(BLUE)
-        self.assertEqual([line for line in self.vorn.lines if not line.endswith(".vorn")], ["source shown", "opened"])
+        said = [line for line in self.vorn.lines if not re.match("/local/|Setting watch", line)]
+        self.assertEqual(said, ["source shown", "opened"])
 
     def test_consent_is_asked_once_for_each_server(self):
         named, asked = self.serve_document(), self.serve_document()
