@@ -25,7 +25,7 @@ struct File;
 struct PageSource : HttpForm {  // a form over any port, despite its name
     Browser* browser;
     BrowserContext* page;  // null for a source that no page owns
-    PageSource* outer;     // the source that had the turns before this one, whose turn this one runs in
+    PageSource* outer;  // while this one has the turns: the one that had them before, in whose turn it runs
     int characters_read;
     int limit;
     int last_turn_end;      // milliseconds on the steady clock
@@ -60,10 +60,11 @@ void turn_while_network_waits();
 // Runs the body, which opens the port and reads it through the source, with turns.
 template <class Body>
 void with_turns(PageSource* source, const Body& body) {
-    source->outer = source_with_turns;
-    with_value(source_with_turns, source, [&] {
-        begin_turns(source);
-        with_value(turn_while_waiting, turn_while_network_waits, body);
+    with_value(source->outer, source_with_turns, [&] {
+        with_value(source_with_turns, source, [&] {
+            begin_turns(source);
+            with_value(turn_while_waiting, turn_while_network_waits, body);
+        });
     });
 }
 
