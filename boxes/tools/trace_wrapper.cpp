@@ -18,8 +18,8 @@ PROCEDURE(comment_indent, void(OutputPort* port, int blanks));
 static Global<int> trace_level;
 
 // Announced by the wrapper that is about to stop, to the stop that follows on the same thread: threads stop
-// at once, each its own procedure. The wrapper's code holds the name meanwhile, which the collector does not
-// see here; so the stop takes it, and none is left to outlive the wrapper.
+// at once, each at its own procedure. The collector does not see the name here, but the wrapper's code holds
+// it until the stop, and the dialog that shows the stop takes it.
 static constinit thread_local Symbol* stopping_name = nullptr;
 
 Symbol* stopping_procedure() { return std::exchange(stopping_name, nullptr); }
