@@ -28,6 +28,20 @@ bool begins_paragraph(Symbol* tag) {
     return entry && entry->proc && entry->close_paragraph;
 }
 
+// A handler of the program's own may read `pre?`, and set it for the content that it reads: while it runs,
+// the variable decides how text is read, starting from the page's pre-ness, and the page keeps what the
+// handler leaves there.
+static Graphic* call_handler(Proc<TagHandler>* handler, InputPort* port, HtmlState* state) {
+    const auto page_has_said = static_cast<Preformatted>(state->preformatted);
+    if (page_has_said == Preformatted::as_variable_says || is_reader_handler(handler))
+        return (*handler)(port, state);
+    in_pre = page_has_said == Preformatted::yes;
+    state->preformatted = static_cast<int>(Preformatted::as_variable_says);
+    return try_finally(
+        [=] { return (*handler)(port, state); },
+        [=] { state->preformatted = static_cast<int>(in_pre ? Preformatted::yes : Preformatted::no); });
+}
+
 Any parse_element(InputPort* port, HtmlState* state, Symbol* tag) {
     static thread_local int nesting = 0;
     HtmlTag* entry = find_tag(tag);
@@ -40,7 +54,7 @@ Any parse_element(InputPort* port, HtmlState* state, Symbol* tag) {
         ignore_attributes(port);
         return Any();
     }
-    return with_value(nesting, nesting + 1, [=] { return (*entry->proc)(port, state); });
+    return with_value(nesting, nesting + 1, [=] { return call_handler(entry->proc, port, state); });
 }
 
 // A table's cells and rows, and a list's items, belong to the nearest table or list; nothing inside a table
@@ -309,7 +323,6 @@ static Symbol* charset_of_reply(InputPort* port) {
 }
 
 void parse_html_body(InputPort* port, Browser* browser) {
-    in_pre = false;
     set_working_directory(browser->context->wdir);
     browser->set_document(make<HtmlDocument>());
     auto* page = make<PageReader>(port);

@@ -23,8 +23,9 @@ struct SymbolTable;
 
 // Whether the text being read is preformatted, as in a pre element, where it comes in lines. A page that the
 // browser reads keeps it in its own state, so that pages read at once, on one thread or on several, keep
-// theirs apart. A program that reads with a state of its own has the package variable `pre?` decide, which a
-// page's reading sets as well, for programs to read.
+// theirs apart. The package variable `pre?` decides for a program that reads with a state of its own, and
+// while a handler of the program's own runs in a page: it is handed the page's, and what it leaves there is
+// the page's from then on.
 enum class Preformatted : int { as_variable_says, no, yes };
 
 struct HtmlState : Object {
@@ -73,18 +74,21 @@ inline Global<int> in_pre;
 
 bool is_preformatted(HtmlState* state);
 
-// Runs the body with the text read as preformatted, and then restores what was so before.
+// Whether the handler is one of the reader's own, rather than one that a program has put in the table.
+bool is_reader_handler(Proc<TagHandler>* handler);
+
+// Runs the body with the text read as preformatted, and then restores what was so before: in the state, or
+// in `pre?` if that decides.
 template <class Body>
 auto reading_preformatted(HtmlState* state, const Body& body) {
-    const int outer_state = state->preformatted;
-    const int outer_variable = in_pre;
-    if (state->preformatted != static_cast<int>(Preformatted::as_variable_says))
-        state->preformatted = static_cast<int>(Preformatted::yes);
-    in_pre = true;
-    return try_finally(body, [=] {
-        state->preformatted = outer_state;
-        in_pre = outer_variable;
-    });
+    if (state->preformatted == static_cast<int>(Preformatted::as_variable_says)) {
+        const int outer = in_pre;
+        in_pre = true;
+        return try_finally(body, [=] { in_pre = outer; });
+    }
+    const int outer = state->preformatted;
+    state->preformatted = static_cast<int>(Preformatted::yes);
+    return try_finally(body, [=] { state->preformatted = outer; });
 }
 
 PROCEDURE(parse_html, void(InputPort* port, Browser* browser));
