@@ -19,7 +19,7 @@ static Global<int> trace_level;
 
 // Announced by the wrapper that is about to stop, to the stop that follows on the same thread: threads stop
 // at once, each at its own procedure. The collector does not see the name here, but the wrapper's code holds
-// it until the stop, and the dialog that shows the stop takes it.
+// it until the stop, which takes it whether the dialog shows the stop or the console does.
 static constinit thread_local Symbol* stopping_name = nullptr;
 
 Symbol* stopping_procedure() { return std::exchange(stopping_name, nullptr); }
