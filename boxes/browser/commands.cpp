@@ -73,7 +73,8 @@ static Array<Text*>* read_unless_stopped(Browser* browser, Text* destination) {
     Any thrown;
     const bool is_read = run_protected(
         [&] { contents = read_whole_with_turns(browser, browser->context->initial_file); }, thrown);
-    browser->set_status_field(is_read || thrown != reading_stopped ? ""_text : "Save As stopped."_text);
+    browser->set_status_field(is_read || thrown != reading_stopped ? ""_text
+                                                                   : make_text(read_stopped_notice));
     if (!is_read && thrown != reading_stopped) throw_value(thrown);
     return contents;
 }

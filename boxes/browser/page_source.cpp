@@ -168,13 +168,17 @@ void hang_up_left_loads(Browser* browser) {
 
 // Only a read that no page owns, such as that of Save As, and whose window has told the user so. It may wait
 // under a load that began in its turn, in another browser say, which has the turns until it ends: then the
-// read unwinds only when its turn comes back, and hangs up meanwhile.
+// read unwinds only when its turn comes back, and hangs up meanwhile, and its window says at once that it
+// stopped, as it says once the read has unwound.
 static bool stop_reading_in(View* window) {
     for (PageSource* source = source_with_turns; source; source = source->outer) {
         if (source->page || !source->is_stoppable || !source->browser || source->browser->view != window)
             continue;
         source->is_stopped = true;
-        if (source != source_with_turns) hang_up(source);
+        if (source != source_with_turns) {
+            hang_up(source);
+            source->browser->set_status_field(make_text(read_stopped_notice));
+        }
         return true;
     }
     return false;

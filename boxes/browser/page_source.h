@@ -46,6 +46,9 @@ inline Exception* page_left;
 // Thrown at a reader that the user has stopped.
 inline Exception* reading_stopped;
 
+// What the window of a read that the user can stop, that of Save As, says once it is stopped.
+inline constexpr const char* read_stopped_notice = "Save As stopped.";
+
 // The source whose load has the windows' turns. A turn can start another load, which has them until it ends.
 inline PageSource* source_with_turns;
 

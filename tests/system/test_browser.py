@@ -907,7 +907,7 @@ class HostileServer(BrowserTest):
         start_up = ("{define-variable other:any = void}"
                     "{let {set-timer {action {when {void? other} {try {{read-open \"/local/%s\"}.Close}"
                     " {let second:Browser = {make-browser 0} {set other second} {second.view.hide}"
-                    " {second.load-file {xresolve-filename \"%s/other.html\"}}}"
+                    " {second.load-file {xresolve-filename \"%s/other.html\"}} {output \"the other loaded\"}}"
                     " {catch {e} {set other void}}}}} 50 repeat = 50} void}" % (go, server))
         self.browse(f"/{server}/page.html", start_up=start_up)
         self.window.wait_for_colour((0, 0, 0))
@@ -920,9 +920,15 @@ class HostileServer(BrowserTest):
         wait_until(lambda: len(requests) == 3, "the request of the other browser")
         self.window.press("Escape")
         wait_until(hung_up[1].is_set, "Save As to hang up", self.SOON)
-        release.set()
         wait_until(lambda: (self.window.screenshot(STATUS_LINE).bounds_of((0, 0, 0)) or (0, 0, 999))[2] < waiting[2],
-                   "the status line to say that Save As stopped")
+                   "the status line to say that Save As stopped", self.SOON)
+        release.set()
+        self.vorn.wait_for_line("^the other loaded$")
+        # A menu opens once the windows' thread is back from Save As, which had its turn back when the load ended.
+        pane = self.open_menu("File", 0)
+        self.window.move_pointer(400, 400)
+        self.xdotool("mouseup", 1)
+        wait_until(lambda: pane.id not in [window.id for window in self.other_windows()], "the menu to close")
         self.assertFalse(saved.exists())
 
     def test_a_load_left_during_save_as_hangs_up_at_once(self):
