@@ -37,9 +37,10 @@ static void open_window(View* self, View* parent, int kind, bool decorated, bool
 
 static void destroy_view(View* view) { view->destroy(); }
 
-// The open windows with the property `browser-view?`, the last pressed first. When the window that
-// `the-browser-view` names closes, the next of them takes its place, so that what the browser opens, such as
-// an error's dialog, is never placed by a window that has gone. In static data, which the collector sees.
+// The open windows with the property `browser-view?`, the last pressed first and those never pressed last.
+// When the window that `the-browser-view` names closes, the next of them takes its place, so that what the
+// browser opens, such as an error's dialog, is never placed by a window that has gone. In static data, which
+// the collector sees.
 static List* browser_windows;
 
 void note_browser_window(View* window) {
@@ -68,7 +69,9 @@ static void init(View* self, Graphic* content, View* parent, Key<int> window_typ
     self->event = make<WindowEvent>();
     self->set_property("shrink-children?"_key = 1);
     self->process_rest_args(rest.vector);
-    if (self->local_property<bool>("browser-view?"_sym)) browser_windows = cons(self, browser_windows);
+    // Not pressed yet: after those that have been.
+    if (self->local_property<bool>("browser-view?"_sym))
+        browser_windows = append2_in_place(browser_windows, list_of(self));
 
     self->connected_to_root = true;
     for (Graphic* child : self->each_child()) child->notify_root_connection(true);

@@ -1256,20 +1256,25 @@ class WindowFrame(BrowserTest):
 
     def test_once_the_browser_that_dialogs_stand_over_closes_they_stand_over_another(self):
         # The second browser is the one that dialogs are for, the last made with nothing pressed since, until
-        # it closes; then the error that a timer raises is shown over the first.
+        # it closes; then the error that a timer raises is shown over the first, not over a window made later
+        # that may stand for a browser too but has not been pressed.
         self.browse(self.write("page.vorn", """{debugger-on}
 {define-variable second:Browser = {make-browser 0}}
+{define-variable unpressed:View = {new View {spot 0 255 0} void browser-view? = true}}
+{unpressed.set-caption "Vorn unpressed"}
+{unpressed.show}
 {define-variable raised:int = 0}
 {let {set-timer {action {when {and second.view.destroyed {= raised 0}} {set raised 1} {error "late"}}}
                 50 repeat = 50}
   void}
 {spot 255 0 0}"""))
-        (second,) = self.wait_for_others(1)
-        self.xdotool("windowmove", second.id, 400, 300)
-        wait_until(lambda: second.geometry()[0] > 350, "the move")
+        second, unpressed = self.wait_for_others(2)
+        for window in (second, unpressed):
+            self.xdotool("windowmove", window.id, 400, 300)
+            wait_until(lambda: window.geometry()[0] > 350, "the move")
         second.press("alt+F4")
         wait_until(lambda: second.id not in [window.id for window in self.other_windows()], "the close")
-        (dialog,) = self.wait_for_others(1)
+        dialog = self.wait_for_others(2)[-1]
         left, _, width, _ = self.window.geometry()
         dialog_left, _, dialog_width, _ = dialog.geometry()
         self.assertLess(abs(dialog_left + dialog_width // 2 - (left + width // 2)), 20)
