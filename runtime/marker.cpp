@@ -474,6 +474,17 @@ Marking mark_live_objects(Area* area) {
     return now.result;
 }
 
+// Here, for the sanitizers would take the room for a frame of this one's and watch it.
+[[gnu::noinline]] void clear_dead_stack() {
+    constexpr Word cleared = 64 << 10;  // far more than the frames of a collection
+    const Word sp = to_word(__builtin_frame_address(0));
+    const Word limit = this_thread.stack_limit;
+    if (limit && sp - limit < 2 * cleared)
+        return;  // near the end of the stack, which the overflow report needs
+    std::memset(__builtin_alloca(cleared), 0, cleared);
+    asm volatile("" : : : "memory");
+}
+
 void install_gc_procs() {
     for (Type* metatype : {type_of<Type*>(), type_of<NumericType*>(), type_of<ArrayType*>(),
                            type_of<StaticArrayType*>(), type_of<ProcType*>()})

@@ -333,11 +333,29 @@ class Pages(BrowserTest):
         self.window.wait_for_colour(RED)
         self.enter_location("greedy.vorn")
         self.vorn.wait_for_line("^Runtime Error: System out of memory")
-        # The browser reads the next page. Whether it can paint it depends on the collector freeing the greedy
-        # page's list, which one stale word that looks like a reference to its head can keep whole.
+        wait_until(lambda: self.page_ink_right() > 300, "the notice with the error's message")
         self.enter_location("next.vorn")
-        self.vorn.wait_for_line("/next.vorn$")
+        self.window.wait_for_colour(GREEN)
         self.assertTrue(self.vorn.is_running())
+
+    def test_an_html_page_that_runs_out_of_memory_shows_its_notice(self):
+        # The start page, which nothing but the load itself protects, and a page entered later.
+        if harness.limit_address_space(256 << 20) is None:
+            self.skipTest("an emulator reserves its own address space")
+        self.write("greedy.html", b"<p>word " * (2**24 // 8))
+        self.write("first.vorn", "{spot 255 0 0}")
+        self.write("next.vorn", "{spot 0 255 0}")
+        for first_page in ("greedy.html", "first.vorn"):
+            with self.subTest(first_page):
+                self.browse(first_page, address_space=256 << 20, start_up=ERRORS_ON_CONSOLE)
+                if first_page == "first.vorn":
+                    self.window.wait_for_colour(RED)
+                    self.enter_location("greedy.html")
+                self.vorn.wait_for_line("^Runtime Error: System out of memory")
+                wait_until(lambda: self.page_ink_right() > 300, "the notice with the error's message")
+                self.enter_location("next.vorn")
+                self.window.wait_for_colour(GREEN)
+                self.vorn.close()
 
     def test_an_error_in_a_page_names_its_file_and_line(self):
         # A member or binding given twice is refused by its scope, which knows nothing of the page.
