@@ -79,10 +79,19 @@ static Vector* with_graphics_cloned(Vector* items) {
     return copy->take();
 }
 
-// The entry goes under the innermost section that is still open.
-static DocSection* add_entry(TocDocument* document, Text* number, Vector* title) {
-    auto* entry = make<DocSection>(make<Verbatim>(number, "document"_key = document),
-                                   nobreak_expander(with_graphics_cloned(title)).as<Graphic*>());
+// The contents end after this many entries. Each costs a few kilobytes in the pane, and a page of nothing but
+// headings would otherwise need hundreds of times its own size; its headings are numbered all the same.
+constexpr int contents_entries = 2000;
+
+static Graphic* number_place(TocDocument* document, Text* number) {
+    return make<Verbatim>(number, "document"_key = document);
+}
+
+// The entry goes under the innermost section that is still open. None is made past the last.
+static DocSection* add_entry(TocDocument* document, Graphic* place, Vector* title) {
+    if (document->entries == contents_entries) return nullptr;
+    ++document->entries;
+    auto* entry = make<DocSection>(place, nobreak_expander(with_graphics_cloned(title)).as<Graphic*>());
     if (DocSection* outer =
             document->current_subsection ? document->current_subsection : document->current_section)
         outer->add_child(entry);
@@ -95,9 +104,9 @@ static void close_section(DocSection*& open) {
     if (open) std::exchange(open, nullptr)->reverse_in_place();
 }
 
-static Graphic* heading(DocSection* entry, Vector* title, float scale) {
-    return paragraph_expander(para_sep_token, " "_text, entry->place, " "_text, title, " "_text,
-                              para_sep_token, "font-scale"_key = scale, "font-bold?"_key = true)
+static Graphic* heading(Graphic* place, Vector* title, float scale) {
+    return paragraph_expander(para_sep_token, " "_text, place, " "_text, title, " "_text, para_sep_token,
+                              "font-scale"_key = scale, "font-bold?"_key = true)
         .as<Graphic*>();
 }
 
@@ -106,21 +115,25 @@ static Graphic* next_section(TocDocument* self, Vector* title) {
     self->subsection = self->subsubsection = 0;
     close_section(self->current_subsection);
     close_section(self->current_section);
-    self->current_section = add_entry(self, self->section_number(), title);
-    return heading(self->current_section, title, 1.6f);
+    Graphic* place = number_place(self, self->section_number());
+    self->current_section = add_entry(self, place, title);
+    return heading(place, title, 1.6f);
 }
 
 static Graphic* next_subsection(TocDocument* self, Vector* title) {
     ++self->subsection;
     self->subsubsection = 0;
     close_section(self->current_subsection);
-    self->current_subsection = add_entry(self, self->subsection_number(), title);
-    return heading(self->current_subsection, title, 1.3f);
+    Graphic* place = number_place(self, self->subsection_number());
+    self->current_subsection = add_entry(self, place, title);
+    return heading(place, title, 1.3f);
 }
 
 static Graphic* next_subsubsection(TocDocument* self, Vector* title) {
     ++self->subsubsection;
-    return heading(add_entry(self, self->subsubsection_number(), title), title, 1.2f);
+    Graphic* place = number_place(self, self->subsubsection_number());
+    add_entry(self, place, title);
+    return heading(place, title, 1.2f);
 }
 
 // The contents get a fifth of the spare width.
@@ -157,6 +170,7 @@ void declare_toc_document() {
         .field("current-subsection", &TocDocument::current_subsection)
         .field("sections", &TocDocument::sections)
         .field("toc", &TocDocument::toc)
+        .field("entries", &TocDocument::entries)
         .init<init>()
         .override<top_level_graphic>("top-level-graphic")
         .override<finished_document>("finished-document")

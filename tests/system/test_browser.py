@@ -357,6 +357,18 @@ class Pages(BrowserTest):
                 self.window.wait_for_colour(GREEN)
                 self.vorn.close()
 
+    def test_the_contents_of_a_page_of_headings_stay_in_proportion_to_it(self):
+        # A megabyte of headings once took more than 300 MB, most of it in the contents pane.
+        if harness.limit_address_space(288 << 20) is None:
+            self.skipTest("an emulator reserves its own address space")
+        self.write("headings.html", "<h1>x</h1>\n" * 100000)
+        self.browse("headings.html", address_space=288 << 20, start_up=ERRORS_ON_CONSOLE)
+        pane = (0, 110, 100, 300)
+        self.window.wait_for_colour((0, 0, 0), pane)
+        self.enter_location(self.write("next.vorn", "{spot 0 255 0}"))
+        self.window.wait_for_colour(GREEN)
+        self.assertNotIn("out of memory", self.vorn.output)
+
     def test_an_error_in_a_page_names_its_file_and_line(self):
         # A member or binding given twice is refused by its scope, which knows nothing of the page.
         page = ERRORS_ON_CONSOLE + "Some text.\n{define {twice}:int\n  {let a:int = 1\n       a:int = 2\n    a}}"
