@@ -6,6 +6,7 @@
 #include "boxes/documents/text_forms.h"
 #include "boxes/text/raster_box.h"
 #include "boxes/text/verbatim.h"
+#include "boxes/widgets/markers.h"
 #include "gui/color.h"
 #include "kernel/access.h"
 #include "kernel/any_ops.h"
@@ -79,8 +80,9 @@ static Vector* with_graphics_cloned(Vector* items) {
     return copy->take();
 }
 
-// The contents end after this many entries. Each costs a few kilobytes in the pane, and a page of nothing but
-// headings would otherwise need hundreds of times its own size; its headings are numbered all the same.
+// The contents end after this many entries, with a line that says how many headings they leave out. Each
+// costs a few kilobytes in the pane, and a page of nothing but headings would otherwise need hundreds of
+// times its own size; its headings are numbered all the same.
 constexpr int contents_entries = 2000;
 
 static Graphic* number_place(TocDocument* document, Text* number) {
@@ -89,8 +91,7 @@ static Graphic* number_place(TocDocument* document, Text* number) {
 
 // The entry goes under the innermost section that is still open. None is made past the last.
 static DocSection* add_entry(TocDocument* document, Graphic* place, Vector* title) {
-    if (document->entries == contents_entries) return nullptr;
-    ++document->entries;
+    if (++document->headings > contents_entries) return nullptr;
     auto* entry = make<DocSection>(place, nobreak_expander(with_graphics_cloned(title)).as<Graphic*>());
     if (DocSection* outer =
             document->current_subsection ? document->current_subsection : document->current_section)
@@ -146,10 +147,21 @@ static Graphic* top_level_graphic(TocDocument* self) {
     return hbox(contents, vrule("width"_key = 4), page);
 }
 
+// Below the last entry, and below the row that the sections under it unfold into.
+static void add_left_out_line(TocDocument* self) {
+    const int left_out = self->headings - contents_entries;
+    auto* line = nobreak_expander(make<DirExpandMarker>("inactive"_sym), " "_text,
+                                  make<Verbatim>(format_text("and ~d more", left_out)))
+                     .as<Graphic*>();
+    const auto* last = self->sections->first.as<DocSection*>();
+    self->toc->add_object(line, self->toc->nrows + (last->children ? 1 : 0), 0);
+}
+
 static void finished_document(TocDocument* self, int scroll_position) {
     close_section(self->current_subsection);
     close_section(self->current_section);
     make_toc(self->toc, reverse(self->sections));
+    if (self->headings > contents_entries) add_left_out_line(self);
     self->finished_document.of<DefaultDocument>(scroll_position);
 }
 
@@ -170,7 +182,7 @@ void declare_toc_document() {
         .field("current-subsection", &TocDocument::current_subsection)
         .field("sections", &TocDocument::sections)
         .field("toc", &TocDocument::toc)
-        .field("entries", &TocDocument::entries)
+        .field("headings", &TocDocument::headings)
         .init<init>()
         .override<top_level_graphic>("top-level-graphic")
         .override<finished_document>("finished-document")
