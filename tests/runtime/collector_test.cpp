@@ -153,6 +153,26 @@ TEST_F(Collector, CodeThatOnlyJumpsKeepsCodeAndNoObject) {
     FreeArea(other);
 }
 
+// Fills the stack below the caller with the reference, as the frames of calls that have returned leave
+// theirs.
+[[gnu::noinline]] void leave_below(const Watched& object) {
+    constexpr int words = 8 << 10;
+    auto* frame = static_cast<volatile Word*>(__builtin_alloca(words * word_bytes));
+    for (int word = 0; word < words; ++word) frame[word] = to_word(object.get<Text>());
+}
+
+// The frames of the collection are made over those words, and what they do not write they keep.
+TEST_F(Collector, ClearingTheDeadStackForgetsWhatReturnedCallsLeftThere) {
+    for (bool clears : {false, true}) {
+        Watched text;
+        without_trace([&] { text = Watched(lone_text()); });
+        leave_below(text);
+        if (clears) clear_dead_stack();
+        collect();
+        EXPECT_EQ(text.is_alive(), !clears) << clears;
+    }
+}
+
 // Nothing of the collector's own keeps a piece, not even the first of the heap's code, at its lowest address.
 TEST_F(Collector, TheFirstPieceOfAHeapsCodeGoesLikeAnyOther) {
     Word disguised_code = 0;
