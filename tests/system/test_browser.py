@@ -333,11 +333,41 @@ class Pages(BrowserTest):
         self.window.wait_for_colour(RED)
         self.enter_location("greedy.vorn")
         self.vorn.wait_for_line("^Runtime Error: System out of memory")
-        # The browser reads the next page. Whether it can paint it depends on the collector freeing the greedy
-        # page's list, which one stale word that looks like a reference to its head can keep whole.
+        wait_until(lambda: self.page_ink_right() > 300, "the notice with the error's message")
         self.enter_location("next.vorn")
-        self.vorn.wait_for_line("/next.vorn$")
+        self.window.wait_for_colour(GREEN)
         self.assertTrue(self.vorn.is_running())
+
+    def test_an_html_page_that_runs_out_of_memory_shows_its_notice(self):
+        # The start page, which nothing but the load itself protects, and a page entered later.
+        if harness.limit_address_space(256 << 20) is None:
+            self.skipTest("an emulator reserves its own address space")
+        self.write("greedy.html", b"<p>word " * (2**24 // 8))
+        self.write("first.vorn", "{spot 255 0 0}")
+        self.write("next.vorn", "{spot 0 255 0}")
+        for first_page in ("greedy.html", "first.vorn"):
+            with self.subTest(first_page):
+                self.browse(first_page, address_space=256 << 20, start_up=ERRORS_ON_CONSOLE)
+                if first_page == "first.vorn":
+                    self.window.wait_for_colour(RED)
+                    self.enter_location("greedy.html")
+                self.vorn.wait_for_line("^Runtime Error: System out of memory")
+                wait_until(lambda: self.page_ink_right() > 300, "the notice with the error's message")
+                self.enter_location("next.vorn")
+                self.window.wait_for_colour(GREEN)
+                self.vorn.close()
+
+    def test_the_contents_of_a_page_of_headings_stay_in_proportion_to_it(self):
+        # A megabyte of headings once took more than 300 MB, most of it in the contents pane.
+        if harness.limit_address_space(288 << 20) is None:
+            self.skipTest("an emulator reserves its own address space")
+        self.write("headings.html", "<h1>x</h1>\n" * 100000)
+        self.browse("headings.html", address_space=288 << 20, start_up=ERRORS_ON_CONSOLE)
+        pane = (0, 110, 100, 300)
+        self.window.wait_for_colour((0, 0, 0), pane)
+        self.enter_location(self.write("next.vorn", "{spot 0 255 0}"))
+        self.window.wait_for_colour(GREEN)
+        self.assertNotIn("out of memory", self.vorn.output)
 
     def test_an_error_in_a_page_names_its_file_and_line(self):
         # A member or binding given twice is refused by its scope, which knows nothing of the page.

@@ -40,6 +40,12 @@ class CommandLine(harness.ConsoleTest):
 
     def peak_megabytes(self, mode, body):
         """Runs the body as the program's main; answers the most memory that the process has held."""
+        # Under the sanitizers the C++ heap holds back what is freed for a while, to catch later uses of it: none
+        # of that is the program's, and it would grow with every exception thrown.
+        environment = self.sandbox.environment
+        options = environment.get("ASAN_OPTIONS", "")
+        if "quarantine_size_mb=0" not in options:
+            environment["ASAN_OPTIONS"] = f"{options}:quarantine_size_mb=0".lstrip(":")
         source = f'{{define {{main words}} {body} {{output "done"}} {{while 1 {{sleep 1}}}}}}'
         vorn = self.start(mode, "-main", self.write("program.vorn", source))
         vorn.wait_for_line("^done$")
