@@ -479,8 +479,10 @@ Marking mark_live_objects(Area* area) {
     constexpr Word cleared = 64 << 10;  // far more than the frames of a collection
     const Word sp = to_word(__builtin_frame_address(0));
     const Word limit = this_thread.stack_limit;
-    if (limit && sp - limit < 2 * cleared)
-        return;  // near the end of the stack, which the overflow report needs
+    const bool on_own_stack = limit && sp > limit && sp <= this_thread.stack_base;
+    if (!on_own_stack || sp - limit < 2 * cleared)
+        return;  // a stack whose end is unknown (the signal stack), or near the end, which the overflow
+                 // report needs
     std::memset(__builtin_alloca(cleared), 0, cleared);
     asm volatile("" : : : "memory");
 }
