@@ -89,9 +89,19 @@ void get_properties(PropertyList* self, std::span<Symbol* const> names, std::spa
     }
 }
 
+bool reads_through_parent(const Graphic* graphic, Symbol* name) {
+    auto* holder = const_cast<Graphic*>(graphic);
+    return reads_plainly(holder) && ancestors_of(holder) == holder->parent && !link_to(holder, name);
+}
+
+static unsigned writes_so_far = 0;
+
+unsigned property_writes() { return writes_so_far; }
+
 static int has_property_local(PropertyList* self, Symbol* name) { return link_to(self, name) != nullptr; }
 
 static void set_one_property(PropertyList* self, Symbol* name, Any value) {
+    ++writes_so_far;
     if (Property* cell = link_to(self, name))
         cell->value = value;
     else
@@ -100,6 +110,7 @@ static void set_one_property(PropertyList* self, Symbol* name, Any value) {
 }
 
 static void remove_property(PropertyList* self, Symbol* name) {
+    ++writes_so_far;
     if (Property*& link = link_to(self, name)) link = link->next;
     self->property_changed(name, Any());
 }

@@ -37,16 +37,42 @@ static void property_changed(RasterBox* self, Symbol* name, Any value) {
 // Every rule asks for unlimited room, and the sum over a long page must not overflow.
 constexpr int widest_request = 100 * unlimited_stretch;
 
+// The nobreak that a paragraph read as it lays out its children, which a child that inherits it takes from
+// here: a read of its own would climb the whole depth of the page, for each run and each paragraph. A write
+// of any property since makes the child read again.
+struct NobreakOfParent {
+    const Graphic* box = nullptr;
+    bool nobreak = false;
+    unsigned writes = 0;
+};
+
+static thread_local NobreakOfParent laying_out_children;
+
+bool nobreak_of(const Graphic* self) {
+    const NobreakOfParent& handed = laying_out_children;
+    if (self->parent && self->parent == handed.box && handed.writes == property_writes() &&
+        reads_through_parent(self, "nobreak"_sym))
+        return handed.nobreak;
+    return self->property<bool>("nobreak"_sym);
+}
+
+template <class Body>
+static void handing_on_nobreak(RasterBox* self, bool nobreak, const Body& body) {
+    with_value(laying_out_children, NobreakOfParent{self, nobreak, property_writes()}, body);
+}
+
 static void request_width(RasterBox* self) {
     if (can_skip_layout(self)) return;
-    const bool nobreak = self->property<bool>("nobreak"_sym);
+    const bool nobreak = nobreak_of(self);
     int least = 0;
     int natural = 0;
-    for (Graphic* child : self->each_child()) {
-        child->graphic_request_width();
-        least = nobreak ? least + child->graphic_min_width : std::max(least, child->graphic_min_width);
-        natural = std::min(natural + child->graphic_max_width(), widest_request);
-    }
+    handing_on_nobreak(self, nobreak, [&] {
+        for (Graphic* child : self->each_child()) {
+            child->graphic_request_width();
+            least = nobreak ? least + child->graphic_min_width : std::max(least, child->graphic_min_width);
+            natural = std::min(natural + child->graphic_max_width(), widest_request);
+        }
+    });
     self->graphic_min_width = least;
     self->graphic_h_stretch = natural - least;
 }
@@ -117,27 +143,29 @@ static void set_width(RasterBox* self, int width, Key<int> f_offset) {
     self->paint_start = nullptr;
 
     // The children of a line that never breaks keep the whole width, or they would break it.
-    const bool nobreak = self->property<bool>("nobreak"_sym);
+    const bool nobreak = nobreak_of(self);
     int x = self->f_offset;
     int y = 0;
     Graphic* previous = nullptr;  // the child that runs into this line from above
     Graphic* first = nullptr;     // of those that start on it
-    for (Graphic* child : self->each_child()) {
-        if (!first) first = child;
-        if (child->next) keep_room_after(child);  // and the last keeps what our parent has said
-        const int child_width = nobreak ? width : window_edge::fitting_width(child, width);
-        child->graphic_set_width(child_width, "f-offset"_key = x);
-        if (!nobreak) keep_box_with_next_word(child, child_width);
-        child->graphic_stretch_vertical(0);
-        x = child->l_offset;
-        if (child->is_on_one_line()) continue;
+    handing_on_nobreak(self, nobreak, [&] {
+        for (Graphic* child : self->each_child()) {
+            if (!first) first = child;
+            if (child->next) keep_room_after(child);  // and the last keeps what our parent has said
+            const int child_width = nobreak ? width : window_edge::fitting_width(child, width);
+            child->graphic_set_width(child_width, "f-offset"_key = x);
+            if (!nobreak) keep_box_with_next_word(child, child_width);
+            child->graphic_stretch_vertical(0);
+            x = child->l_offset;
+            if (child->is_on_one_line()) continue;
 
-        self->m_height = 0;
-        self->set_line_parameters(y, previous, first, child);
-        y += height_above_last_line(child);
-        previous = child;
-        first = nullptr;
-    }
+            self->m_height = 0;
+            self->set_line_parameters(y, previous, first, child);
+            y += height_above_last_line(child);
+            previous = child;
+            first = nullptr;
+        }
+    });
     self->l_offset = x;
     self->last_line = previous ? previous : first;
     self->set_line_parameters(y, previous, first, nullptr);
