@@ -108,7 +108,7 @@ void uniting_repaints(View* view, Proc<void()>* body) {
 
 void request_repaint(Graphic* self, const Damage& damage) {
     if (damage.empty()) return;
-    View* root = self->find_root();
+    View* root = graphic_tree::root_of(self);
     if (pass_repaints && pass_repaints->view == root)
         pass_repaints->damage.add(damage.left, damage.top, damage.right, damage.bottom);
     else

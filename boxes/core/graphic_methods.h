@@ -40,6 +40,9 @@ void raise_child(Graphic* self, Graphic* child);
 void lower_child(Graphic* self, Graphic* child);
 View* find_root(Graphic* self);
 
+// What the graphic's find-root answers, found at once for a sibling of the graphic asked last.
+View* root_of(Graphic* self);
+
 }  // namespace vorn::graphic_tree
 
 // graphic_layout.cpp
