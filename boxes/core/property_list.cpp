@@ -1,5 +1,7 @@
 #include "boxes/core/property_list.h"
 
+#include <atomic>
+
 #include "boxes/core/graphic.h"
 #include "kernel/access.h"
 
@@ -94,14 +96,15 @@ bool reads_through_parent(const Graphic* graphic, Symbol* name) {
     return reads_plainly(holder) && ancestors_of(holder) == holder->parent && !link_to(holder, name);
 }
 
-static unsigned writes_so_far = 0;
+// Pages are built on threads of their own too.
+static std::atomic<unsigned> writes_so_far = 0;
 
-unsigned property_writes() { return writes_so_far; }
+unsigned property_writes() { return writes_so_far.load(std::memory_order_relaxed); }
 
 static int has_property_local(PropertyList* self, Symbol* name) { return link_to(self, name) != nullptr; }
 
 static void set_one_property(PropertyList* self, Symbol* name, Any value) {
-    ++writes_so_far;
+    writes_so_far.fetch_add(1, std::memory_order_relaxed);
     if (Property* cell = link_to(self, name))
         cell->value = value;
     else
@@ -110,7 +113,7 @@ static void set_one_property(PropertyList* self, Symbol* name, Any value) {
 }
 
 static void remove_property(PropertyList* self, Symbol* name) {
-    ++writes_so_far;
+    writes_so_far.fetch_add(1, std::memory_order_relaxed);
     if (Property*& link = link_to(self, name)) link = link->next;
     self->property_changed(name, Any());
 }
