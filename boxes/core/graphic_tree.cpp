@@ -36,10 +36,20 @@ static Graphic*& link_at_end(Graphic* self) {
 }
 
 // Counts the edits of links, after which a root that was found may no longer be the root.
-static std::atomic<unsigned> link_edits = 0;
+static std::atomic<unsigned> links_edited = 0;
+
+}  // namespace vorn::graphic_tree
+
+namespace vorn {
+
+unsigned link_edits() { return graphic_tree::links_edited.load(std::memory_order_relaxed); }
+
+}  // namespace vorn
+
+namespace vorn::graphic_tree {
 
 static void link_in(Graphic* self, Graphic*& link, Graphic* child) {
-    link_edits.fetch_add(1, std::memory_order_relaxed);
+    links_edited.fetch_add(1, std::memory_order_relaxed);
     child->parent = self;
     child->next = std::exchange(link, child);
     if (!child->next) self->last_appended = child;
@@ -48,7 +58,7 @@ static void link_in(Graphic* self, Graphic*& link, Graphic* child) {
 }
 
 static void link_out(Graphic* self, Graphic*& link) {
-    link_edits.fetch_add(1, std::memory_order_relaxed);
+    links_edited.fetch_add(1, std::memory_order_relaxed);
     Graphic* child = std::exchange(link, link->next);
     child->parent = nullptr;
     child->next = nullptr;
@@ -181,7 +191,7 @@ static bool finds_root_plainly(const Graphic* graphic) {
 
 View* root_of(Graphic* self) {
     if (!finds_root_plainly(self)) return self->find_root();
-    const unsigned edits = link_edits.load(std::memory_order_relaxed);
+    const unsigned edits = link_edits();
     if (self->parent && self->parent == last_found.parent && edits == last_found.edits)
         return last_found.root;
     View* root = find_root(self);

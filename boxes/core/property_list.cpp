@@ -91,6 +91,29 @@ void get_properties(PropertyList* self, std::span<Symbol* const> names, std::spa
     }
 }
 
+bool read_from_cells(PropertyList* self, Symbol* name, Any& value) {
+    for (PropertyList* holder = self;;) {
+        if (!reads_plainly(holder)) {
+            value = holder->get_property(name);
+            return false;
+        }
+        if (Property* cell = link_to(holder, name)) {
+            value = cell->value;
+            return true;
+        }
+        const int slot = decltype(PropertyList::get_property_ancestors)::slot.index;
+        if (method_table(holder)->entry(slot)->code != parent_as_ancestors) {
+            value = holder->get_property(name);
+            return false;
+        }
+        holder = static_cast<Graphic*>(holder)->parent;
+        if (!holder) {
+            value = Any();
+            return true;
+        }
+    }
+}
+
 bool reads_through_parent(const Graphic* graphic, Symbol* name) {
     auto* holder = const_cast<Graphic*>(graphic);
     return reads_plainly(holder) && ancestors_of(holder) == holder->parent && !link_to(holder, name);

@@ -76,6 +76,11 @@ struct Graphic;
 // and reads and inherits with Graphic's own bodies. A parent that has read a property can so hand it on.
 bool reads_through_parent(const Graphic* graphic, Symbol* name);
 
+// Reads the name as get-property does, and answers whether the read took it from cells, or found none,
+// climbing only through Graphic's own bodies: no call that a class or tracing supplies, whose answer could
+// change without a write, was made on the way.
+bool read_from_cells(PropertyList* self, Symbol* name, Any& value);
+
 // How many times set-one-property and remove-property have run, so that a value handed on can be known to
 // hold still.
 unsigned property_writes();

@@ -38,35 +38,50 @@ static void property_changed(RasterBox* self, Symbol* name, Any value) {
 constexpr int widest_request = 100 * unlimited_stretch;
 
 // The nobreak that a paragraph read as it lays out its children, which a child that inherits it takes from
-// here: a read of its own would climb the whole depth of the page, for each run and each paragraph. A write
-// of any property since makes the child read again.
+// here: a read of its own would climb the whole depth of the page, for each run and each paragraph. It is
+// handed on only where the paragraph's read met no class's own get-property or get-property-ancestors, whose
+// answer may change without a write, and it holds until a property is written or a link of a tree is edited.
 struct NobreakOfParent {
     const Graphic* box = nullptr;
     bool nobreak = false;
     unsigned writes = 0;
+    unsigned links = 0;
 };
 
 static thread_local NobreakOfParent laying_out_children;
 
-bool nobreak_of(const Graphic* self) {
+// Answers the graphic's nobreak, and whether a child may take it from there.
+static bool read_nobreak(const Graphic* self, bool& may_hand_on) {
     const NobreakOfParent& handed = laying_out_children;
     if (self->parent && self->parent == handed.box && handed.writes == property_writes() &&
-        reads_through_parent(self, "nobreak"_sym))
+        handed.links == link_edits() && reads_through_parent(self, "nobreak"_sym)) {
+        may_hand_on = true;
         return handed.nobreak;
-    return self->property<bool>("nobreak"_sym);
+    }
+    Any value;
+    may_hand_on = read_from_cells(const_cast<Graphic*>(self), "nobreak"_sym, value);
+    return !value.is_void() && value.is_true();
+}
+
+bool nobreak_of(const Graphic* self) {
+    bool may_hand_on;
+    return read_nobreak(self, may_hand_on);
 }
 
 template <class Body>
-static void handing_on_nobreak(RasterBox* self, bool nobreak, const Body& body) {
-    with_value(laying_out_children, NobreakOfParent{self, nobreak, property_writes()}, body);
+static void laying_out_children_of(RasterBox* self, const Body& body) {
+    bool may_hand_on;
+    const bool nobreak = read_nobreak(self, may_hand_on);
+    const Graphic* giver = may_hand_on ? self : nullptr;
+    with_value(laying_out_children, NobreakOfParent{giver, nobreak, property_writes(), link_edits()},
+               [&] { body(nobreak); });
 }
 
 static void request_width(RasterBox* self) {
     if (can_skip_layout(self)) return;
-    const bool nobreak = nobreak_of(self);
     int least = 0;
     int natural = 0;
-    handing_on_nobreak(self, nobreak, [&] {
+    laying_out_children_of(self, [&](bool nobreak) {
         for (Graphic* child : self->each_child()) {
             child->graphic_request_width();
             least = nobreak ? least + child->graphic_min_width : std::max(least, child->graphic_min_width);
@@ -143,12 +158,11 @@ static void set_width(RasterBox* self, int width, Key<int> f_offset) {
     self->paint_start = nullptr;
 
     // The children of a line that never breaks keep the whole width, or they would break it.
-    const bool nobreak = nobreak_of(self);
     int x = self->f_offset;
     int y = 0;
     Graphic* previous = nullptr;  // the child that runs into this line from above
     Graphic* first = nullptr;     // of those that start on it
-    handing_on_nobreak(self, nobreak, [&] {
+    laying_out_children_of(self, [&](bool nobreak) {
         for (Graphic* child : self->each_child()) {
             if (!first) first = child;
             if (child->next) keep_room_after(child);  // and the last keeps what our parent has said
