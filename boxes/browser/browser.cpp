@@ -304,6 +304,7 @@ static File* back(Browser* self) {
 }
 
 static void view_source(Browser* self) {
+    if (!is_windows_thread()) return on_windows_thread([=] { self->view_source(); });
     if (self->context) show_source_file(self->context->initial_file);
 }
 
