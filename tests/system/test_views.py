@@ -206,7 +206,6 @@ class Painting(ViewTest):
         # An image of the whole window would take 1200 x 900 x 4 bytes, some 4 MB.
         self.assertLess(peak - now, 2048)
 
-
     def test_a_repaint_that_a_layout_asks_for_is_painted(self):
         # The switch's frame keeps its size, so only the frame is painted again, and the lamp only if the layout's
         # own request reaches the window.
