@@ -119,8 +119,10 @@ static void set_position(View* self, Key<Any> x, Key<Any> y) {
 // A pass that starts while another waits under it, as a dialog's does, has no part in the other's room.
 static void do_layout(View* self) {
     window_edge::with_room(window_edge::none, [=] {
-        if (!self->layout_valid) lay_out_whole(self);
-        if (self->descendant_needs_layout) self->do_descendant_layout();
+        uniting_repaints(self, closure([=] {
+                             if (!self->layout_valid) lay_out_whole(self);
+                             if (self->descendant_needs_layout) self->do_descendant_layout();
+                         }));
     });
 }
 
