@@ -3,6 +3,7 @@
 #include <climits>
 #include <type_traits>
 
+#include "boxes/math/formula_text.h"
 #include "boxes/text/raster_box.h"
 #include "boxes/text/raster_text.h"
 #include "boxes/text/selectable_text.h"
@@ -166,14 +167,22 @@ static Text* text_of_flowing(RasterText* run) {
     return text ? copied_text([=](CopiedText& copy) { copy.flowing(text->view()); }) : nullptr;
 }
 
-// What the selection shows of a graphic that stands by itself, as a cell does.
-static Text* text_of_selection(Graphic* graphic) {
+// What the selection shows of a graphic that stands by itself, read as any graphic of its class is.
+static Text* text_shown(Graphic* graphic) {
     if (RasterBox* paragraph = plain_paragraph(graphic))
         return copied_text([=](CopiedText& copy) { copy_flow(selected_in_paragraph(paragraph), copy); });
     if (auto* run = try_cast<RasterText>(graphic)) return text_of_flowing(run);
     if (auto* selectable = try_cast<RasterSelectable>(graphic)) return selectable->copy_text();
     if (is_a<Verbatim>(graphic)) return highlighted_text(graphic);
     return copied_text([=](CopiedText& copy) { copy_rows(selected_in(graphic), copy); });
+}
+
+static void copy_formula(Graphic* graphic, CopiedText& copy);
+
+// What the selection shows of a graphic that stands by itself, as a cell does.
+static Text* text_of_selection(Graphic* graphic) {
+    if (is_formula(graphic)) return copied_text([=](CopiedText& copy) { copy_formula(graphic, copy); });
+    return text_shown(graphic);
 }
 
 // A child that has left its container since the selection was made, as the old value of a DynamicBox does,
@@ -202,10 +211,45 @@ void copy_rows(SelectedChildren children, CopiedText& copy) {
     });
 }
 
+// Whether some child of the selected ones starts below the bottom of one before it, as the rows of a column
+// do.
+static bool has_several_rows(SelectedChildren children) {
+    int bottom = INT_MAX;
+    bool several = false;
+    for_each_child(children, [&](Graphic* child) {
+        several = several || child->y >= bottom;
+        bottom = std::min(bottom, child->y + child->graphic_get_height());
+    });
+    return several;
+}
+
+// A formula is one line of flowing text, whatever rows its boxes stack: the pieces of a row adjoin, and the
+// rows of a column, as a sum's limits, are apart by a space. A box's own signs go around its pieces.
+static void copy_formula(Graphic* graphic, CopiedText& copy) {
+    const FormulaSigns signs = signs_of(graphic);
+    copy.flowing(signs.before);
+    if (graphic->children && !is_a<Verbatim>(graphic) && !try_cast<RasterSelectable>(graphic)) {
+        const SelectedChildren pieces = still_shown(selected_in(graphic));
+        const bool column = signs.between.empty() && has_several_rows(pieces);
+        if (column) copy.flowing(" ");
+        bool first = true;
+        for_each_child(pieces, [&](Graphic* piece) {
+            if (!std::exchange(first, false)) copy.flowing(column ? " " : signs.between);
+            copy_formula(piece, copy);
+        });
+        if (column) copy.flowing(" ");
+    } else if (Text* text = text_shown(graphic)) {
+        copy.flowing(text->view());
+    }
+    copy.flowing(signs.after);
+}
+
 // What the selection shows of a child of a paragraph.
 static void copy_graphic(Graphic* graphic, CopiedText& copy) {
     if (is_a<ParaSep>(graphic))
         copy.end_line();
+    else if (is_formula(graphic))
+        copy_formula(graphic, copy);
     else if (RasterBox* paragraph = plain_paragraph(graphic))
         copy_flow(selected_in_paragraph(paragraph), copy);
     else if (auto* run = try_cast<RasterText>(graphic)) {
