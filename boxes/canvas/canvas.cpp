@@ -126,7 +126,7 @@ static int left_on_canvas(EditCanvas* self, Graphic* text_box, int left) {
     return std::max(0, std::min(left, room));
 }
 
-static void keep_on_canvas(EditCanvas* self, Graphic* placed) {
+void keep_on_canvas(EditCanvas* self, Graphic* placed) {
     placed->graphic_request_width();
     placed->graphic_set_width(placed->graphic_min_width);
     placed->graphic_stretch_vertical(0);

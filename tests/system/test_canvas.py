@@ -142,14 +142,24 @@ class Canvas(harness.DesktopTest):
         self.wait_for_window("Vorn").wait_for_colour(GREEN)
 
     def test_a_text_box_made_at_an_edge_stays_on_the_canvas(self):
+        """It moves in as it is made, and up as paragraphs and the lines that its text wraps to are added."""
         self.use("text")
         self.window.click(390, 295)
         self.window.type("edge")
-        saved = self.save()
-        box = re.search(r'\{CanvasTextBox width=100 .*itext="edge"\}\} (\d+) (\d+)\}', saved)
-        self.assertEqual(int(box[1]), 300)
-        self.assertLess(int(box[2]), 295)
-        x, y, width, height = self.window.wait_for_colour(BLUE, CANVASES)
+        _, _, _, line = self.window.wait_for_colour(BLUE, CANVASES)
+        self.window.press("Return")
+        self.window.type("two words")
+        self.window.press("Return")
+        self.window.type("three")
+        box = re.search(r'\{CanvasTextBox width=100 .*itext="edge"\} \{Frame height=(\d+)\} .*itext="two words"\} '
+                        r'\{Frame height=\d+\} \{TextElement void 0 itext="three"\}\} (\d+) (\d+)\}', self.save())
+        self.assertEqual(int(box[2]), 300)
+        # The words wrap to four lines in the box's 100 pixels, "edge", "two", "words" and "three", with an empty
+        # line between the paragraphs: the blue of the last one shows once all of them do.
+        lines_above_last = 3 * line + 2 * int(box[1])
+        x, y, width, height = harness.wait_until(
+            lambda: (bounds := self.window.screenshot(CANVASES).bounds_of(BLUE)) and bounds[3] > lines_above_last
+            and bounds, "the whole of the text to show")
         self.assertLessEqual(x + width, 400)
         self.assertLessEqual(y + height, 300)
 
