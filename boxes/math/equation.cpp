@@ -37,9 +37,15 @@ Graphic* eval_math_top_body(List* forms) {
     return row;
 }
 
+// A lone `value` form gives a graphic of the caller's own, which the formula leaves as it is.
+static bool is_own_graphic(List* forms) {
+    auto* call = forms && !forms->rest ? forms->first.try_as<List*>() : nullptr;
+    return call && call->first == "value"_sym;
+}
+
 static Any expand_eqn(List* forms) {
     Graphic* formula = eval_math_top(forms);
-    mark_formula(formula);
+    if (!is_own_graphic(forms)) mark_formula(formula);
     return formula;
 }
 

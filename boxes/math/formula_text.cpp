@@ -64,11 +64,19 @@ FormulaSigns signs_of(const Graphic* graphic) {
         return {sign_text(static_cast<unsigned char>(sign->c)), "", ""};
     if (auto* brackets = try_cast<BracketBox>(graphic))
         return {bracket_text(brackets->ltop), "", brackets->rextend ? bracket_text(brackets->rtop) : ""};
-    if (is_a<SubscriptBox>(graphic)) return {"_", "", ""};
-    if (is_a<SuperscriptBox>(graphic)) return {"^", "", ""};
-    if (is_a<FractionBox>(graphic)) return {"(", ")/(", ")"};
+    if (is_a<SubscriptBox>(graphic)) return {"_", "", "", true};
+    if (is_a<SuperscriptBox>(graphic)) return {"^", "", "", true};
+    if (is_a<FractionBox>(graphic)) return {"", "/", "", true};
     if (is_a<RootBox>(graphic)) return {"sqrt(", "", ")"};
     return {};
+}
+
+bool is_large_sign(const Graphic* graphic) {
+    if (auto* sign = try_cast<CharGraphic>(graphic)) {
+        const int code = static_cast<unsigned char>(sign->c);
+        return code == symbol_font::summation || code == symbol_font::product;
+    }
+    return is_a<BracketBox>(graphic);
 }
 
 void mark_formula(Graphic* graphic) { graphic->set_property("formula"_key = true); }

@@ -141,7 +141,7 @@ class Pages(BrowserTest):
         left, top, width, height = self.window.wait_for_colour((0, 0, 0), (0, 110, 700, 530))
         self.window.drag((left + 1, 110 + top + 3), (left + width + 40, 110 + top + height - 3))
         self.choose("Edit", 1)
-        wait_until(lambda: self.clipboard() == "Before one  two and 42, x <= (1)/(y^2).\na\tb  c\nd\t10\nAfter the table.",
+        wait_until(lambda: self.clipboard() == "Before one  two and 42, x <= 1/(y^2).\na\tb  c\nd\t10\nAfter the table.",
                    "the selection on the clipboard")
 
         # HTML: preformatted lines keep their spaces.
