@@ -119,10 +119,12 @@ static void select_enclosed(EditCanvas* self, int x, int y) {
 }
 
 // A text box made near the right or the bottom edge would run off the canvas, where its text could be neither
-// seen nor edited. So it moves in until its text is as wide on the canvas as it asks to be, and all of its
-// first line shows. Its height is known once it is laid out, as the canvas will lay it out.
+// seen nor edited. So it moves in until its text is as wide on the canvas as it asks to be, with the frame
+// that is drawn around it while it is selected, and all of its first line shows. Its height is known once it
+// is laid out, as the canvas will lay it out.
 static int left_on_canvas(EditCanvas* self, Graphic* text_box, int left) {
-    const int room = self->get_property("width"_sym).as<int>() - text_box->local_property<int>("width"_sym);
+    const int framed_width = text_box->local_property<int>("width"_sym) + knob_size;
+    const int room = self->get_property("width"_sym).as<int>() - framed_width;
     return std::max(0, std::min(left, room));
 }
 

@@ -114,13 +114,13 @@ class Canvas(harness.DesktopTest):
         self.use("outdent")
         self.use("bullets")
         self.use("text")
-        self.window.click(300, 200)
+        self.window.click(290, 200)
         self.window.type("three")
         saved = self.save()
         self.assertRegex(saved, r'\{CanvasTextBox width=230 .*\{TextElement void 0 itext="one"\} \{Frame height=\d+\} '
                                 r'\{TextElement \{ListItemMarker\} 20 itext="two"\} \{Frame height=\d+\} '
                                 r'\{TextElement void 0 itext=""\}\} 20 20\}')
-        self.assertRegex(saved, r'\{CanvasTextBox width=100 .*\{TextElement void 0 itext="three"\}\} 300 200\}')
+        self.assertRegex(saved, r'\{CanvasTextBox width=104 .*\{TextElement void 0 itext="three"\}\} 290 200\}')
 
         self.start(self.home / "drawing.vorn")
         shown = self.wait_for_window("Vorn")
@@ -153,7 +153,7 @@ class Canvas(harness.DesktopTest):
         self.window.type("three")
         box = re.search(r'\{CanvasTextBox width=100 .*itext="edge"\} \{Frame height=(\d+)\} .*itext="two words"\} '
                         r'\{Frame height=\d+\} \{TextElement void 0 itext="three"\}\} (\d+) (\d+)\}', self.save())
-        self.assertEqual(int(box[2]), 300)
+        self.assertEqual(int(box[2]), 294)
         # The words wrap to four lines in the box's 100 pixels, "edge", "two", "words" and "three", with an empty
         # line between the paragraphs: the blue of the last one shows once all of them do.
         lines_above_last = 3 * line + 2 * int(box[1])
@@ -162,6 +162,11 @@ class Canvas(harness.DesktopTest):
             and bounds, "the whole of the text to show")
         self.assertLessEqual(x + width, 400)
         self.assertLessEqual(y + height, 300)
+        # So does the frame around it while it is selected, its right side too.
+        picture = self.window.screenshot(CANVASES)
+        left, top, width, height = picture.bounds_of(GRAY)
+        self.assertLessEqual(left + width, 400)
+        self.assertTrue(all(picture.pixel(left + width - 1, row) == GRAY for row in range(top, top + height)))
 
     def test_embed_takes_the_names_that_open_takes_and_shows_its_scroll_choice(self):
         self.write("patch.vorn", '{new Frame width = 30 height = 20 background = {HParseColor "#00ff00"}}')
