@@ -51,8 +51,7 @@ static void edit_paragraph(CanvasRasterText* self, KeyEvent* event) {
 static void key_press(CanvasRasterText* self, KeyEvent* event) {
     Graphic* box = paragraph_of(self)->parent;
     edit_paragraph(self, event);
-    auto* canvas = box->property<EditCanvas*>("canvas"_sym);
-    if (canvas && box->parent && box->parent->parent == canvas) keep_on_canvas(canvas, box->parent);
+    if (auto* canvas = box->property<EditCanvas*>("canvas"_sym)) keep_text_on_canvas(canvas, box);
 }
 
 // The one above the paragraph, or else the one below it.

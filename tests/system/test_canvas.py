@@ -168,6 +168,34 @@ class Canvas(harness.DesktopTest):
         self.assertLessEqual(left + width, 400)
         self.assertTrue(all(picture.pixel(left + width - 1, row) == GRAY for row in range(top, top + height)))
 
+    def test_a_text_box_at_the_bottom_edge_moves_up_as_it_is_narrowed(self):
+        """By an indent and by a knob of its frame; either wraps its text to more lines."""
+        left_half, right_half = (0, 0, 240, 300), (240, 0, 160, 300)
+
+        def moves_up(step, region):
+            """The text moves up by a line as `step` wraps it to more lines, and all of it shows."""
+            _, top, _, line = self.window.wait_for_colour(BLUE, region)
+            step()
+            def on_canvas():
+                _, y, _, height = self.window.screenshot(region).bounds_of(BLUE)
+                return y < top - line // 2 and y + height <= 300
+            harness.wait_until(on_canvas, "the text to move up")
+
+        self.use("text")
+        self.window.click(250, 295)
+        self.window.type("one two")
+        moves_up(lambda: [self.use("indent") for _ in range(3)], right_half)
+
+        self.use("text", (20, 295), (160, 295))
+        self.window.type("one two three")
+
+        def narrow():
+            # The frame shows its knobs once it is pressed again; the middle one on its left narrows it.
+            left, top, _, height = self.window.screenshot(left_half).bounds_of(GRAY)
+            self.window.click(left + 40, top + 1)
+            self.window.drag((left + 2, top + height // 2), (left + 50, top + height // 2))
+        moves_up(narrow, left_half)
+
     def test_embed_takes_the_names_that_open_takes_and_shows_its_scroll_choice(self):
         self.write("patch.vorn", '{new Frame width = 30 height = 20 background = {HParseColor "#00ff00"}}')
         self.use("embed", (20, 20), (220, 120))
