@@ -23,11 +23,14 @@ bool is_console_port(OutputPort* port) {
 static void init_output(PrimitiveOutputPort* self, int handle) { self->handle = handle; }
 
 // A write that raises nothing, so it holds the lock without a catch frame: a stack overflow is reported
-// through these, with little stack left.
+// through these, with little stack left. The stack is made sure of before the lock is taken, so that an
+// overflow cannot strike in the write and leave the lock held.
 class WritingOnConsole {
 public:
     WritingOnConsole() : holds(!is_only_thread()) {
-        if (holds) console_lock.acquire();
+        if (!holds) return;
+        probe_stack();
+        console_lock.acquire();
     }
     WritingOnConsole(const WritingOnConsole&) = delete;
     ~WritingOnConsole() {

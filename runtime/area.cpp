@@ -49,6 +49,11 @@ bool give_up_host_reserve() {
     return true;
 }
 
+void lend_host_reserve() {
+    const Holding holding(allocator_lock);
+    give_up_host_reserve();
+}
+
 // The error needs memory of its own. Should making it be refused in turn, what is thrown is the one made at
 // start, as an overflow of the stack throws one; and so it is when nothing would catch the error, which then
 // ends the process.

@@ -45,6 +45,7 @@ struct CodeBlock : HeapBlock<CodeBlock> {
     Word units;
     Word used_units;  // up to the end of the last piece
     Word record_bytes;
+    CodeRefers refers;  // of all its pieces
 
     // Three rows of bits follow the record: where pieces start, which are marked, which are free room.
     UnitBits row(int number) const {
@@ -79,7 +80,7 @@ struct CodeBlock : HeapBlock<CodeBlock> {
     }
 };
 
-static CodeBlock* map_block(Area* area, CodeBlock* next, Word bytes) {
+static CodeBlock* map_block(Area* area, CodeBlock* next, Word bytes, CodeRefers refers) {
     const Word size = std::max(usual_block_size, round_up(bytes, page_bytes));
     const Word units = size / unit_bytes;
     const Word record_bytes = round_up(sizeof(CodeBlock) + 3 * row_words(units) * word_bytes, page_bytes);
@@ -89,7 +90,7 @@ static CodeBlock* map_block(Area* area, CodeBlock* next, Word bytes) {
         if (block) munmap(block, record_bytes);
         return nullptr;
     }
-    *block = {{next, area}, pages, units, 0, record_bytes};
+    *block = {{next, area}, pages, units, 0, record_bytes, refers};
     for (Word page = 0; page < size; page += page_bytes) page_entry(to_word(pages) + page) = block;
     return block;
 }
@@ -125,14 +126,14 @@ static std::optional<Word> take_room(CodeBlock* block, Word units) {
 }
 
 // Zeroed, or null if the host refuses a new block.
-static std::uint8_t* take_piece(Area* area, Word units) {
+static std::uint8_t* take_piece(Area* area, Word units, CodeRefers refers) {
     CodeBlock*& blocks = AreaRecord::of(area)->code;
     const Holding holding(allocator_lock);
     CodeBlock* block = blocks;
     std::optional<Word> start;
-    while (block && !(start = take_room(block, units))) block = block->next;
+    while (block && !(block->refers == refers && (start = take_room(block, units)))) block = block->next;
     if (!block) {
-        block = map_block(area, blocks, units * unit_bytes);
+        block = map_block(area, blocks, units * unit_bytes, refers);
         if (!block) return nullptr;
         blocks = block;
         start = take_room(block, units);
@@ -142,12 +143,12 @@ static std::uint8_t* take_piece(Area* area, Word units) {
     return piece;
 }
 
-std::uint8_t* allocate_code(Area* area, int bytes) {
+std::uint8_t* allocate_code(Area* area, int bytes, CodeRefers refers) {
     probe_stack();
     if (bytes < 0 || bytes > max_object_bytes) error("Can't allocate object of size ", bytes);
     const Word units = std::max<Word>(1, round_up(bytes, unit_bytes) / unit_bytes);
     if (!area) area = this_thread.current_area;
-    std::uint8_t* piece = take_piece(area, units);
+    std::uint8_t* piece = take_piece(area, units, refers);
     if (!piece) refuse_for_lack_of_memory();
     return piece;
 }
@@ -158,7 +159,7 @@ std::optional<CodeRange> mark_code_piece(CodeBlock* block, Word address) {
     const Word start = block->start_around(unit);
     if (block->room().test(start) || block->marks().test(start)) return std::nullopt;
     block->marks().set(start);
-    return CodeRange{block->address_of(start), block->address_of(block->end_of(start))};
+    return CodeRange{block->address_of(start), block->address_of(block->end_of(start)), block->refers};
 }
 
 // Frees the pieces that were not marked, joins neighbouring free room, and gives up room at the end.
@@ -225,9 +226,9 @@ void move_code(Area* from, Area* into) {
     last->next = std::exchange(AreaRecord::of(into)->code, std::exchange(moved, nullptr));
 }
 
-void visit_code(const Area* area, void (*visit)(Word begin, Word end)) {
+void visit_code(const Area* area, void (*visit)(CodeRange code)) {
     for (const CodeBlock* block = AreaRecord::of(area)->code; block; block = block->next)
-        visit(block->address_of(0), block->address_of(block->used_units));
+        visit({block->address_of(0), block->address_of(block->used_units), block->refers});
 }
 
 CodeRange code_span(const Area* area) {

@@ -21,6 +21,17 @@ void gc();
 
 void collect_garbage(Area* area);
 
+// The frames of later calls are made over those of calls that have returned, and until a slot is written it
+// holds what the earlier call left there: which the collector takes for live. Clearing the stack below the
+// caller, before a collection that should free what such a call made, keeps those words from holding it.
+void clear_dead_stack();
+
+// Gives the host the address space held back for reporting a failure, for what must still be made after
+// memory ran out when the collection that followed could not free what the failed work made: a word in a
+// register or a frame of its callers, which the collector takes for a reference, may keep it until they have
+// returned. The next collection that finds room holds the space back again.
+void lend_host_reserve();
+
 // For the allocator: collects if the area may not grow by that much as it is. Answers whether it may now.
 bool make_room(Area* area, int bytes);
 // Whether it may now without collecting. While the calling thread collects, an area simply grows.

@@ -8,6 +8,7 @@
 
 #include "runtime/class_layout.h"
 #include "runtime/collector.h"
+#include "runtime/faults.h"
 #include "runtime/hooks.h"
 #include "runtime/native_frames.h"
 #include "runtime/runtime.h"
@@ -149,13 +150,16 @@ bool is_out_of_memory(Any thrown) {
     return message && message->view() == out_of_memory->value.as<Text*>()->view();
 }
 
-// Near the end of the stack the making could overflow in turn; the next try will do.
-void renew_overflow_exception() {
-    constexpr Word room_to_make_one = 64 << 10;
-    if (this_thread.spare_overflow) return;
-    if (to_word(__builtin_frame_address(0)) - this_thread.stack_limit < room_to_make_one) return;
+static void make_spare_overflow() {
     this_thread.spare_overflow =
         in_area(area_for_reports(), [] { return make_error_exception("Stack overflow"_text); });
+}
+
+// A try deep in a recursion, or one that has just caught an overflow, may have too little stack left to make
+// the spare, and the making must not overflow in its turn: so it is made on the signal stack, which no
+// handler is using while a try runs.
+void renew_overflow_exception() {
+    if (!this_thread.spare_overflow) call_on_signal_stack(make_spare_overflow);
 }
 
 JumpBuffer* push_program_catch_frame(CatchFrame* frame) {

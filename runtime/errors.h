@@ -59,8 +59,9 @@ void call_error_handler();
 // The last step of every error: ends the process if nothing catches the error, else throws its exception.
 [[noreturn]] void unwind_after_error(Exception* exception);
 // What an overflow of the stack throws: the thread's spare, made ahead, for nothing can be made then. A
-// program's try gives the thread a new spare, as it begins and as a throw arrives, once the last is spent;
-// only an overflow that comes before one does takes the one that every thread shares.
+// program's try gives the thread a new spare, as it begins and as a throw arrives, once the last is spent,
+// however little stack is left; only an overflow that comes before one does, with no program's try between
+// it and the last overflow, takes the one that every thread shares.
 Exception* stack_overflow_exception();
 void renew_overflow_exception();
 // What a refused allocation throws when the host refuses the memory for its error as well.

@@ -76,6 +76,35 @@ void division_by_zero() {
     prepare_signal_return(static_cast<ucontext_t*>(context));
 }
 
+// The caller's frame pointer stays as it was, so walks of the frames find their way back to the caller.
+extern "C" void vorn_call_on_stack(void (*function)(), Word top);
+asm(R"(
+    .pushsection .text
+    .type vorn_call_on_stack, @function
+vorn_call_on_stack:
+    .cfi_startproc
+    push %ebp
+    .cfi_def_cfa_offset 8
+    .cfi_offset %ebp, -8
+    mov %esp, %ebp
+    .cfi_def_cfa_register %ebp
+    mov 8(%ebp), %eax
+    mov 12(%ebp), %esp
+    call *%eax
+    leave
+    .cfi_def_cfa %esp, 4
+    ret
+    .cfi_endproc
+    .size vorn_call_on_stack, . - vorn_call_on_stack
+    .popsection
+)");
+
+void call_on_signal_stack(void (*function)()) {
+    const ThreadRecord* thread = current_thread_record();
+    if (!thread || thread->is_on_signal_stack(to_word(__builtin_frame_address(0)))) return function();
+    vorn_call_on_stack(function, (thread->signal_stack + ThreadRecord::signal_stack_bytes) & -16);
+}
+
 void handle_signal(int number, void (*handler)(int, siginfo_t*, void*), int flags) {
     struct sigaction action {};
     action.sa_sigaction = handler;

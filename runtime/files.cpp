@@ -36,8 +36,12 @@ void transfer_failed(const char* failure, Text* place, int error_number) {
     error(failure, place, ": ", host_reason(error_number));
 }
 
-// For messages: the file as the host names it, whatever name it was opened by.
+// For messages: the file as the host names it, whatever name it was opened by; but a standard stream by the
+// name that the user knows it by, whatever the shell connected it to (start-up fills a closed one, so these
+// descriptors are always the standard streams).
 static Text* file_of(int handle) {
+    constexpr const char* standard_streams[] = {"standard input", "standard output", "standard error"};
+    if (handle >= 0 && handle < 3) return make_text(standard_streams[handle]);
     char link[32], path[PATH_MAX];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", handle);
     const ssize_t length = readlink(link, path, sizeof path);

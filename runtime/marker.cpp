@@ -73,49 +73,52 @@ struct Treatment {
 
 using GcProc = int (*)(Type* type, Object* instance, Area* area);
 
-// The collection in progress.
-Area* collected;
-Word lowest, span;  // of the area's objects
-// Of its code, which lies far from them. This data is scanned like any other, and the lowest address of the
-// code would be the first piece's, which would then never be freed: the end is kept instead.
-Word code_end, code_bytes;
-
-// The same two tests, on four words at once. It holds what the words above hold, and the spans with the bias
-// that makes a signed comparison an unsigned one: nothing that would keep a piece of the area.
+// The same two tests as lies_in_area and lies_in_code, on four words at once. It holds the same bounds, and
+// the spans with the bias that makes a signed comparison an unsigned one.
 struct FourWordTest {
     __m128i lowest, biased_span, code_end, biased_code_bytes;
 };
-FourWordTest four_word_test;
-Marking result;
-Treatment known_treatments[64];
 
-constinit Worklist<Extent> untraced;
-// An object that is marked but was left out of `untraced`: the marked objects are to be traced again.
-bool has_left_untraced;
-constinit Worklist<CodeRange> untraced_code;
-constinit Worklist<Symbol*> chained_symbols;
-constinit Worklist<Type*> chained_types;
-constinit Worklist<Context*> contexts;
+// The collection in progress. Its sizes and counts are numbers that can pass for addresses in a heap that
+// fills much of the address space, as can the bounds: the static data is scanned around it.
+struct Collection {
+    Area* area = nullptr;
+    Word lowest = 0, span = 0;  // of the area's objects
+    // Of its code, which lies far from them.
+    Word code_end = 0, code_bytes = 0;
+    FourWordTest four_word_test{};
+    Marking result{};
+    Treatment known_treatments[64]{};
+
+    Worklist<Extent> untraced;
+    // An object that is marked but was left out of `untraced`: the marked objects are to be traced again.
+    bool has_left_untraced = false;
+    Worklist<CodeRange> untraced_code;
+    Worklist<Symbol*> chained_symbols;
+    Worklist<Type*> chained_types;
+    Worklist<Context*> contexts;
+};
+constinit Collection now;
 
 // Marking
 
 // Most words are turned away by the first test.
 inline bool lies_in_area(Word address) {
-    if (address - lowest >= span) [[likely]]
+    if (address - now.lowest >= now.span) [[likely]]
         return false;
     const PageEntry page = page_entry(address);
-    return page.holds_objects() && page.area() == collected;
+    return page.holds_objects() && page.area() == now.area;
 }
 
 inline bool lies_in_code(Word address) {
-    if (code_end - 1 - address >= code_bytes) [[likely]]
+    if (now.code_end - 1 - address >= now.code_bytes) [[likely]]
         return false;
     const PageEntry page = page_entry(address);
-    return page.is_code() && page.area() == collected;
+    return page.is_code() && page.area() == now.area;
 }
 
 void leave_to_trace(Extent object) {
-    if (!untraced.push(object)) has_left_untraced = true;
+    if (!now.untraced.push(object)) now.has_left_untraced = true;
 }
 
 void mark_object_around(Word address) {
@@ -132,12 +135,12 @@ void mark_object_around(Word address) {
         chunk->marks.set(Chunk::index_of(header));
         leave_to_trace({header, chunk->object_after(header)});
     }
-    ++result.objects_marked;
+    ++now.result.objects_marked;
 }
 
 void mark_code_around(Word address) {
     if (const auto piece = mark_code_piece(page_entry(address).code_block(), address))
-        untraced_code.push_or_end(*piece);
+        now.untraced_code.push_or_end(*piece);
 }
 
 // A reference to an empty further base points just past its object, so for objects it is the byte before that
@@ -151,7 +154,7 @@ inline bool may_mark(Word word) { return lies_in_area(word - 1) || lies_in_code(
 
 // Most words of the roots refer to neither, and most groups of four hold none that does.
 inline bool any_of_four_may_mark(Word address) {
-    const FourWordTest& test = four_word_test;
+    const FourWordTest& test = now.four_word_test;
     const __m128i bias = _mm_set1_epi32(static_cast<int>(0x80000000));
     const __m128i one = _mm_set1_epi32(1);
     const __m128i words = _mm_loadu_si128(from_word<const __m128i*>(address));
@@ -224,7 +227,7 @@ Treatment::Kind classify(Word header) {
 }
 
 inline Treatment::Kind treatment_of(Word header) {
-    Treatment& known = known_treatments[header / word_bytes % std::size(known_treatments)];
+    Treatment& known = now.known_treatments[header / word_bytes % std::size(now.known_treatments)];
     if (known.header != header) known = {header, classify(header)};
     return known.kind;
 }
@@ -238,34 +241,37 @@ void trace_object(Extent object) {
         case Treatment::header_only: return mark(header);
         case Treatment::own_procedure: {
             Type* type = class_of(object.reference());
-            from_word<GcProc>(type->gc_proc)(type, object.reference(), collected);
+            from_word<GcProc>(type->gc_proc)(type, object.reference(), now.area);
             return;
         }
         case Treatment::weak_table_owner:
-            contexts.push_or_end(static_cast<Context*>(object.reference()));
+            now.contexts.push_or_end(static_cast<Context*>(object.reference()));
             break;
         case Treatment::corrupt:
-            if (lies_in_area(object.begin)) result = {result.objects_marked, object.begin, header};
+            if (lies_in_area(object.begin)) now.result = {now.result.objects_marked, object.begin, header};
             break;
     }
     mark_words(object.begin, object.end);
 }
 
 // An operand can lie at any byte.
-void mark_from_code(Word begin, Word end) {
-    for (Word address = begin; address + word_bytes <= end; ++address) {
+void mark_from_code(CodeRange code) {
+    const bool may_refer_to_objects = code.refers == CodeRefers::to_objects;
+    for (Word address = code.begin; address + word_bytes <= code.end; ++address) {
         Word operand;
         std::memcpy(&operand, from_word<void*>(address), sizeof operand);
-        mark(operand);
+        if (may_refer_to_objects)
+            mark(operand);
+        else if (lies_in_code(operand))
+            mark_code_around(operand);
     }
 }
 
 void trace_pending_objects() {
-    while (!untraced.is_empty() || !untraced_code.is_empty()) {
-        while (!untraced.is_empty()) trace_object(untraced.pop());
-        while (!untraced_code.is_empty()) {
-            const CodeRange piece = untraced_code.pop();
-            mark_from_code(piece.begin, piece.end);
+    while (!now.untraced.is_empty() || !now.untraced_code.is_empty()) {
+        while (!now.untraced.is_empty()) trace_object(now.untraced.pop());
+        while (!now.untraced_code.is_empty()) {
+            mark_from_code(now.untraced_code.pop());
         }
     }
 }
@@ -277,7 +283,7 @@ void trace_marked_again() {
         trace_object(object);
         trace_pending_objects();
     };
-    for (Chunk* chunk = collected->current_chunk; chunk; chunk = chunk->next) {
+    for (Chunk* chunk = now.area->current_chunk; chunk; chunk = chunk->next) {
         for (int group = 0; group < Chunk::Bitmap::groups; ++group) {
             for (Word marked = chunk->marks.bits[group]; marked; marked &= marked - 1) {
                 const Word header = chunk->address_of(group * word_bits + std::countr_zero(marked));
@@ -285,14 +291,14 @@ void trace_marked_again() {
             }
         }
     }
-    for (BigObject* object = collected->big_objects; object; object = object->next)
+    for (BigObject* object = now.area->big_objects; object; object = object->next)
         if (object->marked) trace_from({object->begin(), object->end()});
 }
 
 void trace_marked_objects() {
     trace_pending_objects();
-    while (has_left_untraced) {
-        has_left_untraced = false;
+    while (now.has_left_untraced) {
+        now.has_left_untraced = false;
         trace_marked_again();
     }
 }
@@ -362,7 +368,7 @@ void mark_from_thread(const ThreadRecord* thread, Word own_sp) {
     mark_from_variable(thread->runnable);
     const ThreadState& state = thread->state ? *thread->state : thread->inherited;
     mark_from_variable(state);
-    if (state.context) contexts.push_or_end(state.context);
+    if (state.context) now.contexts.push_or_end(state.context);
 
     if (thread == current_thread_record())
         mark_from_stacks(thread, own_sp, own_sp);
@@ -375,9 +381,10 @@ void mark_from_thread(const ThreadRecord* thread, Word own_sp) {
     const Word own_sp = to_word(__builtin_frame_address(0));
     for (const ThreadRecord* thread = threads; thread; thread = thread->next)
         mark_from_thread(thread, own_sp);
-    mark_words(to_word(&__data_start), to_word(&_end));
+    mark_words(to_word(&__data_start), to_word(&now));
+    mark_words(to_word(&now + 1), to_word(&_end));
     for (const AreaRecord* record = live_areas; record; record = record->next_live) {
-        if (&record->area == collected) continue;
+        if (&record->area == now.area) continue;
         mark_from_area(&record->area);
         visit_code(&record->area, mark_from_code);
     }
@@ -415,10 +422,10 @@ void prune_object_numbers(const Context* context) {
 }
 
 void prune_weak_tables() {
-    while (!chained_symbols.is_empty()) skip_dead_entries(chained_symbols.pop()->next);
-    while (!chained_types.is_empty()) skip_dead_entries(chained_types.pop()->next);
-    while (!contexts.is_empty()) {
-        const Context* context = contexts.pop();
+    while (!now.chained_symbols.is_empty()) skip_dead_entries(now.chained_symbols.pop()->next);
+    while (!now.chained_types.is_empty()) skip_dead_entries(now.chained_types.pop()->next);
+    while (!now.contexts.is_empty()) {
+        const Context* context = now.contexts.pop();
         prune_buckets(context->interned_symbols);
         prune_buckets(context->interned_types);
         prune_object_numbers(context);
@@ -441,16 +448,17 @@ void prune_weak_tables() {
     area->heap_high = high;
     area->gc_pagemap = to_word(&page_entry(low));
 
-    collected = area;
-    lowest = low;
-    span = high - low;
+    now.area = area;
+    now.lowest = low;
+    now.span = high - low;
     const CodeRange code = code_span(area);
-    code_end = code.end;
-    code_bytes = code.end > code.begin ? code.end - code.begin : 0;
+    now.code_end = code.end;
+    now.code_bytes = code.end > code.begin ? code.end - code.begin : 0;
     const auto each = [](Word word) { return _mm_set1_epi32(static_cast<int>(word)); };
-    four_word_test = {each(lowest), each(span ^ 0x80000000), each(code_end), each(code_bytes ^ 0x80000000)};
-    result = {};
-    std::ranges::fill(known_treatments, Treatment{});
+    now.four_word_test = {each(now.lowest), each(now.span ^ 0x80000000), each(now.code_end),
+                          each(now.code_bytes ^ 0x80000000)};
+    now.result = {};
+    std::ranges::fill(now.known_treatments, Treatment{});
 }
 
 }  // namespace
@@ -463,14 +471,27 @@ Marking mark_live_objects(Area* area) {
     prune_weak_tables();
     resume_other_threads();
     area->gc_pagemap = 0;
-    return result;
+    return now.result;
+}
+
+// Here, for the sanitizers would take the room for a frame of this one's and watch it.
+[[gnu::noinline]] void clear_dead_stack() {
+    constexpr Word cleared = 64 << 10;  // far more than the frames of a collection
+    const Word sp = to_word(__builtin_frame_address(0));
+    const Word limit = this_thread.stack_limit;
+    const bool on_own_stack = limit && sp > limit && sp <= this_thread.stack_base;
+    if (!on_own_stack || sp - limit < 2 * cleared)
+        return;  // a stack whose end is unknown (the signal stack), or near the end, which the overflow
+                 // report needs
+    std::memset(__builtin_alloca(cleared), 0, cleared);
+    asm volatile("" : : : "memory");
 }
 
 void install_gc_procs() {
     for (Type* metatype : {type_of<Type*>(), type_of<NumericType*>(), type_of<ArrayType*>(),
                            type_of<StaticArrayType*>(), type_of<ProcType*>()})
-        metatype->gc_proc = to_word(&trace_all_but_next<Type, chained_types>);
-    type_of<Symbol*>()->gc_proc = to_word(&trace_all_but_next<Symbol, chained_symbols>);
+        metatype->gc_proc = to_word(&trace_all_but_next<Type, now.chained_types>);
+    type_of<Symbol*>()->gc_proc = to_word(&trace_all_but_next<Symbol, now.chained_symbols>);
 }
 
 }  // namespace vorn

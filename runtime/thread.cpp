@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <new>
 
 #include "runtime/errors.h"
 #include "runtime/faults.h"
@@ -82,23 +83,29 @@ bool has_stopped_other_threads() { return stopper == own_record; }
 
 // The list
 
+// Null if the host refuses the memory.
 static ThreadRecord* new_record() {
-    auto* record = new ThreadRecord;
     void* pages = map_pages(stack_guard_bytes + ThreadRecord::signal_stack_bytes);
-    if (!pages) host_out_of_memory();
+    if (!pages) return nullptr;
+    auto* record = new (std::nothrow) ThreadRecord;
+    if (!record) {
+        munmap(pages, stack_guard_bytes + ThreadRecord::signal_stack_bytes);
+        return nullptr;
+    }
     mprotect(pages, stack_guard_bytes, PROT_NONE);
     record->signal_stack = to_word(pages) + stack_guard_bytes;
     sem_init(&record->resume, 0, 0);
     return record;
 }
 
+// Null if there is no record to be had.
 static ThreadRecord* enlist_thread(void (*run)(Object*, Word), Object* runnable) {
     const Holding holding(registry_lock);
     ThreadRecord* record = free_records;
     if (record)
         free_records = record->next;
-    else
-        record = new_record();
+    else if (!(record = new_record()))
+        return nullptr;
 
     record->inherited.context = this_thread.context;
     record->inherited.current_area = this_thread.current_area;
@@ -169,8 +176,9 @@ void adopt_main_thread(void* stack_base) {
     handle_signal(stop_signal, park, SA_RESTART);
     catch_faults();
     this_thread.current_area = permanent_area;
-    become_language_thread(enlist_thread(nullptr, nullptr), to_word(stack_base),
-                           guard_main_stack(to_word(stack_base)));
+    ThreadRecord* record = enlist_thread(nullptr, nullptr);
+    if (!record) host_out_of_memory();
+    become_language_thread(record, to_word(stack_base), guard_main_stack(to_word(stack_base)));
 }
 
 static void* run_thread(void* argument) {
@@ -202,6 +210,10 @@ int start_thread(void (*run)(Object* runnable, Word record), Object* runnable) {
 
     Exception* spare_overflow = in_area(area_for_reports(), [] { return make_error_exception(nullptr); });
     ThreadRecord* record = enlist_thread(run, runnable);
+    if (!record) {
+        pthread_attr_destroy(&attributes);
+        refuse_for_lack_of_memory();
+    }
     record->inherited.spare_overflow = spare_overflow;
     const int failure = create_thread(attributes, record);
     pthread_attr_destroy(&attributes);

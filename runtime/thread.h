@@ -61,10 +61,14 @@ auto with_lock(Lock& lock, const Body& body) {
     return try_finally(body, [&] { lock.release(); });
 }
 
-// The cheaper way to hold a lock, for a stretch of code in which nothing can raise.
+// The cheaper way to hold a lock, for a stretch of code in which nothing can raise. It makes sure of the
+// stack first, as with_lock does, so that no overflow strikes inside and leaves the lock held.
 class Holding {
 public:
-    explicit Holding(Lock& lock) : lock(lock) { lock.acquire(); }
+    explicit Holding(Lock& lock) : lock(lock) {
+        probe_stack();
+        lock.acquire();
+    }
     Holding(const Holding&) = delete;
     ~Holding() { lock.release(); }
 

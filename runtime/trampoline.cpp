@@ -17,7 +17,8 @@ struct [[gnu::packed]] Trampoline {
 };
 
 Word TrampolineCode(Word code, int adjustment, ProcType* type) {
-    auto* trampoline = new (allocate_code(this_thread.system_area, sizeof(Trampoline))) Trampoline;
+    auto* trampoline =
+        new (allocate_code(this_thread.system_area, sizeof(Trampoline), CodeRefers::to_code_only)) Trampoline;
     trampoline->receiver = word_bytes * (needs_hidden_result(type->ret_types) ? 2 : 1);
     trampoline->adjustment = adjustment;
     trampoline->displacement = code - (to_word(trampoline) + offsetof(Trampoline, target));

@@ -151,18 +151,27 @@ static Graphic* failure_notice(PageSource* source = nullptr, Text* message = nul
     return make<ScrollBox>(notice.as<Graphic*>());
 }
 
-// What a page made before memory ran out would hold on to it for as long as the page stayed in the history,
-// and the notice needs room: so the page keeps an empty document of its kind, and the rest is collected.
-static void forget_document(Browser* self, BrowserContext* page) {
-    const bool is_shown = self->context == page;
+// Done in a frame of its own, which is then cleared: a copy of what it drops, left in the frame of the load,
+// would keep the whole page.
+[[gnu::noinline]] static void drop_document(Browser* self, BrowserContext* page, bool is_shown) {
     page->document = nullptr;
     page->graphic = nullptr;
-    if (is_shown) {
-        self->cdoc = nullptr;
-        set_the_document(nullptr);
-        if (self->k) self->remove_object(std::exchange(self->k, nullptr));
-    }
+    if (!is_shown) return;
+    self->cdoc = nullptr;
+    set_the_document(nullptr);
+    if (self->k) self->remove_object(std::exchange(self->k, nullptr));
+}
+
+// What a page made before memory ran out would hold on to it for as long as the page stayed in the history,
+// and the notice needs room: so the page keeps an empty document of its kind, and the rest is collected. A
+// word that the load's callers still keep may hold some of it until the load has returned, so the empty
+// document and the notice are made in the room held back for reporting the failure.
+static void forget_document(Browser* self, BrowserContext* page) {
+    const bool is_shown = self->context == page;
+    drop_document(self, page, is_shown);
+    clear_dead_stack();
     gc();
+    lend_host_reserve();
     page->document = compiler_runtime_new(self->default_document_type, vorn_env, nullptr).as<Document*>();
     if (is_shown) {
         self->cdoc = page->document;
@@ -304,6 +313,7 @@ static File* back(Browser* self) {
 }
 
 static void view_source(Browser* self) {
+    if (!is_windows_thread()) return on_windows_thread([=] { self->view_source(); });
     if (self->context) show_source_file(self->context->initial_file);
 }
 

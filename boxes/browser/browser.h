@@ -71,7 +71,7 @@ inline Global<Exception*> reload_exception;
 void read_unread_page(Browser* browser);
 
 // A browser in a window of its own, with no page yet. Closing the root window ends the program. Another
-// thread that asks for one, or for a page, has it made on the windows' thread, and waits.
+// thread that asks for one, for a page or for its source, has it made on the windows' thread, and waits.
 PROCEDURE(make_browser, Browser*(int unused, Key<int, "root?">));
 
 }  // namespace vorn

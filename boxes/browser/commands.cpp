@@ -16,6 +16,7 @@
 #include "elaborate/syntax/compile.h"
 #include "elaborate/toplevel/load.h"
 #include "host/primitives.h"
+#include "host/timers.h"
 #include "kernel/contexts.h"
 #include "kernel/error_reporting.h"
 #include "kernel/format.h"
@@ -53,11 +54,13 @@ Action* open_file_body(Browser* browser) {
 }
 
 void set_default_font_size_body(Browser* browser, int points) {
+    if (!is_windows_thread()) return on_windows_thread([=] { set_default_font_size(browser, points); });
     default_font_size = points;
     browser->k->set_property("font-size"_key = points);
 }
 
 void open_from_dialogue_body(Browser* browser) {
+    if (!is_windows_thread()) return on_windows_thread([=] { open_from_dialogue(browser); });
     if (Text* name = popup_text_query("Open: "_text, "parent-view"_key = browser->view))
         browser->load_file(file_typed_as(name));
 }
@@ -70,13 +73,15 @@ static Array<Text*>* read_unless_stopped(Browser* browser, Text* destination) {
     Any thrown;
     const bool is_read = run_protected(
         [&] { contents = read_whole_with_turns(browser, browser->context->initial_file); }, thrown);
-    browser->set_status_field(is_read || thrown != reading_stopped ? ""_text : "Save As stopped."_text);
+    browser->set_status_field(is_read || thrown != reading_stopped ? ""_text
+                                                                   : make_text(read_stopped_notice));
     if (!is_read && thrown != reading_stopped) throw_value(thrown);
     return contents;
 }
 
 // All is read before anything is written, since the destination may be the page's own file.
 void save_from_dialogue_body(Browser* browser) {
+    if (!is_windows_thread()) return on_windows_thread([=] { save_from_dialogue(browser); });
     Text* destination = popup_text_query("Save As: "_text, "parent-view"_key = browser->view);
     if (!destination) return;
     auto* file = try_cast<LocalFile>(file_typed_as(destination, "Save failed on "));
@@ -119,6 +124,7 @@ static bool send_report(Any email, Any report) {
 
 // A report that could not be sent is asked for again as it was, for the user to send again, keep or cancel.
 void report_bug_body() {
+    if (!is_windows_thread()) return on_windows_thread([] { report_bug(); });
     Text* email = ""_text;
     auto* report = make<TextBox>("width"_key = 400, "height"_key = 300);
     auto* email_field = make<TextField>(

@@ -11,6 +11,8 @@ PROCEDURE(reload_button, Action*(Browser* browser));
 PROCEDURE(source_button, Action*(Browser* browser));
 PROCEDURE(open_file, Action*(Browser* browser));  // for a field that holds the name
 
+// Windows and graphics belong to the windows' thread: another thread that calls one of these has it done
+// there, and waits.
 PROCEDURE(set_default_font_size, void(Browser* browser, int points));
 PROCEDURE(open_from_dialogue, void(Browser* browser));
 PROCEDURE(save_from_dialogue, void(Browser* browser));

@@ -132,16 +132,6 @@ Array<Text*>* read_whole_with_turns(Browser* browser, File* file) {
     return read_with_turns(browser, "page", open, read, Stopping::by_the_user);
 }
 
-// Only a read that no page owns, such as that of Save As, and whose window has told the user so.
-static bool stop_reading_in(View* window) {
-    PageSource* source = source_with_turns;
-    if (!source || source->page || !source->is_stoppable || !source->browser ||
-        source->browser->view != window)
-        return false;
-    source->is_stopped = true;
-    return true;
-}
-
 // The sources of the pages being read, innermost first. In static data, which the collector sees.
 static List* loads_under_way;
 
@@ -163,20 +153,42 @@ static NetworkPort* connection_of(InputPort* port) {
 
 // The descriptor stays open until the reader closes its port, so that no other file can take its number
 // while the reader still waits on it.
+static void hang_up(PageSource* source) {
+    if (!source->in) return;
+    if (NetworkPort* connection = connection_of(source->in); connection && connection->handle != no_handle)
+        shutdown(connection->handle, SHUT_RDWR);
+}
+
 void hang_up_left_loads(Browser* browser) {
     for (Any entry : each(loads_under_way)) {
         auto* source = entry.as<PageSource*>();
-        if (source->browser != browser || !is_left(source) || !source->in) continue;
-        if (NetworkPort* connection = connection_of(source->in);
-            connection && connection->handle != no_handle)
-            shutdown(connection->handle, SHUT_RDWR);
+        if (source->browser == browser && is_left(source)) hang_up(source);
     }
+}
+
+// Only a read that no page owns, such as that of Save As, and whose window has told the user so. It may wait
+// under a load that began in its turn, in another browser say, which has the turns until it ends: then the
+// read unwinds only when its turn comes back, and hangs up meanwhile, and its window says at once that it
+// stopped, as it says once the read has unwound.
+static bool stop_reading_in(View* window) {
+    for (PageSource* source = source_with_turns; source; source = source->outer) {
+        if (source->page || !source->is_stoppable || !source->browser || source->browser->view != window)
+            continue;
+        source->is_stopped = true;
+        if (source != source_with_turns) {
+            hang_up(source);
+            source->browser->set_status_field(make_text(read_stopped_notice));
+        }
+        return true;
+    }
+    return false;
 }
 
 void declare_page_source() {
     Class<"PageSource", PageSource, HttpForm>()
         .field("browser", &PageSource::browser)
         .field("page", &PageSource::page)
+        .field("outer", &PageSource::outer)
         .field("characters-read", &PageSource::characters_read)
         .field("limit", &PageSource::limit)
         .field("last-turn-end", &PageSource::last_turn_end)

@@ -25,6 +25,7 @@ struct File;
 struct PageSource : HttpForm {  // a form over any port, despite its name
     Browser* browser;
     BrowserContext* page;  // null for a source that no page owns
+    PageSource* outer;  // while this one has the turns: the one that had them before, in whose turn it runs
     int characters_read;
     int limit;
     int last_turn_end;      // milliseconds on the steady clock
@@ -45,6 +46,9 @@ inline Exception* page_left;
 // Thrown at a reader that the user has stopped.
 inline Exception* reading_stopped;
 
+// What the window of a read that the user can stop, that of Save As, says once it is stopped.
+inline constexpr const char* read_stopped_notice = "Save As stopped.";
+
 // The source whose load has the windows' turns. A turn can start another load, which has them until it ends.
 inline PageSource* source_with_turns;
 
@@ -59,9 +63,11 @@ void turn_while_network_waits();
 // Runs the body, which opens the port and reads it through the source, with turns.
 template <class Body>
 void with_turns(PageSource* source, const Body& body) {
-    with_value(source_with_turns, source, [&] {
-        begin_turns(source);
-        with_value(turn_while_waiting, turn_while_network_waits, body);
+    with_value(source->outer, source_with_turns, [&] {
+        with_value(source_with_turns, source, [&] {
+            begin_turns(source);
+            with_value(turn_while_waiting, turn_while_network_waits, body);
+        });
     });
 }
 

@@ -80,7 +80,7 @@ Browser* make_browser_body(int unused, Key<int, "root?"> is_root) {
     browser->view = make<View>(browser->adorned_browser(), nullptr, "vorn-window-type"_key = "browser"_text,
                                "close-action"_key = close_action, "width"_key = 750, "ascent"_key = 700,
                                "browser-view?"_key = true);
-    the_browser_view = browser->view;
+    note_browser_window(browser->view);
     install_developer_tools(browser->view);
     browser->view->show();
     return browser;

@@ -7,6 +7,7 @@
 #include "boxes/core/window_edge.h"
 #include "gui/graphic_context.h"
 #include "host/primitives.h"
+#include "kernel/lists.h"
 
 namespace vorn {
 
@@ -36,6 +37,24 @@ static void open_window(View* self, View* parent, int kind, bool decorated, bool
 
 static void destroy_view(View* view) { view->destroy(); }
 
+// The open windows with the property `browser-view?`, the last pressed first and those never pressed last.
+// When the window that `the-browser-view` names closes, the next of them takes its place, so that what the
+// browser opens, such as an error's dialog, is never placed by a window that has gone. In static data, which
+// the collector sees.
+static List* browser_windows;
+
+void note_browser_window(View* window) {
+    if (!browser_windows || browser_windows->first.as<View*>() != window)
+        browser_windows = cons(window, delq_in_place(window, browser_windows));
+    the_browser_view = window;
+}
+
+static void forget_browser_window(View* window) {
+    browser_windows = delq_in_place(window, browser_windows);
+    if (the_browser_view == window)
+        the_browser_view = browser_windows ? browser_windows->first.as<View*>() : nullptr;
+}
+
 static void init(View* self, Graphic* content, View* parent, Key<int> window_type, Key<int> decorate,
                  Key<int> center, Key<Text*> vorn_window_type, Key<CloseAction*> close_action,
                  Key<GraphicContext*> gc, Rest rest) {
@@ -50,6 +69,9 @@ static void init(View* self, Graphic* content, View* parent, Key<int> window_typ
     self->event = make<WindowEvent>();
     self->set_property("shrink-children?"_key = 1);
     self->process_rest_args(rest.vector);
+    // Not pressed yet: after those that have been.
+    if (self->local_property<bool>("browser-view?"_sym))
+        browser_windows = append2_in_place(browser_windows, list_of(self));
 
     self->connected_to_root = true;
     for (Graphic* child : self->each_child()) child->notify_root_connection(true);
@@ -130,6 +152,7 @@ static void set_caption(View* self, Text* caption) { HSetRootFrameCaption(self->
 static void take_down(View* self, void (*release_window)(RootFrame*)) {
     if (std::exchange(self->destroyed, true)) return;
     if (the_focus_view == self) the_focus_view = nullptr;
+    forget_browser_window(self);
     try_finally(
         [=] {
             if (self->children) self->remove_object(self->children);

@@ -68,6 +68,9 @@ inline Global<View*> the_browser_view;  // the last pressed of those with the pr
 
 void release_pointer_grab();
 
+// Makes the window `the-browser-view`, as a press in it does.
+void note_browser_window(View* window);
+
 View* required_view(Graphic* graphic);  // raises for a graphic that is in no window
 
 // Set by the inspector, which is shown the graphic under a press of the right button. It answers false while

@@ -64,7 +64,7 @@ static Graphic* pointer_target() { return pointer_focus ? pointer_focus.get() : 
 static Graphic* begin_press(View* self, PointerEvent* event) {
     // A window that closes under a pressed button never hears of the release.
     if (pointer_grab && !pointer_grab->connected_to_root) release_pointer_grab();
-    if (self->local_property<bool>("browser-view?"_sym)) the_browser_view = self;
+    if (self->local_property<bool>("browser-view?"_sym)) note_browser_window(self);
     Graphic* hit = self->pick(event);
     take_key_focus(self);
     return hit;

@@ -6,6 +6,7 @@
 #include "boxes/documents/text_forms.h"
 #include "boxes/text/raster_box.h"
 #include "boxes/text/verbatim.h"
+#include "boxes/widgets/markers.h"
 #include "gui/color.h"
 #include "kernel/access.h"
 #include "kernel/any_ops.h"
@@ -79,10 +80,19 @@ static Vector* with_graphics_cloned(Vector* items) {
     return copy->take();
 }
 
-// The entry goes under the innermost section that is still open.
-static DocSection* add_entry(TocDocument* document, Text* number, Vector* title) {
-    auto* entry = make<DocSection>(make<Verbatim>(number, "document"_key = document),
-                                   nobreak_expander(with_graphics_cloned(title)).as<Graphic*>());
+// The contents end after this many entries, with a line that says how many headings they leave out. Each
+// costs a few kilobytes in the pane, and a page of nothing but headings would otherwise need hundreds of
+// times its own size; its headings are numbered all the same.
+constexpr int contents_entries = 2000;
+
+static Graphic* number_place(TocDocument* document, Text* number) {
+    return make<Verbatim>(number, "document"_key = document);
+}
+
+// The entry goes under the innermost section that is still open. None is made past the last.
+static DocSection* add_entry(TocDocument* document, Graphic* place, Vector* title) {
+    if (++document->headings > contents_entries) return nullptr;
+    auto* entry = make<DocSection>(place, nobreak_expander(with_graphics_cloned(title)).as<Graphic*>());
     if (DocSection* outer =
             document->current_subsection ? document->current_subsection : document->current_section)
         outer->add_child(entry);
@@ -95,9 +105,9 @@ static void close_section(DocSection*& open) {
     if (open) std::exchange(open, nullptr)->reverse_in_place();
 }
 
-static Graphic* heading(DocSection* entry, Vector* title, float scale) {
-    return paragraph_expander(para_sep_token, " "_text, entry->place, " "_text, title, " "_text,
-                              para_sep_token, "font-scale"_key = scale, "font-bold?"_key = true)
+static Graphic* heading(Graphic* place, Vector* title, float scale) {
+    return paragraph_expander(para_sep_token, " "_text, place, " "_text, title, " "_text, para_sep_token,
+                              "font-scale"_key = scale, "font-bold?"_key = true)
         .as<Graphic*>();
 }
 
@@ -106,21 +116,25 @@ static Graphic* next_section(TocDocument* self, Vector* title) {
     self->subsection = self->subsubsection = 0;
     close_section(self->current_subsection);
     close_section(self->current_section);
-    self->current_section = add_entry(self, self->section_number(), title);
-    return heading(self->current_section, title, 1.6f);
+    Graphic* place = number_place(self, self->section_number());
+    self->current_section = add_entry(self, place, title);
+    return heading(place, title, 1.6f);
 }
 
 static Graphic* next_subsection(TocDocument* self, Vector* title) {
     ++self->subsection;
     self->subsubsection = 0;
     close_section(self->current_subsection);
-    self->current_subsection = add_entry(self, self->subsection_number(), title);
-    return heading(self->current_subsection, title, 1.3f);
+    Graphic* place = number_place(self, self->subsection_number());
+    self->current_subsection = add_entry(self, place, title);
+    return heading(place, title, 1.3f);
 }
 
 static Graphic* next_subsubsection(TocDocument* self, Vector* title) {
     ++self->subsubsection;
-    return heading(add_entry(self, self->subsubsection_number(), title), title, 1.2f);
+    Graphic* place = number_place(self, self->subsubsection_number());
+    add_entry(self, place, title);
+    return heading(place, title, 1.2f);
 }
 
 // The contents get a fifth of the spare width.
@@ -133,10 +147,21 @@ static Graphic* top_level_graphic(TocDocument* self) {
     return hbox(contents, vrule("width"_key = 4), page);
 }
 
+// Below the last entry, and below the row that the sections under it unfold into.
+static void add_left_out_line(TocDocument* self) {
+    const int left_out = self->headings - contents_entries;
+    auto* line = nobreak_expander(make<DirExpandMarker>("inactive"_sym), " "_text,
+                                  make<Verbatim>(format_text("and ~d more", left_out)))
+                     .as<Graphic*>();
+    const auto* last = self->sections->first.as<DocSection*>();
+    self->toc->add_object(line, self->toc->nrows + (last->children ? 1 : 0), 0);
+}
+
 static void finished_document(TocDocument* self, int scroll_position) {
     close_section(self->current_subsection);
     close_section(self->current_section);
     make_toc(self->toc, reverse(self->sections));
+    if (self->headings > contents_entries) add_left_out_line(self);
     self->finished_document.of<DefaultDocument>(scroll_position);
 }
 
@@ -157,6 +182,7 @@ void declare_toc_document() {
         .field("current-subsection", &TocDocument::current_subsection)
         .field("sections", &TocDocument::sections)
         .field("toc", &TocDocument::toc)
+        .field("headings", &TocDocument::headings)
         .init<init>()
         .override<top_level_graphic>("top-level-graphic")
         .override<finished_document>("finished-document")

@@ -28,6 +28,7 @@ struct TocDocument : DefaultDocument {
     DocSection* current_subsection;
     List* sections;  // newest first
     Table* toc;
+    int headings;  // read so far; the contents list no more than a certain number of them
 
     INIT();
     METHOD(section_number, Text*());

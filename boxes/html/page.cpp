@@ -28,6 +28,20 @@ bool begins_paragraph(Symbol* tag) {
     return entry && entry->proc && entry->close_paragraph;
 }
 
+// A handler of the program's own may read `pre?`, and set it for the content that it reads: while it runs,
+// the variable decides how text is read, starting from the page's pre-ness, and the page keeps what the
+// handler leaves there.
+static Graphic* call_handler(Proc<TagHandler>* handler, InputPort* port, HtmlState* state) {
+    const auto page_has_said = static_cast<Preformatted>(state->preformatted);
+    if (page_has_said == Preformatted::as_variable_says || is_reader_handler(handler))
+        return (*handler)(port, state);
+    in_pre = page_has_said == Preformatted::yes;
+    state->preformatted = static_cast<int>(Preformatted::as_variable_says);
+    return try_finally(
+        [=] { return (*handler)(port, state); },
+        [=] { state->preformatted = static_cast<int>(in_pre ? Preformatted::yes : Preformatted::no); });
+}
+
 Any parse_element(InputPort* port, HtmlState* state, Symbol* tag) {
     static thread_local int nesting = 0;
     HtmlTag* entry = find_tag(tag);
@@ -40,7 +54,7 @@ Any parse_element(InputPort* port, HtmlState* state, Symbol* tag) {
         ignore_attributes(port);
         return Any();
     }
-    return with_value(nesting, nesting + 1, [=] { return (*entry->proc)(port, state); });
+    return with_value(nesting, nesting + 1, [=] { return call_handler(entry->proc, port, state); });
 }
 
 // A table's cells and rows, and a list's items, belong to the nearest table or list; nothing inside a table
@@ -187,9 +201,18 @@ static void read_preformatted(InputPort* port, HtmlState* state, RasterBox* cont
     line.end();
 }
 
+bool is_preformatted(HtmlState* state) {
+    switch (static_cast<Preformatted>(state->preformatted)) {
+        case Preformatted::as_variable_says: return in_pre;
+        case Preformatted::no: return false;
+        case Preformatted::yes: return true;
+    }
+    return in_pre;
+}
+
 // The text of a preformatted block, and of any element inside it, comes in lines.
 void parse_tag_body_body(InputPort* port, HtmlState* state, RasterBox* content, Symbol* tag) {
-    if (in_pre) return read_preformatted(port, state, content, tag);
+    if (is_preformatted(state)) return read_preformatted(port, state, content, tag);
     read_content(port, state, tag, [=](Any piece) {
         if (piece.is<Text*>())
             content->append_object(make<RasterText>(piece.as<Text*>()));
@@ -300,13 +323,14 @@ static Symbol* charset_of_reply(InputPort* port) {
 }
 
 void parse_html_body(InputPort* port, Browser* browser) {
-    in_pre = false;
     set_working_directory(browser->context->wdir);
     browser->set_document(make<HtmlDocument>());
     auto* page = make<PageReader>(port);
     if (Symbol* charset = charset_of_reply(port)) declare_page_charset(page, charset->view());
     Symbol* first_tag = read_prologue(page, browser->cdoc);
-    parse_body(page, make<HtmlState>(), first_tag, browser->cdoc);
+    auto* state = make<HtmlState>();
+    state->preformatted = static_cast<int>(Preformatted::no);
+    parse_body(page, state, first_tag, browser->cdoc);
 }
 
 static void init_state(HtmlState* self) {
@@ -315,6 +339,7 @@ static void init_state(HtmlState* self) {
     self->ending = nullptr;
     self->dividing = nullptr;
     self->next_start = nullptr;
+    self->preformatted = static_cast<int>(Preformatted::as_variable_says);
 }
 
 static void init_tag(HtmlTag* self, Proc<TagHandler>* proc, int close_paragraph) {
@@ -331,6 +356,7 @@ void declare_html_page() {
         .field("ending", &HtmlState::ending)
         .field("dividing", &HtmlState::dividing)
         .field("next-start", &HtmlState::next_start)
+        .field("preformatted", &HtmlState::preformatted)
         .init<init_state>();
     Class<"html-tag", HtmlTag>()
         .field("proc", &HtmlTag::proc)

@@ -21,6 +21,13 @@ struct Document;
 struct RasterBox;
 struct SymbolTable;
 
+// Whether the text being read is preformatted, as in a pre element, where it comes in lines. A page that the
+// browser reads keeps it in its own state, so that pages read at once, on one thread or on several, keep
+// theirs apart. The package variable `pre?` decides for a program that reads with a state of its own, and
+// while a handler of the program's own runs in a page: it is handed the page's, and what it leaves there is
+// the page's from then on.
+enum class Preformatted : int { as_variable_says, no, yes };
+
 struct HtmlState : Object {
     int top_level_header;  // 1 or 2, once a heading has shown whether h1 or h2 makes the page's sections
     List* table_number_stack;
@@ -32,6 +39,7 @@ struct HtmlState : Object {
     // A start tag that ended an open element, whose attributes are still to be read: the next tag of what
     // held that element.
     Symbol* next_start;
+    int preformatted;  // a Preformatted
 
     INIT();
 };
@@ -63,6 +71,25 @@ struct HtmlTag : Object {
 
 inline Global<SymbolTable*> html_tag_table;
 inline Global<int> in_pre;
+
+bool is_preformatted(HtmlState* state);
+
+// Whether the handler is one of the reader's own, rather than one that a program has put in the table.
+bool is_reader_handler(Proc<TagHandler>* handler);
+
+// Runs the body with the text read as preformatted, and then restores what was so before: in the state, or
+// in `pre?` if that decides.
+template <class Body>
+auto reading_preformatted(HtmlState* state, const Body& body) {
+    if (state->preformatted == static_cast<int>(Preformatted::as_variable_says)) {
+        const int outer = in_pre;
+        in_pre = true;
+        return try_finally(body, [=] { in_pre = outer; });
+    }
+    const int outer = state->preformatted;
+    state->preformatted = static_cast<int>(Preformatted::yes);
+    return try_finally(body, [=] { state->preformatted = outer; });
+}
 
 PROCEDURE(parse_html, void(InputPort* port, Browser* browser));
 PROCEDURE(parse_body, void(InputPort* port, HtmlState* state, Symbol* first_tag, Document* document));

@@ -117,10 +117,8 @@ static bool is_empty_line(Graphic* piece) {
 // A block ends a line, as it begins one; and as in HTML, the line feed right after the start tag makes no
 // line.
 static Graphic* parse_pre(InputPort* port, HtmlState* state) {
-    const int outer = in_pre;
-    in_pre = true;
-    auto* block = try_finally([=] { return cast<RasterBox>(parse_monospaced<"pre">(port, state)); },
-                              [=] { in_pre = outer; });
+    auto* block =
+        reading_preformatted(state, [=] { return cast<RasterBox>(parse_monospaced<"pre">(port, state)); });
     if (Graphic* first = block->children; is_empty_line(first) && first->next && is_a<ParaSep>(first->next)) {
         block->remove_object(first->next);
         block->remove_object(first);

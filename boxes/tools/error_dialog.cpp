@@ -13,6 +13,7 @@
 #include "boxes/tools/inspector.h"
 #include "boxes/tools/stack_browser.h"
 #include "boxes/tools/tool_windows.h"
+#include "boxes/tools/trace_wrapper.h"
 #include "boxes/tools/tracing.h"
 #include "boxes/widgets/action.h"
 #include "elaborate/nodes/node.h"
@@ -367,7 +368,10 @@ static Text* break_message(const StoppedProcedure& procedure) {
 // The stopped frame is the wrapper's, which shows what the traced procedure was called with, under the names
 // of its parameters.
 static void show_break(Word pc, Word frame) {
-    if (is_other_thread() || inspector->showing_error) return break_on_console(pc, frame);
+    if (is_other_thread() || inspector->showing_error) {
+        stopping_procedure();  // taken all the same, so that a later break cannot show it
+        return break_on_console(pc, frame);
+    }
     const StoppedProcedure procedure = stopped_procedure();
     Text* title = format_text("#0 ~a", procedure.name ? procedure.name->pname : "the stopped frame"_text);
     auto* stopped = make<InspectorStackFrame>(title, source_link(procedure.file, procedure.line), 0, 0);

@@ -1,5 +1,7 @@
 #include "boxes/tools/trace_wrapper.h"
 
+#include <utility>
+
 #include "boxes/core/property_list.h"
 #include "elaborate/toplevel/macros.h"
 #include "kernel/buffer.h"
@@ -15,11 +17,12 @@ PROCEDURE(comment_indent, void(OutputPort* port, int blanks));
 
 static Global<int> trace_level;
 
-// Announced by the wrapper that is about to stop. Only the windows' thread stops in a dialog, and one at a
-// time, so one name will do.
-static Symbol* stopping_name;
+// Announced by the wrapper that is about to stop, to the stop that follows on the same thread: threads stop
+// at once, each at its own procedure. The collector does not see the name here, but the wrapper's code holds
+// it until the stop, which takes it whether the dialog shows the stop or the console does.
+static constinit thread_local Symbol* stopping_name = nullptr;
 
-Symbol* stopping_procedure() { return stopping_name; }
+Symbol* stopping_procedure() { return std::exchange(stopping_name, nullptr); }
 
 // What the wrapper calls
 
@@ -27,8 +30,9 @@ void comment_indent_body(OutputPort* port, int blanks) {
     for (int i = 0; i < blanks; ++i) port->WriteCh(' ');
 }
 
+// The name is announced once the arguments are printed, since a program's own print method may stop on the
+// way, and take it.
 static void print_trace_args(Buffer* arguments, Symbol* name, int stops) {
-    if (stops) stopping_name = name;
     OutputPort* port = the_standard_output();
     comment_indent(port, trace_level);
     format(port, "~d Calling ~p with arguments {", trace_level, name);
@@ -43,6 +47,7 @@ static void print_trace_args(Buffer* arguments, Symbol* name, int stops) {
     }
     format(port, "}~%");
     port->Flush();
+    if (stops) stopping_name = name;
 }
 
 static void print_trace_return(Any value, Symbol* name, Type* type) {

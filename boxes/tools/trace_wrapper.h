@@ -13,7 +13,8 @@ namespace vorn {
 // With `stops`, the wrapper opens the console's debugger before each call.
 PROCEDURE(make_instrumented_proc, List*(ProcType* type, Symbol* name, int stops));
 
-// The name of the procedure whose wrapper is stopping at its breakpoint, or the last one that stopped.
+// The name of the procedure whose wrapper is stopping at its breakpoint on this thread, taken by the stop:
+// null for a breakpoint that no wrapper announced.
 Symbol* stopping_procedure();
 
 // The name of a positional parameter of the wrapper: a0, a1 ...

@@ -19,10 +19,16 @@ Type* generic_arith_result_type(Node* node, Type* left, Type* right, int complai
     return nullptr;
 }
 
-Type* integer_arith_result_type(Node* node, Type* left, Type* right) {
+// Says what the run-time check of untyped operands says.
+Type* integer_arith_result_type(Node* node, Type* left, Type* right, const char* name) {
     Type* type = generic_arith_result_type(node, left, right, true);
-    if (computation_type(type, left, right) == type_of<float>()) parse_error(node, "Integer op got float");
+    if (computation_type(type, left, right) == type_of<float>())
+        parse_error(node, name, " called on a float; it takes integers");
     return type;
+}
+
+static Type* any_integer_arith_result_type(Node* node, Type* left, Type* right) {
+    return integer_arith_result_type(node, left, right, "An integer operator");
 }
 
 Type* if_result_type(Node* node, Type* first, Type* second) {
@@ -42,7 +48,7 @@ static int class_test(Type* type) { return is_class(type); }
 static int needs_hidden_return_param(Types* results) { return needs_hidden_result(results); }
 
 void declare_result_types() {
-    define<integer_arith_result_type>("integer-arith-result-type");
+    define<any_integer_arith_result_type>("integer-arith-result-type");
     define<generic_arith_result_type>("generic-arith-result-type");
     define<if_result_type>("if-result-type");
     define<class_test>("class?");

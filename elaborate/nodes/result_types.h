@@ -7,7 +7,8 @@ namespace vorn {
 
 Type* generic_arith_result_type(Node* node, Type* left, Type* right,
                                 int complain);  // else null on a mismatch
-Type* integer_arith_result_type(Node* node, Type* left, Type* right);
+// `name` is the operator as a program writes it, for what a float operand is told.
+Type* integer_arith_result_type(Node* node, Type* left, Type* right, const char* name);
 Type* if_result_type(Node* node, Type* first, Type* second);
 
 // The type in which an operation whose result has that type is computed. A word with a float is computed in

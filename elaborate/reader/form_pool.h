@@ -5,13 +5,15 @@
 
 namespace vorn {
 
-// Threads share their context.
+// Threads share their context. Each stretch that holds the lock makes sure of its stack first, so that an
+// overflow cannot leave it held.
 inline Lock form_pool_lock;
 
 // The form has yet to be initialized. A new one lies in the default area, as it may end up on the list.
 template <class T>
 T* take_form(T* Context::*free_list) {
     Context* context = the_current_context();
+    probe_stack();
     form_pool_lock.acquire();
     T* form = context->*free_list;
     if (form) context->*free_list = form->next;
@@ -22,6 +24,7 @@ T* take_form(T* Context::*free_list) {
 template <class T>
 void pool_form(T* Context::*free_list, T* form) {
     Context* context = the_current_context();
+    probe_stack();
     form_pool_lock.acquire();
     form->next = context->*free_list;
     context->*free_list = form;

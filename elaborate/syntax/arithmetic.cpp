@@ -10,6 +10,18 @@
 
 namespace vorn {
 
+// The operator as a program writes it, which the run-time checks of untyped operands name too.
+static const char* integer_operator_name(Type* node_class) {
+    const std::pair<Type*, const char*> names[] = {
+        {type_of<RemainderNode*>(), "%"},    {type_of<BitAndNode*>(), "bit-and"},
+        {type_of<BitOrNode*>(), "bit-or"},   {type_of<BitXorNode*>(), "bit-xor"},
+        {type_of<BitSllNode*>(), "bit-sll"}, {type_of<BitSrlNode*>(), "bit-srl"},
+        {type_of<BitSraNode*>(), "bit-sra"}};
+    for (auto [type, name] : names)
+        if (type == node_class) return name;
+    return "An integer operator";
+}
+
 // `Family` is the base that the node's class shares with its kind.
 template <class Family>
 static Node* compile_operation(Type* node_class, Node* left, Node* right) {
@@ -19,9 +31,10 @@ static Node* compile_operation(Type* node_class, Node* left, Node* right) {
         return system_call(is_relation ? "dynamic-relop"_sym : "dynamic-binop"_sym,
                            {get_system_proc(general), left, right});
 
-    Type* type = std::is_same_v<Family, IntegerArithNode>
-                     ? integer_arith_result_type(left, left->type, right->type)
-                     : generic_arith_result_type(left, left->type, right->type, true);
+    Type* type =
+        std::is_same_v<Family, IntegerArithNode>
+            ? integer_arith_result_type(left, left->type, right->type, integer_operator_name(node_class))
+            : generic_arith_result_type(left, left->type, right->type, true);
     if (is_any(type)) return system_call(general, {left, right});
 
     auto* node = from_word<Family*>(default_make_instance(nullptr, node_class));

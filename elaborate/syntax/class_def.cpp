@@ -118,7 +118,8 @@ private:
         Buffer* part = get_buffer();
         part->put(type_of<Word>());
         ProcType* signature = intern_proc_type(get_buffer(), part, get_buffer(), get_buffer(), false);
-        procedure = compile_lambda_1(type->name, "defaults"_sym, signature, builder->env, empty_form, state);
+        procedure =
+            compile_lambda_1(type->name, field_defaults_name(), signature, builder->env, empty_form, state);
         statements = get_buffer();
         shared = allocate<FieldDefault>(the_default_area());
     }

@@ -26,4 +26,8 @@ ClassDef* declare_class(Symbol* name, Env* env, FeState* state);
 
 bool has_initial_values(Type* type);
 
+// The name, as a method of its class, of the procedure that stores a class's computed field defaults. No
+// program can write it, so a trace that meets it knows what it is.
+inline Symbol* field_defaults_name() { return "field defaults"_sym; }
+
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include "elaborate/nodes/closure_node.h"
 #include "elaborate/scopes/env.h"
 #include "elaborate/scopes/env_frame.h"
+#include "elaborate/syntax/class_def.h"
 #include "elaborate/x86/debug_info.h"
 #include "kernel/contexts.h"
 #include "kernel/format.h"
@@ -30,6 +31,7 @@ static void report_error() {
 }
 
 static void show_name(Symbol* class_name, Symbol* name) {
+    if (name == field_defaults_name()) return show(class_name, "'s field defaults");
     if (class_name) show(class_name, '.');
     show(name);
 }
@@ -41,10 +43,12 @@ static void show_interpreted_call(int number, EnvFrame* frame, const Node* at) {
     show('#', number, "  ");
     show_name(procedure->class_name, procedure->method_name);
     show(" (");
-    for (Variable* variable : variables_of(frame->lenv)) {
-        show(variable->name, '=', frame->lenv->lookup_value(variable->name, frame));
-        if (variable->next) show(',');
-    }
+    // The field defaults' only parameter is the part of the new instance, which no program names.
+    if (procedure->method_name != field_defaults_name())
+        for (Variable* variable : variables_of(frame->lenv)) {
+            show(variable->name, '=', frame->lenv->lookup_value(variable->name, frame));
+            if (variable->next) show(',');
+        }
     output(") at ", at->source, ':', at->line);
 }
 

@@ -2,6 +2,8 @@
 // type, the calling frame or the value of an expression. An error opens it on the frame that raised.
 #include "elaborate/toplevel/inspector.h"
 
+#include <unistd.h>
+
 #include "elaborate/nodes/node.h"
 #include "elaborate/reader/file_forms.h"
 #include "elaborate/scopes/compile_errors.h"
@@ -180,7 +182,21 @@ static void show(Any subject, OutputPort* port) {
         print(subject, port);
 }
 
+// Someone at a terminal answers the prompt. Input from a file or a pipe is the program's, or the top level's,
+// and nobody there waits to be asked: so the debugger shows what it stops at and lets it go on, as q does,
+// and reads nothing.
+static bool has_someone_to_ask() { return isatty(STDIN_FILENO); }
+
 static Any command_loop(TruncatedOutputPort* port, Any shown) {
+    if (!has_someone_to_ask()) {
+        const Any subject = crawl_stack ? crawl_stack->first : Any();
+        if (shown != subject) {
+            show(subject, port);
+            // A frame ends its own line; what follows starts a line of its own, as after q at the prompt.
+            if (!subject.try_as<EnvFrame*>()) print("\n", port);
+        }
+        return "q"_sym;
+    }
     skip_blank_rest_of_line();
     for (;;) {
         const Any subject = crawl_stack ? crawl_stack->first : Any();

@@ -1,8 +1,12 @@
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 
 #include "kernel/contexts.h"
 #include "runtime/code_memory.h"
+#include "runtime/thread_registry.h"
 #include "tests/runtime/heap_test.h"
 #include "tests/support/errors.h"
 
@@ -79,6 +83,43 @@ TEST(Areas, ARefusedRequestRaisesTheLimitAndLeavesNothingLocked) {
 
     TestThread([&] { new_array<char>(100000, area); });
     FreeArea(area);
+}
+
+std::atomic<bool> threads_may_end;
+std::atomic<int> threads_waiting;
+
+void wait_to_end(Object*, Word) {
+    ++threads_waiting;
+    while (!threads_may_end) sched_yield();
+    --threads_waiting;
+}
+
+rlim_t address_space_in_use() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmSize:")) return std::stoul(line.substr(7)) << 10;
+    return RLIM_INFINITY;
+}
+
+// A thread that finds no record left by one that has ended needs memory of the host for a new one, with the
+// stack that its signals run on.
+TEST(Areas, AThreadThatTheHostHasNoRoomForIsAnErrorOfItsStart) {
+    constexpr int threads = 16;  // more than the tests before can have left records for
+    for (int thread = 0; thread < threads; ++thread) start_thread(wait_to_end, nullptr);
+    while (threads_waiting < threads) sched_yield();
+
+    rlimit was;
+    getrlimit(RLIMIT_AS, &was);
+    const rlimit none_to_spare{address_space_in_use(), was.rlim_max};
+    std::string error;
+    standard_output_of([&] {
+        setrlimit(RLIMIT_AS, &none_to_spare);
+        error = error_of([] { start_thread(wait_to_end, nullptr); });
+        setrlimit(RLIMIT_AS, &was);
+    });
+    threads_may_end = true;
+    while (threads_waiting) sched_yield();
+    EXPECT_EQ(error, "Runtime Error: System out of memory");
 }
 
 Text* held_by_a_root;

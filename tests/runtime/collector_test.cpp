@@ -128,6 +128,51 @@ TEST_F(Collector, CodeLivesWhileAWordPointsIntoItAndKeepsWhatItHolds) {
     FreeArea(other);
 }
 
+// Code that only jumps, such as a trampoline, holds numbers that in a large heap pass for references: its
+// bytes keep the code that they lead to, and no object, whether it is a root or a piece of the heap's own.
+TEST_F(Collector, CodeThatOnlyJumpsKeepsCodeAndNoObject) {
+    Area* other = AllocArea();
+    for (Area* jumps_from : {other, this_thread.current_area}) {
+        Word disguised_target = 0;
+        Watched text;
+        without_trace([&] {
+            std::uint8_t* jump = allocate_code(jumps_from, 16, CodeRefers::to_code_only);
+            std::uint8_t* target = allocate_code(nullptr, 16);
+            Text* spelled = lone_text();
+            std::memcpy(jump + 1, &spelled, sizeof spelled);
+            std::memcpy(jump + 7, &target, sizeof target);
+            disguised_target = ~to_word(target);
+            text = Watched(spelled);
+            static_root = jumps_from == other ? 0 : to_word(jump);
+        });
+        collect();
+        static_root = 0;
+        EXPECT_TRUE(page_entry(~disguised_target).is_code()) << (jumps_from == other);
+        EXPECT_FALSE(text.is_alive()) << (jumps_from == other);
+    }
+    FreeArea(other);
+}
+
+// Fills the stack below the caller with the reference, as the frames of calls that have returned leave
+// theirs.
+[[gnu::noinline]] void leave_below(const Watched& object) {
+    constexpr int words = 8 << 10;
+    auto* frame = static_cast<volatile Word*>(__builtin_alloca(words * word_bytes));
+    for (int word = 0; word < words; ++word) frame[word] = to_word(object.get<Text>());
+}
+
+// The frames of the collection are made over those words, and what they do not write they keep.
+TEST_F(Collector, ClearingTheDeadStackForgetsWhatReturnedCallsLeftThere) {
+    for (bool clears : {false, true}) {
+        Watched text;
+        without_trace([&] { text = Watched(lone_text()); });
+        leave_below(text);
+        if (clears) clear_dead_stack();
+        collect();
+        EXPECT_EQ(text.is_alive(), !clears) << clears;
+    }
+}
+
 // Nothing of the collector's own keeps a piece, not even the first of the heap's code, at its lowest address.
 TEST_F(Collector, TheFirstPieceOfAHeapsCodeGoesLikeAnyOther) {
     Word disguised_code = 0;

@@ -13,11 +13,13 @@ Nothing here sleeps for a fixed time: every wait is for a condition, and fails t
 import functools
 import http.server
 import os
+import pty
 import re
 import resource
 import struct
 import subprocess
 import sys
+import termios
 import threading
 import time
 import unittest
@@ -271,11 +273,26 @@ class ConsoleTest(unittest.TestCase):
         path.write_bytes(contents.encode(ENCODING) if isinstance(contents, str) else contents)
         return path
 
-    def run_vorn(self, *arguments, input=""):
-        """Runs Vorn to its end; the answer has `stdout`, `stderr` and `returncode`."""
-        return subprocess.run(
-            [*vorn_command(), *map(str, arguments)], cwd=self.home, env=self.sandbox.environment,
-            input=input, capture_output=True, encoding=ENCODING, timeout=TIME_LIMIT)
+    def run_vorn(self, *arguments, input="", terminal=False):
+        """Runs Vorn to its end; the answer has `stdout`, `stderr` and `returncode`. With `terminal`, standard
+        input is a terminal that has the input typed ahead, without echo, and then ends each later read."""
+        if not terminal:
+            return subprocess.run(
+                [*vorn_command(), *map(str, arguments)], cwd=self.home, env=self.sandbox.environment,
+                input=input, capture_output=True, encoding=ENCODING, timeout=TIME_LIMIT)
+        typing, keyboard = pty.openpty()
+        try:
+            attributes = termios.tcgetattr(keyboard)
+            attributes[3] &= ~termios.ECHO
+            termios.tcsetattr(keyboard, termios.TCSANOW, attributes)
+            # Each end of input, Ctrl-D at the start of a line, answers one read.
+            os.write(typing, (input + "\x04" * 16).encode(ENCODING))
+            return subprocess.run(
+                [*vorn_command(), *map(str, arguments)], cwd=self.home, env=self.sandbox.environment,
+                stdin=keyboard, capture_output=True, encoding=ENCODING, timeout=TIME_LIMIT)
+        finally:
+            os.close(typing)
+            os.close(keyboard)
 
     def start(self, *arguments, address_space=None):
         process = Process(arguments, self.sandbox, address_space)

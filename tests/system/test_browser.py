@@ -333,11 +333,41 @@ class Pages(BrowserTest):
         self.window.wait_for_colour(RED)
         self.enter_location("greedy.vorn")
         self.vorn.wait_for_line("^Runtime Error: System out of memory")
-        # The browser reads the next page. Whether it can paint it depends on the collector freeing the greedy
-        # page's list, which one stale word that looks like a reference to its head can keep whole.
+        wait_until(lambda: self.page_ink_right() > 300, "the notice with the error's message")
         self.enter_location("next.vorn")
-        self.vorn.wait_for_line("/next.vorn$")
+        self.window.wait_for_colour(GREEN)
         self.assertTrue(self.vorn.is_running())
+
+    def test_an_html_page_that_runs_out_of_memory_shows_its_notice(self):
+        # The start page, which nothing but the load itself protects, and a page entered later.
+        if harness.limit_address_space(256 << 20) is None:
+            self.skipTest("an emulator reserves its own address space")
+        self.write("greedy.html", b"<p>word " * (2**24 // 8))
+        self.write("first.vorn", "{spot 255 0 0}")
+        self.write("next.vorn", "{spot 0 255 0}")
+        for first_page in ("greedy.html", "first.vorn"):
+            with self.subTest(first_page):
+                self.browse(first_page, address_space=256 << 20, start_up=ERRORS_ON_CONSOLE)
+                if first_page == "first.vorn":
+                    self.window.wait_for_colour(RED)
+                    self.enter_location("greedy.html")
+                self.vorn.wait_for_line("^Runtime Error: System out of memory")
+                wait_until(lambda: self.page_ink_right() > 300, "the notice with the error's message")
+                self.enter_location("next.vorn")
+                self.window.wait_for_colour(GREEN)
+                self.vorn.close()
+
+    def test_the_contents_of_a_page_of_headings_stay_in_proportion_to_it(self):
+        # A megabyte of headings once took more than 300 MB, most of it in the contents pane.
+        if harness.limit_address_space(288 << 20) is None:
+            self.skipTest("an emulator reserves its own address space")
+        self.write("headings.html", "<h1>x</h1>\n" * 100000)
+        self.browse("headings.html", address_space=288 << 20, start_up=ERRORS_ON_CONSOLE)
+        pane = (0, 110, 100, 300)
+        self.window.wait_for_colour((0, 0, 0), pane)
+        self.enter_location(self.write("next.vorn", "{spot 0 255 0}"))
+        self.window.wait_for_colour(GREEN)
+        self.assertNotIn("out of memory", self.vorn.output)
 
     def test_an_error_in_a_page_names_its_file_and_line(self):
         # A member or binding given twice is refused by its scope, which knows nothing of the page.
@@ -897,6 +927,40 @@ class HostileServer(BrowserTest):
     def test_escape_stops_save_as_wherever_the_window_has_the_keyboard(self):
         self.check_save_as_says_that_it_waits_and_escape_stops_it(lambda: self.window.click(740, 85))
 
+    def test_escape_stops_save_as_under_a_load_in_another_browser(self):
+        # The start-up file's timer has another browser load a page once the file "go" is there, in a turn of
+        # Save As; the load has the turns until its page comes, and Save As waits under it.
+        release = threading.Event()
+        page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>The page"
+        server, requests, hung_up = self.serve_waiting([page, None, lambda: (release.wait(harness.TIME_LIMIT), page)[1]])
+        go = self.home / "go"
+        start_up = ("{define-variable other:any = void}"
+                    "{let {set-timer {action {when {void? other} {try {{read-open \"/local/%s\"}.Close}"
+                    " {let second:Browser = {make-browser 0} {set other second} {second.view.hide}"
+                    " {second.load-file {xresolve-filename \"%s/other.html\"}} {output \"the other loaded\"}}"
+                    " {catch {e} {set other void}}}}} 50 repeat = 50} void}" % (go, server))
+        self.browse(f"/{server}/page.html", start_up=start_up)
+        self.window.wait_for_colour((0, 0, 0))
+        saved = self.home / "saved.html"
+        self.choose("File", 1)
+        self.answer_query(str(saved))
+        wait_until(lambda: len(requests) == 2, "the request of Save As")
+        waiting = self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
+        go.touch()
+        wait_until(lambda: len(requests) == 3, "the request of the other browser")
+        self.window.press("Escape")
+        wait_until(hung_up[1].is_set, "Save As to hang up", self.SOON)
+        wait_until(lambda: (self.window.screenshot(STATUS_LINE).bounds_of((0, 0, 0)) or (0, 0, 999))[2] < waiting[2],
+                   "the status line to say that Save As stopped", self.SOON)
+        release.set()
+        self.vorn.wait_for_line("^the other loaded$")
+        # A menu opens once the windows' thread is back from Save As, which had its turn back when the load ended.
+        pane = self.open_menu("File", 0)
+        self.window.move_pointer(400, 400)
+        self.xdotool("mouseup", 1)
+        wait_until(lambda: pane.id not in [window.id for window in self.other_windows()], "the menu to close")
+        self.assertFalse(saved.exists())
+
     def test_a_load_left_during_save_as_hangs_up_at_once(self):
         release = threading.Event()
         saved_page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>Saved whole"
@@ -1220,6 +1284,31 @@ class WindowFrame(BrowserTest):
             self.window.wait_for_colour(RED)
             self.assertEqual(self.window.geometry(), place)
 
+    def test_once_the_browser_that_dialogs_stand_over_closes_they_stand_over_another(self):
+        # The second browser is the one that dialogs are for, the last made with nothing pressed since, until
+        # it closes; then the error that a timer raises is shown over the first, not over a window made later
+        # that may stand for a browser too but has not been pressed.
+        self.browse(self.write("page.vorn", """{debugger-on}
+{define-variable second:Browser = {make-browser 0}}
+{define-variable unpressed:View = {new View {spot 0 255 0} void browser-view? = true}}
+{unpressed.set-caption "Vorn unpressed"}
+{unpressed.show}
+{define-variable raised:int = 0}
+{let {set-timer {action {when {and second.view.destroyed {= raised 0}} {set raised 1} {error "late"}}}
+                50 repeat = 50}
+  void}
+{spot 255 0 0}"""))
+        second, unpressed = self.wait_for_others(2)
+        for window in (second, unpressed):
+            self.xdotool("windowmove", window.id, 400, 300)
+            wait_until(lambda: window.geometry()[0] > 350, "the move")
+        second.press("alt+F4")
+        wait_until(lambda: second.id not in [window.id for window in self.other_windows()], "the close")
+        dialog = self.wait_for_others(2)[-1]
+        left, _, width, _ = self.window.geometry()
+        dialog_left, _, dialog_width, _ = dialog.geometry()
+        self.assertLess(abs(dialog_left + dialog_width // 2 - (left + width // 2)), 20)
+
 
 class SavedPlace(BrowserTest):
     """A damaged place in the settings gives way to the default one, and no window leaves the screen."""
@@ -1306,6 +1395,26 @@ class RemoteCode(BrowserTest):
         (second,) = self.wait_for_others(1)
         second.wait_for_colour(GREEN)
         self.assertTrue(self.evidence.exists())
+
+    def test_a_thread_that_asks_for_windows_has_them_made_on_the_windows_thread(self):
+        # Each call waits until its window has been made and answered, and the thread then goes on.
+        self.write("first.vorn", '{button {spot 255 0 0} action = {create-thread'
+                   ' {the-browser.view-source} {output "source shown"}'
+                   ' {open-from-dialogue the-browser} {output "opened"}}}')
+        self.write("second.vorn", "{spot 0 0 255}")
+        self.browse("first.vorn")
+        self.click_on(RED)
+        self.vorn.wait_for_line("^source shown$")
+        source = self.wait_for_window("^Source of ")
+        question = self.wait_for_others(2)[-1]
+        question.type("second.vorn")
+        question.press("Return")
+        self.vorn.wait_for_line("^opened$")
+        source.click(30, 22)
+        self.wait_for_no_window("^Source of ")
+        self.window.wait_for_colour(BLUE)
+        said = [line for line in self.vorn.lines if not re.match("/local/|Setting watch", line)]
+        self.assertEqual(said, ["source shown", "opened"])
 
     def test_consent_is_asked_once_for_each_server(self):
         named, asked = self.serve_document(), self.serve_document()

@@ -40,6 +40,12 @@ class CommandLine(harness.ConsoleTest):
 
     def peak_megabytes(self, mode, body):
         """Runs the body as the program's main; answers the most memory that the process has held."""
+        # Under the sanitizers the C++ heap holds back what is freed for a while, to catch later uses of it: none
+        # of that is the program's, and it would grow with every exception thrown.
+        environment = self.sandbox.environment
+        options = environment.get("ASAN_OPTIONS", "")
+        if "quarantine_size_mb=0" not in options:
+            environment["ASAN_OPTIONS"] = f"{options}:quarantine_size_mb=0".lstrip(":")
         source = f'{{define {{main words}} {body} {{output "done"}} {{while 1 {{sleep 1}}}}}}'
         vorn = self.start(mode, "-main", self.write("program.vorn", source))
         vorn.wait_for_line("^done$")
@@ -195,11 +201,11 @@ class CommandLine(harness.ConsoleTest):
                               result.stdout)
 
     def test_a_write_that_standard_output_refuses_is_an_error_told_on_standard_error(self):
-        refused = "Write failed on /dev/full: No space left on device"
+        refused = "Write failed on standard output: No space left on device"
         cases = [
             ('{output "lost"}', refused),
             ('{format {stdout} "lost~%"}', refused),
-            ('{format {stdout} "left for the end"}', "Write failed on standard output: No space left on device"),
+            ('{format {stdout} "left for the end"}', refused),
             ('{debugger-off} {try {output "lost"} {catch {e:Exception} {output "caught"}}} {exit 3}',
              "caught\n"),
         ]
@@ -452,14 +458,58 @@ class CommandLine(harness.ConsoleTest):
                     told = message.split(" at ")[0].strip()
                     self.assertRegex(vorn.output, f'^{message}\nThread terminated with exception "{told}"$')
 
+    def test_with_nobody_at_a_terminal_the_debugger_neither_asks_nor_reads(self):
+        # Input from a pipe is the program's: the debugger runs none of it, and waits for none while it stays open.
+        source = '{define {main w}\n  {try {error "jammed"} {catch {e:Exception} {output "carried on"}}}\n  {error "again"}}'
+        program = self.write("program.vorn", source)
+        for mode in MODES:
+            for typed in ("e {output 'ran}\nq\n", None):
+                with self.subTest(mode=mode, typed=typed):
+                    vorn = subprocess.Popen(
+                        [*harness.vorn_command(), mode, "-main", program], env=self.sandbox.environment,
+                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, encoding=harness.ENCODING)
+                    self.addCleanup(vorn.stdin.close)
+                    self.addCleanup(harness.stop, vorn)
+                    if typed:
+                        vorn.stdin.write(typed)
+                        vorn.stdin.flush()
+                    status = vorn.wait(timeout=harness.TIME_LIMIT)
+                    output = vorn.stdout.read() + vorn.stderr.read()
+                    vorn.stdout.close()
+                    vorn.stderr.close()
+                    self.assertRegex(output, r"^Runtime Error: jammed\n#0 error .*\n(?s:.*)\ncarried on\n"
+                                             r"Runtime Error: again\n#0 (?s:.*)\nRuntime Error: again at .*program.vorn:3\n$")
+                    self.assertNotIn("debug:", output)
+                    self.assertEqual(status, 1)
+
     def test_an_error_that_ends_a_thread_is_told_once_with_the_debugger_on(self):
-        # The trace names the place, and the thread's ending follows the prompt that the trace ends in.
+        # The trace names the place, and the thread's ending follows it: with nobody at a terminal to answer,
+        # the debugger does not ask.
         source = '{define {main w}\n  {create-thread {error "jammed"}}\n  {sleep 2}}'
         for mode in MODES:
             with self.subTest(mode=mode):
                 output = self.run_program(source, mode=mode).stdout
                 self.assertRegex(output, r"^Runtime Error: jammed\n#0 error \(\).*\n#1 +anon0 \(\) at /local/.*/program\.vorn:2\n")
-                self.assertRegex(output, r'\ndebug: \nThread terminated with exception "Runtime Error: jammed"\n$')
+                self.assertRegex(output, r'\n#\d .*\nThread terminated with exception "Runtime Error: jammed"\n$')
+
+    def test_threads_that_overflow_their_stacks_while_they_write_leave_the_console_to_the_others(self):
+        # Every level writes, so that overflows strike while a thread takes the console or lets it go.
+        source = """{define-constant guard:int = {new-lock}}
+                    {define-variable finished:int}
+                    {define {dive n:int}:int {output "x"} {return {+ 1 {dive {+ n 1}}}}}
+                    {define {overflow-many times:int}
+                      {dotimes {i times} {try {dive 0} {catch {e:Exception} void}}}}
+                    {define {main arguments}
+                      {debugger-off}
+                      {dotimes {i 2}
+                        {create-thread {overflow-many 3} {lock guard} {set finished {+ finished 1}} {unlock guard}}}
+                      {overflow-many 3}
+                      {while {< finished 2} {sleep 0}}
+                      {output "done"}}"""
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                result = self.run_program(source, mode=mode)
+                self.assertEqual((result.stdout[-5:], result.returncode), ("done\n", 0))
 
     def test_errors_of_threads_reach_the_console_in_whole_lines(self):
         ending = """{define-variable finished:int}
@@ -531,8 +581,9 @@ class CommandLine(harness.ConsoleTest):
 
 
 class SessionTest(harness.ConsoleTest):
-    def session(self, *lines):
-        result = self.run_vorn("-main", EXAMPLES / "repl.vorn", input="".join(line + "\n" for line in lines))
+    def session(self, *lines, terminal=False):
+        result = self.run_vorn("-main", EXAMPLES / "repl.vorn", input="".join(line + "\n" for line in lines),
+                               terminal=terminal)
         self.assertEqual(result.returncode, 0)
         return result
 
@@ -547,14 +598,21 @@ class ReadEvalPrint(SessionTest):
 
     def test_goes_on_after_errors(self):
         result = self.session("{missing}", "{+ 1 1}", '{error "first"}', "e {+ 2 2}", "q", "{+ 3 3}",
-                              "{debugger-off}", '{error "second"}', "{+ 4 4}")
+                              "{debugger-off}", '{error "second"}', "{+ 4 4}", terminal=True)
         self.assertIn("missing is not bound", result.stderr)
         self.assertRegex(result.stdout, r"(?s)> 2\n.*first.*debug: 4\ndebug: .*> 6\n.*second.*> 8\nvorn> $")
         self.assertNotIn("illegal command", result.stdout)
 
+    def test_from_a_pipe_an_error_is_told_and_the_next_forms_run(self):
+        # Nothing that follows is taken for a command; an object that the debugger shows ends its line.
+        result = self.session('{error "first"}', "{+ 1 1}", "{crawl 5}", "{+ 2 2}")
+        self.assertRegex(result.stdout, r"^vorn> Runtime Error: first\n#0 error .*\n"
+                                        r"Runtime Error: first at standard input:1\nvorn> 2\nvorn> 5\nq\nvorn> 4\nvorn> $")
+        self.assertEqual(result.stderr, "")
+
     def test_says_that_what_is_typed_comes_from_standard_input(self):
         result = self.session("{define {f k:int}", '  {error "in f"}}', "{f 3}", "d", "e k", "q",
-                              '{error "at the top"}', "q")
+                              '{error "at the top"}', "q", terminal=True)
         self.assertRegex(result.stdout, r"(?s)\n#1  f \(k=3\) at standard input:\d+\n.*debug: 3\n"
                                         r".*debug: \nRuntime Error: in f at standard input:2\n"
                                         r".*debug: \nRuntime Error: at the top at standard input:7\n")
@@ -563,12 +621,12 @@ class ReadEvalPrint(SessionTest):
     def test_a_file_included_by_a_relative_name_is_named_by_its_whole_path(self):
         self.write("sub/faulty.vorn", "{output 1}\n{output {aref {new {array int} 1} 5}}")
         self.write("sub/unbound.vorn", "{output 2}\n{missing}")
-        result = self.session('{include "sub/faulty.vorn"}', "q", '{include "sub/unbound.vorn"}')
+        result = self.session('{include "sub/faulty.vorn"}', '{include "sub/unbound.vorn"}')
         self.assertIn(f" at /local/{self.home}/sub/faulty.vorn:2\n", result.stdout)
         self.assertIn(f"\n/local/{self.home}/sub/unbound.vorn:2\nSyntax error: missing is not bound\n", result.stderr)
 
     def test_syntax_errors_are_placed_on_the_line_typed_at_either_prompt(self):
-        result = self.session('{error "first"}', "e {include 3}", "e missing", "q", "{include 3}")
+        result = self.session('{error "first"}', "e {include 3}", "e missing", "q", "{include 3}", terminal=True)
         for line, message in [(2, "Bad include"), (3, "missing is not bound"), (5, "Bad include")]:
             self.assertIn(f"\nstandard input:{line}\nSyntax error: {message}\n", result.stderr)
         # The first error was reported once, when the debugger let it go, and the last one has no place of its own.
@@ -651,7 +709,8 @@ class Debugger(harness.ConsoleTest):
 
     def debug(self, mode, source, *commands):
         """The output before the first prompt, the answer to each command, and the exit status."""
-        result = self.run_vorn(mode, "-main", self.write("p.vorn", source), input="\n".join(commands) + "\n")
+        result = self.run_vorn(mode, "-main", self.write("p.vorn", source), input="\n".join(commands) + "\n",
+                               terminal=True)
         trace, *answers = result.stdout.split("\ndebug: ")
         return trace, [answer.strip() for answer in answers], result.returncode
 
@@ -669,7 +728,8 @@ class Debugger(harness.ConsoleTest):
 
     def test_an_error_typed_while_a_file_loads_is_no_fault_of_the_file(self):
         source = '{define {main words} 1}\n{error "while loading"}'
-        result = self.run_vorn("-main", self.write("p.vorn", source), input="e {let a:int = 1 a:int = 2 a}\nq\n")
+        result = self.run_vorn("-main", self.write("p.vorn", source), input="e {let a:int = 1 a:int = 2 a}\nq\n",
+                               terminal=True)
         self.assertIn("\nstandard input:1\nSyntax error: a is multiply bound\n", result.stderr)
 
     def test_a_variable_that_a_closure_does_not_use_is_not_in_its_frame(self):
@@ -678,7 +738,8 @@ class Debugger(harness.ConsoleTest):
                         {let f = {lambda {k:int} {error "inside"} {+ k used}}
                           {f 1}}}}"""
         commands = ["d", "e used", "e unused", "e {set unused 1}", "d", "e unused", "q"]
-        result = self.run_vorn("-i", "-main", self.write("p.vorn", source), input="\n".join(commands) + "\n")
+        result = self.run_vorn("-i", "-main", self.write("p.vorn", source), input="\n".join(commands) + "\n",
+                               terminal=True)
         answers = [answer.strip() for answer in result.stdout.split("\ndebug: ")[1:]]
         self.assertRegex(answers[0], r"^#1  anon0 \(k=1\)")
         self.assertEqual(answers[1:4], ["7", "<void>", "<void>"])
@@ -701,6 +762,16 @@ class Debugger(harness.ConsoleTest):
                 self.assertRegex(answers[1], r"^#1 +f \(")
                 self.assertEqual(answers[2], "9")
 
+    def test_a_class_s_field_defaults_are_named_as_such(self):
+        source = """{define {boom}:int {error "no default"} {return 1}}
+                    {define-class Point {} x:int = {boom} y:int = 2}
+                    {define {main words} {let p:Point = {new Point} p.x}}"""
+        for mode in MODES:
+            with self.subTest(mode=mode):
+                trace, answers, _ = self.debug(mode, source, "d", "d", "q")
+                self.assertRegex(trace, r"\n#2 +Point's field defaults \(\) at .*p.vorn:2\n")
+                self.assertRegex(answers[1], r"^#2 +Point's field defaults \(\) at .*p.vorn:2$")
+
     def test_native_frames(self):
         trace, answers, status = self.debug("-n", self.FAULTY, "e {+ x 1}", "e y", "d", "e shared", "u", "q")
         self.assertRegex(trace, r"#0 Crate.scaled \(\) at .*p.vorn:4\n#1 main \(\) at .*p.vorn:9\n")
@@ -712,7 +783,8 @@ class Debugger(harness.ConsoleTest):
         self.assertEqual(status, 1)
 
     def test_a_compiled_frame_can_be_read_but_not_set(self):
-        result = self.run_vorn("-n", "-main", self.write("p.vorn", self.FAULTY), input="e {set x 7}\ne x\nq\n")
+        result = self.run_vorn("-n", "-main", self.write("p.vorn", self.FAULTY), input="e {set x 7}\ne x\nq\n",
+                               terminal=True)
         self.assertIn("\nstandard input:1\nSyntax error: x is in a compiled frame, which can be read but not set\n",
                       result.stderr)
         self.assertEqual([answer.strip() for answer in result.stdout.split("\ndebug: ")[1:3]], ["<void>", "20"])

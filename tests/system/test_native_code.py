@@ -113,7 +113,8 @@ class NativeCode(harness.ConsoleTest):
                 self.assertIn("refused.vorn:2\nSyntax error: " + message, run.stderr)
 
     def test_a_fault_is_traced_to_its_line_and_variables(self):
-        run = self.run_vorn("-n", "-main", self.write("faulty.vorn", FAULTY), input="e {+ shared 1}\ne label\nq\n")
+        run = self.run_vorn("-n", "-main", self.write("faulty.vorn", FAULTY), input="e {+ shared 1}\ne label\nq\n",
+                            terminal=True)
         self.assertRegex(run.stdout, r"#0 .*Thing.*compare.*faulty.vorn:7")
         self.assertRegex(run.stdout, r"#1 .*main.*faulty.vorn:8")
         self.assertRegex(run.stdout, r"(?s)debug: .*42.*debug: .*left")

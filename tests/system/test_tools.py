@@ -577,7 +577,47 @@ class Inspecting(ToolsTest):
 {define {double n:int}:int {return {* 2 n}}}
 {define {main arguments} {instrument "double" true} {double 21}}
 """)
-        self.assertIn("debug:", self.run_vorn("-main", program, input="q\n").stdout)
+        self.assertIn("debug:", self.run_vorn("-main", program, input="q\n", terminal=True).stdout)
+
+    def test_a_break_names_its_own_procedure_while_another_thread_stops_too(self):
+        # Printing the arguments of the first waits until the other thread is printing those of the second, which
+        # then stops at the console's prompt.
+        self.open_page("""
+{define-variable announced:int = 0}
+{define-class Announcing {}
+  {define {print port:OutputPort}:void {set announced 1} {format port "announcing"}}}
+{define {stops-too announcing:Announcing}:void {output "the other went on"}}
+{define-class Waiting {}
+  {define {print port:OutputPort}:void
+    {create-thread {stops-too {new Announcing}}}
+    {while {= announced 0} {sleep 0}}
+    {format port "waiting"}}}
+{define {stops-here waiting:Waiting}:void {output "went on"}}
+{new Button label = "Stop" action = {lambda {ignored}:void
+  {instrument "stops-too" true} {instrument "stops-here" true} {stops-here {new Waiting}}}}
+""")
+        self.click(self.browser, "Stop")
+        self.vorn.wait_for_line("Calling stops-too with arguments")
+        dialog = self.wait_for_window("Vorn Error")
+        self.find(dialog, r"Break at stops-here, line 11 of page\.vorn\.\\012The program waits .*")
+
+    def test_a_break_that_goes_to_the_console_leaves_no_name_for_the_next(self):
+        # The timer's break comes while the error's dialog is up, and so stops at the console's prompt.
+        self.open_page("""
+{define {stops-late ignored}:void {output "went on"}}
+{new Button label = "Fail" action = {lambda {ignored}:void
+  {instrument "stops-late" true} {set-timer stops-late 1} {error "first"}}}
+{new Button label = "Stop" action = {lambda {ignored}:void {instrumented-breakpoint}}}
+""")
+        self.click(self.browser, "Fail")
+        dialog = self.wait_for_window("Vorn Error")
+        self.vorn.wait_for_line("Calling stops-late with arguments")
+        self.vorn.send("q")
+        self.vorn.wait_for_line("went on")
+        self.click(dialog, "Close")
+        self.wait_for_no_window("Vorn Error")
+        self.click(self.browser, "Stop")
+        self.find(self.wait_for_window("Vorn Error"), r"Break\.\\012The program waits .*")
 
     def check_a_break_shows_the_rest_arguments(self, *options):
         self.open_page("""
