@@ -2,6 +2,7 @@
 
 #include "host/timers.h"
 #include "host/window_events.h"
+#include "runtime/hooks.h"
 
 namespace vorn {
 
@@ -14,6 +15,7 @@ static bool deliver_next_event(platform::Instant deadline) {
 // Timers and events take turns, so neither can starve the other. A timer may have ended a modal loop, whose
 // owner must get to look before we wait again.
 void CVornApp::DispatchOneMessage() {
+    hooks.before_dispatching();
     if (host_run_timers())
         deliver_next_event(platform::no_waiting);
     else if (!deliver_next_event(next_timer_due()))
@@ -21,6 +23,7 @@ void CVornApp::DispatchOneMessage() {
 }
 
 void CVornApp::DispatchWaitingMessages() {
+    hooks.before_dispatching();
     host_run_timers();
     while (deliver_next_event(platform::no_waiting)) continue;
 }

@@ -48,6 +48,7 @@ struct Hooks {
 
     // host
     void (*release_host)() = [] {};
+    void (*before_dispatching)() = [] {};  // before each event or timer is waited for and handled
 };
 
 extern Hooks hooks;

@@ -1,10 +1,13 @@
 #include "boxes/core/graphic.h"
 
+#include <algorithm>
+
 #include "boxes/core/event_handler.h"
 #include "boxes/core/graphic_methods.h"
 #include "boxes/core/view.h"
 #include "gui/graphic_context.h"
 #include "host/primitives.h"
+#include "runtime/hooks.h"
 
 namespace vorn {
 
@@ -53,20 +56,79 @@ static void property_changed(Graphic* self, Symbol* name, Any value) {
 
 // Painting
 
-static void request_repaint(Graphic* self, int left, int top, int right, int bottom) {
-    HInvalRect(cast<RootFrame>(self->find_root()), left, top, right, bottom);
+void Damage::add(int left, int top, int right, int bottom) {
+    const auto limited = [](int coordinate) { return std::clamp(coordinate, 0, 32767); };
+    left = limited(left), top = limited(top), right = limited(right), bottom = limited(bottom);
+    if (right <= left || bottom <= top) return;
+    if (empty()) {
+        *this = {left, top, right, bottom};
+        return;
+    }
+    this->left = std::min(this->left, left);
+    this->top = std::min(this->top, top);
+    this->right = std::max(this->right, right);
+    this->bottom = std::max(this->bottom, bottom);
+}
+
+void Damage::add_box_of(const Graphic* graphic) {
+    if (!graphic->layout_valid || !graphic->connected_to_root) return;
+    const FRect* box = graphic->clip_rect;
+    add(box->left, box->top, box->right, box->bottom);
+}
+
+// A layout pass moves most of the graphics of a long page, and each asks for its old and new place. The
+// requests for the pass's own window are united as they come and given once when it ends, since the window
+// would unite them anyway; finding the window and taking the display's lock for each took a quarter of a
+// resize. Requests for other windows go at once. A pass that starts while this one waits under it, as a
+// dialog's does, first gives what this one has, and so does each wait for an event, so that nothing waits
+// behind a pass that waits.
+struct RepaintsOfAPass {
+    View* view;
+    Damage damage;
+};
+
+static thread_local RepaintsOfAPass* pass_repaints = nullptr;
+
+static void give(View* view, const Damage& damage) {
+    if (!damage.empty())
+        HInvalRect(cast<RootFrame>(view), damage.left, damage.top, damage.right, damage.bottom);
+}
+
+static void give_pass_repaints() {
+    if (!pass_repaints) return;
+    give(pass_repaints->view, std::exchange(pass_repaints->damage, {}));
+}
+
+void uniting_repaints(View* view, Proc<void()>* body) {
+    give_pass_repaints();
+    RepaintsOfAPass pass{view, {}};
+    with_value(pass_repaints, &pass,
+               [&] { try_finally([&] { (*body)(); }, [&] { give(view, pass.damage); }); });
+}
+
+void request_repaint(Graphic* self, const Damage& damage) {
+    if (damage.empty()) return;
+    View* root = graphic_tree::root_of(self);
+    if (pass_repaints && pass_repaints->view == root)
+        pass_repaints->damage.add(damage.left, damage.top, damage.right, damage.bottom);
+    else
+        give(root, damage);
 }
 
 static void invalidate(Graphic* self) {
-    const FRect* box = self->clip_rect;
-    if (self->layout_valid && self->connected_to_root)
-        request_repaint(self, box->left, box->top, box->right, box->bottom);
+    Damage damage;
+    damage.add_box_of(self);
+    request_repaint(self, damage);
 }
 
+Word graphic_invalidate_code() { return FunctionBody<invalidate>::code(); }
+
 static Any invalidate_rectangle(Graphic* self, FRect* area) {
-    if (self->connected_to_root)
-        request_repaint(self, self->to_window_x(area->left), self->to_window_y(area->top),
-                        self->to_window_x(area->right), self->to_window_y(area->bottom));
+    if (!self->connected_to_root) return {};
+    Damage damage;
+    damage.add(self->to_window_x(area->left), self->to_window_y(area->top), self->to_window_x(area->right),
+               self->to_window_y(area->bottom));
+    request_repaint(self, damage);
     return {};
 }
 
@@ -154,6 +216,7 @@ static Graphic* timer_event_handler(Graphic* self) {
 }
 
 void declare_graphic() {
+    hooks.before_dispatching = give_pass_repaints;
     namespace layout = graphic_layout;
     namespace tree = graphic_tree;
 

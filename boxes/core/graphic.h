@@ -157,4 +157,12 @@ Graphic* child_from(Any value);
 // For the passes of layout that the body starts while another pass waits, as under a dialog about its error.
 void in_layout_of_its_own(Proc<void()>* body);
 
+// How many times a link of any tree has been made or broken, so that what was found by climbing a tree can be
+// known to hold still.
+unsigned link_edits();
+
+// Runs a layout pass of the view, whose window is asked once at the end for all that the pass asked it to
+// paint again (graphic.cpp).
+void uniting_repaints(View* view, Proc<void()>* body);
+
 }  // namespace vorn

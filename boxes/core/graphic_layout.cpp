@@ -83,10 +83,25 @@ static int given_or(Key<Any> keyword, int current) {
 // Answers whether the field changed.
 static bool update(int& field, int value) { return std::exchange(field, value) != value; }
 
+// Whether the graphic's invalidate is Graphic's, which asks for its box and nothing else.
+static bool invalidates_plainly(const Graphic* graphic) {
+    const int slot = decltype(Graphic::invalidate)::slot.index;
+    return method_table(graphic)->entry(slot)->code == graphic_invalidate_code();
+}
+
+// The window keeps one rectangle of damage, so one request for the old and new place gives what two would,
+// at half the cost of finding the window. A class with an invalidate of its own hears of both.
 static void show_move(Graphic* self) {
-    self->invalidate();
+    if (!invalidates_plainly(self)) {
+        self->invalidate();
+        self->update_window_info();
+        return self->invalidate();
+    }
+    Damage damage;
+    damage.add_box_of(self);
     self->update_window_info();
-    self->invalidate();
+    damage.add_box_of(self);
+    request_repaint(self, damage);
 }
 
 void set_vertical(Graphic* self, Key<Any> f_ascent, Key<Any> f_descent, Key<Any> l_ascent,

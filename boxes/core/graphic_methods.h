@@ -4,6 +4,29 @@
 
 #include "boxes/core/graphic.h"
 
+// graphic.cpp
+namespace vorn {
+
+// Damage in window coordinates, as a window keeps it: one rectangle, which an empty one leaves alone.
+struct Damage {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool empty() const { return right <= left || bottom <= top; }
+    void add(int left, int top, int right, int bottom);
+    void add_box_of(const Graphic* graphic);  // where it is shown, if it is
+};
+
+// Asks the graphic's window to paint the damage again.
+void request_repaint(Graphic* self, const Damage& damage);
+
+// The code of Graphic's invalidate, which a class that asks for more overrides.
+Word graphic_invalidate_code();
+
+}  // namespace vorn
+
 // graphic_tree.cpp
 namespace vorn::graphic_tree {
 
@@ -16,6 +39,9 @@ Graphic* replace_object(Graphic* self, Graphic* old_child, Graphic* new_child);
 void raise_child(Graphic* self, Graphic* child);
 void lower_child(Graphic* self, Graphic* child);
 View* find_root(Graphic* self);
+
+// What the graphic's find-root answers, found at once for a sibling of the graphic asked last.
+View* root_of(Graphic* self);
 
 }  // namespace vorn::graphic_tree
 

@@ -1,5 +1,7 @@
 // Edits of the tree. Each makes its checks before it changes a link, and leaves a subtree connected exactly
 // if its parent is.
+#include <atomic>
+
 #include "boxes/core/graphic_methods.h"
 #include "boxes/core/table.h"
 #include "boxes/core/view.h"
@@ -33,7 +35,21 @@ static Graphic*& link_at_end(Graphic* self) {
     return last ? last->next : self->children;
 }
 
+// Counts the edits of links, after which a root that was found may no longer be the root.
+static std::atomic<unsigned> links_edited = 0;
+
+}  // namespace vorn::graphic_tree
+
+namespace vorn {
+
+unsigned link_edits() { return graphic_tree::links_edited.load(std::memory_order_relaxed); }
+
+}  // namespace vorn
+
+namespace vorn::graphic_tree {
+
 static void link_in(Graphic* self, Graphic*& link, Graphic* child) {
+    links_edited.fetch_add(1, std::memory_order_relaxed);
     child->parent = self;
     child->next = std::exchange(link, child);
     if (!child->next) self->last_appended = child;
@@ -42,6 +58,7 @@ static void link_in(Graphic* self, Graphic*& link, Graphic* child) {
 }
 
 static void link_out(Graphic* self, Graphic*& link) {
+    links_edited.fetch_add(1, std::memory_order_relaxed);
     Graphic* child = std::exchange(link, link->next);
     child->parent = nullptr;
     child->next = nullptr;
@@ -154,6 +171,32 @@ View* find_root(Graphic* self) {
     View* view = try_cast<View>(root);
     if (!view) error("Root frame is not a View");
     return view;
+}
+
+// Layout moves the children of one parent in turn, and each asks for its window, so the root found last is
+// kept for the parent's other children until a link is edited. A program that writes the links itself, not
+// through the edits, goes unseen here as it does by connected-to-root?.
+struct RootOfParent {
+    const Graphic* parent = nullptr;
+    View* root = nullptr;
+    unsigned edits = 0;
+};
+
+static thread_local RootOfParent last_found;
+
+static bool finds_root_plainly(const Graphic* graphic) {
+    const int slot = decltype(Graphic::find_root)::slot.index;
+    return method_table(graphic)->entry(slot)->code == FunctionBody<find_root>::code();
+}
+
+View* root_of(Graphic* self) {
+    if (!finds_root_plainly(self)) return self->find_root();
+    const unsigned edits = link_edits();
+    if (self->parent && self->parent == last_found.parent && edits == last_found.edits)
+        return last_found.root;
+    View* root = find_root(self);
+    last_found = {self->parent, root, edits};
+    return root;
 }
 
 Graphic* clone_graphic(Graphic* self) {

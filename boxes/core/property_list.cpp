@@ -1,5 +1,7 @@
 #include "boxes/core/property_list.h"
 
+#include <atomic>
+
 #include "boxes/core/graphic.h"
 #include "kernel/access.h"
 
@@ -89,9 +91,43 @@ void get_properties(PropertyList* self, std::span<Symbol* const> names, std::spa
     }
 }
 
+bool read_from_cells(PropertyList* self, Symbol* name, Any& value) {
+    for (PropertyList* holder = self;;) {
+        if (!reads_plainly(holder)) {
+            value = holder->get_property(name);
+            return false;
+        }
+        if (Property* cell = link_to(holder, name)) {
+            value = cell->value;
+            return true;
+        }
+        const int slot = decltype(PropertyList::get_property_ancestors)::slot.index;
+        if (method_table(holder)->entry(slot)->code != parent_as_ancestors) {
+            value = holder->get_property(name);
+            return false;
+        }
+        holder = static_cast<Graphic*>(holder)->parent;
+        if (!holder) {
+            value = Any();
+            return true;
+        }
+    }
+}
+
+bool reads_through_parent(const Graphic* graphic, Symbol* name) {
+    auto* holder = const_cast<Graphic*>(graphic);
+    return reads_plainly(holder) && ancestors_of(holder) == holder->parent && !link_to(holder, name);
+}
+
+// Pages are built on threads of their own too.
+static std::atomic<unsigned> writes_so_far = 0;
+
+unsigned property_writes() { return writes_so_far.load(std::memory_order_relaxed); }
+
 static int has_property_local(PropertyList* self, Symbol* name) { return link_to(self, name) != nullptr; }
 
 static void set_one_property(PropertyList* self, Symbol* name, Any value) {
+    writes_so_far.fetch_add(1, std::memory_order_relaxed);
     if (Property* cell = link_to(self, name))
         cell->value = value;
     else
@@ -100,6 +136,7 @@ static void set_one_property(PropertyList* self, Symbol* name, Any value) {
 }
 
 static void remove_property(PropertyList* self, Symbol* name) {
+    writes_so_far.fetch_add(1, std::memory_order_relaxed);
     if (Property*& link = link_to(self, name)) link = link->next;
     self->property_changed(name, Any());
 }

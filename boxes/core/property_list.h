@@ -1,7 +1,8 @@
 // Named values that an object holds itself or inherits.
 //
 // Nothing is cached: a read walks the object's own few cells and then asks its ancestors, so whoever needs a
-// property more than once in a pass reads it once. A change is announced through `property-changed`.
+// property more than once in a pass reads it once, and a parent may hand what it read to its children. A
+// change is announced through `property-changed`.
 #pragma once
 
 #include <span>
@@ -68,6 +69,21 @@ void get_properties(PropertyList* self, std::span<Symbol* const> names, std::spa
 // Graphic gives the code of its get-property-ancestors, which answers the parent, so that a read climbs
 // through the graphics that keep that body without calling it.
 void note_parent_as_ancestors(Word code);
+
+struct Graphic;
+
+// Whether a read of that name on the graphic is the same read on its parent: it holds no cell of the name,
+// and reads and inherits with Graphic's own bodies. A parent that has read a property can so hand it on.
+bool reads_through_parent(const Graphic* graphic, Symbol* name);
+
+// Reads the name as get-property does, and answers whether the read took it from cells, or found none,
+// climbing only through Graphic's own bodies: no call that a class or tracing supplies, whose answer could
+// change without a write, was made on the way.
+bool read_from_cells(PropertyList* self, Symbol* name, Any& value);
+
+// How many times set-one-property and remove-property have run, so that a value handed on can be known to
+// hold still.
+unsigned property_writes();
 
 // If a keyword starts at that index of a vector of arguments, sets that property and answers how many
 // elements it took; otherwise answers 0.

@@ -40,19 +40,30 @@ static void destroy_view(View* view) { view->destroy(); }
 // The open windows with the property `browser-view?`, the last pressed first and those never pressed last.
 // When the window that `the-browser-view` names closes, the next of them takes its place, so that what the
 // browser opens, such as an error's dialog, is never placed by a window that has gone. In static data, which
-// the collector sees.
+// the collector sees. A program's thread may make such a window while the windows' thread presses or closes
+// another, so the list is changed under its own lock.
 static List* browser_windows;
+static Lock browser_windows_lock;
 
 void note_browser_window(View* window) {
-    if (!browser_windows || browser_windows->first.as<View*>() != window)
-        browser_windows = cons(window, delq_in_place(window, browser_windows));
-    the_browser_view = window;
+    with_lock(browser_windows_lock, [&] {
+        if (!browser_windows || browser_windows->first.as<View*>() != window)
+            browser_windows = cons(window, delq_in_place(window, browser_windows));
+        the_browser_view = window;
+    });
+}
+
+static void note_unpressed_browser_window(View* window) {
+    with_lock(browser_windows_lock,
+              [&] { browser_windows = append2_in_place(browser_windows, list_of(window)); });
 }
 
 static void forget_browser_window(View* window) {
-    browser_windows = delq_in_place(window, browser_windows);
-    if (the_browser_view == window)
-        the_browser_view = browser_windows ? browser_windows->first.as<View*>() : nullptr;
+    with_lock(browser_windows_lock, [&] {
+        browser_windows = delq_in_place(window, browser_windows);
+        if (the_browser_view == window)
+            the_browser_view = browser_windows ? browser_windows->first.as<View*>() : nullptr;
+    });
 }
 
 static void init(View* self, Graphic* content, View* parent, Key<int> window_type, Key<int> decorate,
@@ -70,8 +81,7 @@ static void init(View* self, Graphic* content, View* parent, Key<int> window_typ
     self->set_property("shrink-children?"_key = 1);
     self->process_rest_args(rest.vector);
     // Not pressed yet: after those that have been.
-    if (self->local_property<bool>("browser-view?"_sym))
-        browser_windows = append2_in_place(browser_windows, list_of(self));
+    if (self->local_property<bool>("browser-view?"_sym)) note_unpressed_browser_window(self);
 
     self->connected_to_root = true;
     for (Graphic* child : self->each_child()) child->notify_root_connection(true);
@@ -109,8 +119,10 @@ static void set_position(View* self, Key<Any> x, Key<Any> y) {
 // A pass that starts while another waits under it, as a dialog's does, has no part in the other's room.
 static void do_layout(View* self) {
     window_edge::with_room(window_edge::none, [=] {
-        if (!self->layout_valid) lay_out_whole(self);
-        if (self->descendant_needs_layout) self->do_descendant_layout();
+        uniting_repaints(self, closure([=] {
+                             if (!self->layout_valid) lay_out_whole(self);
+                             if (self->descendant_needs_layout) self->do_descendant_layout();
+                         }));
     });
 }
 

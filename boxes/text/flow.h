@@ -8,6 +8,10 @@ namespace vorn {
 
 inline bool can_skip_layout(const Graphic* graphic) { return graphic->layout_valid && layout_short_circuit; }
 
+// The graphic's property `nobreak`, which the paragraph that lays it out has read already where it inherits
+// it from there (raster_box.cpp).
+bool nobreak_of(const Graphic* graphic);
+
 // Forgets the old lines and takes the new place. Answers false, and does neither, if the old lines still
 // hold.
 inline bool start_flow(Graphic* graphic, int width, int f_offset) {

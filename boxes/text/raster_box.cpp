@@ -37,16 +37,57 @@ static void property_changed(RasterBox* self, Symbol* name, Any value) {
 // Every rule asks for unlimited room, and the sum over a long page must not overflow.
 constexpr int widest_request = 100 * unlimited_stretch;
 
+// The nobreak that a paragraph read as it lays out its children, which a child that inherits it takes from
+// here: a read of its own would climb the whole depth of the page, for each run and each paragraph. It is
+// handed on only where the paragraph's read met no class's own get-property or get-property-ancestors, whose
+// answer may change without a write, and it holds until a property is written or a link of a tree is edited.
+struct NobreakOfParent {
+    const Graphic* box = nullptr;
+    bool nobreak = false;
+    unsigned writes = 0;
+    unsigned links = 0;
+};
+
+static thread_local NobreakOfParent laying_out_children;
+
+// Answers the graphic's nobreak, and whether a child may take it from there.
+static bool read_nobreak(const Graphic* self, bool& may_hand_on) {
+    const NobreakOfParent& handed = laying_out_children;
+    if (self->parent && self->parent == handed.box && handed.writes == property_writes() &&
+        handed.links == link_edits() && reads_through_parent(self, "nobreak"_sym)) {
+        may_hand_on = true;
+        return handed.nobreak;
+    }
+    Any value;
+    may_hand_on = read_from_cells(const_cast<Graphic*>(self), "nobreak"_sym, value);
+    return !value.is_void() && value.is_true();
+}
+
+bool nobreak_of(const Graphic* self) {
+    bool may_hand_on;
+    return read_nobreak(self, may_hand_on);
+}
+
+template <class Body>
+static void laying_out_children_of(RasterBox* self, const Body& body) {
+    bool may_hand_on;
+    const bool nobreak = read_nobreak(self, may_hand_on);
+    const Graphic* giver = may_hand_on ? self : nullptr;
+    with_value(laying_out_children, NobreakOfParent{giver, nobreak, property_writes(), link_edits()},
+               [&] { body(nobreak); });
+}
+
 static void request_width(RasterBox* self) {
     if (can_skip_layout(self)) return;
-    const bool nobreak = self->property<bool>("nobreak"_sym);
     int least = 0;
     int natural = 0;
-    for (Graphic* child : self->each_child()) {
-        child->graphic_request_width();
-        least = nobreak ? least + child->graphic_min_width : std::max(least, child->graphic_min_width);
-        natural = std::min(natural + child->graphic_max_width(), widest_request);
-    }
+    laying_out_children_of(self, [&](bool nobreak) {
+        for (Graphic* child : self->each_child()) {
+            child->graphic_request_width();
+            least = nobreak ? least + child->graphic_min_width : std::max(least, child->graphic_min_width);
+            natural = std::min(natural + child->graphic_max_width(), widest_request);
+        }
+    });
     self->graphic_min_width = least;
     self->graphic_h_stretch = natural - least;
 }
@@ -117,27 +158,28 @@ static void set_width(RasterBox* self, int width, Key<int> f_offset) {
     self->paint_start = nullptr;
 
     // The children of a line that never breaks keep the whole width, or they would break it.
-    const bool nobreak = self->property<bool>("nobreak"_sym);
     int x = self->f_offset;
     int y = 0;
     Graphic* previous = nullptr;  // the child that runs into this line from above
     Graphic* first = nullptr;     // of those that start on it
-    for (Graphic* child : self->each_child()) {
-        if (!first) first = child;
-        if (child->next) keep_room_after(child);  // and the last keeps what our parent has said
-        const int child_width = nobreak ? width : window_edge::fitting_width(child, width);
-        child->graphic_set_width(child_width, "f-offset"_key = x);
-        if (!nobreak) keep_box_with_next_word(child, child_width);
-        child->graphic_stretch_vertical(0);
-        x = child->l_offset;
-        if (child->is_on_one_line()) continue;
+    laying_out_children_of(self, [&](bool nobreak) {
+        for (Graphic* child : self->each_child()) {
+            if (!first) first = child;
+            if (child->next) keep_room_after(child);  // and the last keeps what our parent has said
+            const int child_width = nobreak ? width : window_edge::fitting_width(child, width);
+            child->graphic_set_width(child_width, "f-offset"_key = x);
+            if (!nobreak) keep_box_with_next_word(child, child_width);
+            child->graphic_stretch_vertical(0);
+            x = child->l_offset;
+            if (child->is_on_one_line()) continue;
 
-        self->m_height = 0;
-        self->set_line_parameters(y, previous, first, child);
-        y += height_above_last_line(child);
-        previous = child;
-        first = nullptr;
-    }
+            self->m_height = 0;
+            self->set_line_parameters(y, previous, first, child);
+            y += height_above_last_line(child);
+            previous = child;
+            first = nullptr;
+        }
+    });
     self->l_offset = x;
     self->last_line = previous ? previous : first;
     self->set_line_parameters(y, previous, first, nullptr);

@@ -55,7 +55,7 @@ static void request_width(RasterText* self) {
         longest = std::max(longest, lead + word.width);
         total += word.width + word.gap;
     }
-    self->graphic_min_width = self->property<bool>("nobreak"_sym) ? total : longest + word.gap;
+    self->graphic_min_width = nobreak_of(self) ? total : longest + word.gap;
     self->graphic_h_stretch = total - self->graphic_min_width;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boxes/text/flow.h"
 #include "boxes/text/selectable_text.h"
 #include "gui/graphic_context.h"
 #include "kernel/format.h"
@@ -21,7 +22,7 @@ static void print_verbatim(Verbatim* self, OutputPort* port) { self->text->debug
 static Any get_color(Verbatim* self, int) { return self->get_property("color"_sym); }
 
 static int find_newline(Verbatim* self, Text* text, int start, int end) {
-    if (self->property<bool>("nobreak"_sym)) return end;
+    if (nobreak_of(self)) return end;
     for (int index = start + 1; index < end; ++index)
         if (text->at(index) == '\n') return index;
     return end;

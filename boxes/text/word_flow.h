@@ -4,6 +4,7 @@
 //     for (WordFlow word(run); word.advance();) draw_at(word.x, word.line, word.start, word.end);
 #pragma once
 
+#include "boxes/text/flow.h"
 #include "boxes/text/raster_text.h"
 #include "gui/font.h"
 
@@ -46,8 +47,7 @@ public:
     int x;  // of the word; before the first, where the run starts
     int line = 0;
 
-    explicit WordFlow(const RasterText* run)
-        : Words(run), x(run->f_offset), may_break(!run->property<bool>("nobreak"_sym)) {
+    explicit WordFlow(const RasterText* run) : Words(run), x(run->f_offset), may_break(!nobreak_of(run)) {
         if (x <= 0) return;
         const int space = lead();
         x += space;

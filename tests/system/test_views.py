@@ -128,6 +128,29 @@ LARGE = """
     {view.show}}}
 """
 
+RELIT = """
+{define-class Lamp {SimpleGraphic}
+  ink:any
+  {define {init} {invoke-method SimpleGraphic 'init self} {set self.ink 'red}}
+  {define {layout}:{return int int} {return 20 20}}
+  {define {draw gc:GraphicContext}:void {gc.fill-rect 0 0 20 20 self.ink}}}
+
+{define-variable lamp:Lamp = {new Lamp}}
+
+| Laid out again, it turns the lamp outside its frame blue.
+{define-class Switch {SimpleGraphic EventHandler}
+  pressed:bool
+  {define {init} {invoke-method SimpleGraphic 'init self}}
+  {define {layout}:{return int int}
+    {when self.pressed {set lamp.ink 'blue} {lamp.invalidate}}
+    {return 40 20}}
+  {define {draw gc:GraphicContext}:void {gc.fill-rect 0 0 40 20 'green}}
+  {define {pointer-press event:PointerEvent}:void {set self.pressed true} {self.invalidate-layout}}}
+
+{define {start}
+  {open-view "Relit" 20 {new Vbox {new Frame {new Switch} width = 60 ascent = 40 descent = 0} lamp}}}
+"""
+
 
 class ViewTest(harness.DesktopTest):
     def launch(self, source, *options):
@@ -182,6 +205,15 @@ class Painting(ViewTest):
         peak, now = (int(status[name].split()[0]) for name in ("VmHWM", "VmRSS"))
         # An image of the whole window would take 1200 x 900 x 4 bytes, some 4 MB.
         self.assertLess(peak - now, 2048)
+
+    def test_a_repaint_that_a_layout_asks_for_is_painted(self):
+        # The switch's frame keeps its size, so only the frame is painted again, and the lamp only if the layout's
+        # own request reaches the window.
+        self.launch(RELIT, "-n")
+        window = self.wait_for_window("Relit")
+        window.wait_for_pixel(10, 50, RED)
+        window.click(10, 10)
+        window.wait_for_pixel(10, 50, BLUE)
 
 
 class Dragging(ViewTest):
