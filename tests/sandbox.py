@@ -66,6 +66,11 @@ class Sandbox:
             raise RuntimeError("Xvfb did not start")
         self.environment["DISPLAY"] = ":" + number
 
+    @property
+    def server_pid(self):
+        """The process of the X server, or None without a display."""
+        return self._server.pid if self._server else None
+
     def close(self):
         if self._server:
             stop(self._server)

@@ -51,12 +51,21 @@ static Graphic* add_wrapped_item(EditCanvas* self, Graphic* item, int x, int y,
     return self->add_item.of<Canvas>(box, x, y, selected);
 }
 
+// A bullet or an indent narrows the paragraph's text, which may wrap to more lines.
+static void keep_paragraph_on_canvas(EditCanvas* self) {
+    keep_text_on_canvas(self, self->active_text_element->parent);
+}
+
 static void toggle_bullet(EditCanvas* self) {
-    if (self->active_text_element) self->active_text_element->toggle_bullet();
+    if (!self->active_text_element) return;
+    self->active_text_element->toggle_bullet();
+    keep_paragraph_on_canvas(self);
 }
 
 static void increase_indent(EditCanvas* self) {
-    if (self->active_text_element) self->active_text_element->increase_indent(self->indent);
+    if (!self->active_text_element) return;
+    self->active_text_element->increase_indent(self->indent);
+    keep_paragraph_on_canvas(self);
 }
 
 static void decrease_indent(EditCanvas* self) {
@@ -119,10 +128,12 @@ static void select_enclosed(EditCanvas* self, int x, int y) {
 }
 
 // A text box made near the right or the bottom edge would run off the canvas, where its text could be neither
-// seen nor edited. So it moves in until its text is as wide on the canvas as it asks to be, and all of its
-// first line shows. Its height is known once it is laid out, as the canvas will lay it out.
+// seen nor edited. So it moves in until its text is as wide on the canvas as it asks to be, with the frame
+// that is drawn around it while it is selected, and all of its first line shows. Its height is known once it
+// is laid out, as the canvas will lay it out.
 static int left_on_canvas(EditCanvas* self, Graphic* text_box, int left) {
-    const int room = self->get_property("width"_sym).as<int>() - text_box->local_property<int>("width"_sym);
+    const int framed_width = text_box->local_property<int>("width"_sym) + knob_size;
+    const int room = self->get_property("width"_sym).as<int>() - framed_width;
     return std::max(0, std::min(left, room));
 }
 
@@ -132,6 +143,11 @@ static void keep_on_canvas(EditCanvas* self, Graphic* placed) {
     placed->graphic_stretch_vertical(0);
     const int room = self->get_property("height"_sym).as<int>() - placed->graphic_get_height();
     if (placed->y > room) placed->set_position("y"_key = std::max(0, room));
+}
+
+void keep_text_on_canvas(EditCanvas* self, Graphic* text_box) {
+    Graphic* placed = text_box ? text_box->parent : nullptr;
+    if (placed && placed->parent == self) keep_on_canvas(self, placed);
 }
 
 static void create_object(EditCanvas* self, int x, int y) {

@@ -66,4 +66,8 @@ struct EditCanvas : Canvas {
     METHOD(save_in, void(Any file_or_name));
 };
 
+// Moves a text box on the canvas up as far as it takes for its bottom to show, once it has grown, but no
+// further than the top: one taller than the canvas runs past the bottom edge. A box elsewhere stays.
+void keep_text_on_canvas(EditCanvas* canvas, Graphic* text_box);
+
 }  // namespace vorn

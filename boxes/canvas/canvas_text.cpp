@@ -40,10 +40,18 @@ static void start_next_paragraph(CanvasRasterText* self) {
     box->insert_object(make<Frame>("height"_key = font->ascent + font->descent), "after"_key = paragraph);
 }
 
-static void key_press(CanvasRasterText* self, KeyEvent* event) {
+static void edit_paragraph(CanvasRasterText* self, KeyEvent* event) {
     if (event->key == '\r' || event->key == '\n') return start_next_paragraph(self);
     if (is_erasing_key(event->key) && self->text->get_current() == 0) return self->remove();
     self->editor->key_press.of<EditableRasterText>(event);
+}
+
+// A paragraph, or a line that the text wraps to, makes the box taller; on a canvas it moves up to stay on it.
+// The paragraph may have left its box.
+static void key_press(CanvasRasterText* self, KeyEvent* event) {
+    Graphic* box = paragraph_of(self)->parent;
+    edit_paragraph(self, event);
+    if (auto* canvas = box->property<EditCanvas*>("canvas"_sym)) keep_text_on_canvas(canvas, box);
 }
 
 // The one above the paragraph, or else the one below it.

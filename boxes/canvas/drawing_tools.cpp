@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "boxes/canvas/canvas_text.h"
+#include "boxes/canvas/selected_box.h"
 #include "boxes/canvas/shapes.h"
 #include "boxes/core/rubber_band.h"
 #include "boxes/documents/dialogue_forms.h"
@@ -71,11 +72,12 @@ Graphic* instantiate_line_body(EditCanvas* canvas, Graphic* surface, int dx, int
     return make<Line>("width"_key = dx, "height"_key = dy, "color"_key = canvas->draw_color);
 }
 
-// A click gives no width to wrap the text in, so its box reaches to the canvas's right edge.
+// A click gives no width to wrap the text in, so its box reaches to the canvas's right edge, with the frame
+// that is drawn around it while it is selected.
 static int width_of_new_text(EditCanvas* canvas, int dx) {
     constexpr int least_width_after_click = 100;
     if (dx != 0) return std::abs(dx);
-    const int room = canvas->get_property("width"_sym).as<int>() - canvas->startx;
+    const int room = canvas->get_property("width"_sym).as<int>() - canvas->startx - knob_size;
     return std::max(room, least_width_after_click);
 }
 

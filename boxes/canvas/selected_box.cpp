@@ -158,6 +158,8 @@ static void pointer_release(SelectedBox* self, PointerEvent* event) {
     resize_object(self, "width"_sym, self->rectangular_get_width(), canvas->dragr - canvas->dragl);
     resize_object(self, "height"_sym, self->rectangular_get_height(), canvas->dragb - canvas->dragt);
     self->object()->invalidate_layout();
+    // Text narrowed by a knob wraps to more lines.
+    if (is_a<CanvasTextBox>(self->object())) keep_text_on_canvas(canvas, self->object());
 }
 
 static bool can_drag(SelectedBox* self, int, int) { return !self->canvas->dragFlags; }

@@ -1,6 +1,7 @@
 #include "boxes/math/equation.h"
 
 #include "boxes/core/table.h"
+#include "boxes/math/formula_text.h"
 #include "elaborate/scopes/compile_errors.h"
 #include "elaborate/scopes/env.h"
 #include "elaborate/syntax/compile.h"
@@ -36,7 +37,17 @@ Graphic* eval_math_top_body(List* forms) {
     return row;
 }
 
-static Any expand_eqn(List* forms) { return eval_math_top(forms); }
+// A lone `value` form gives a graphic of the caller's own, which the formula leaves as it is.
+static bool is_own_graphic(List* forms) {
+    auto* call = forms && !forms->rest ? forms->first.try_as<List*>() : nullptr;
+    return call && call->first == "value"_sym;
+}
+
+static Any expand_eqn(List* forms) {
+    Graphic* formula = eval_math_top(forms);
+    if (!is_own_graphic(forms)) mark_formula(formula);
+    return formula;
+}
 
 // {define-math {name arguments:list} body...}
 static Any expand_define_math(List* definition) {

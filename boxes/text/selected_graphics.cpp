@@ -3,6 +3,7 @@
 #include <climits>
 #include <type_traits>
 
+#include "boxes/math/formula_text.h"
 #include "boxes/text/raster_box.h"
 #include "boxes/text/raster_text.h"
 #include "boxes/text/selectable_text.h"
@@ -166,14 +167,22 @@ static Text* text_of_flowing(RasterText* run) {
     return text ? copied_text([=](CopiedText& copy) { copy.flowing(text->view()); }) : nullptr;
 }
 
-// What the selection shows of a graphic that stands by itself, as a cell does.
-static Text* text_of_selection(Graphic* graphic) {
+// What the selection shows of a graphic that stands by itself, read as any graphic of its class is.
+static Text* text_shown(Graphic* graphic) {
     if (RasterBox* paragraph = plain_paragraph(graphic))
         return copied_text([=](CopiedText& copy) { copy_flow(selected_in_paragraph(paragraph), copy); });
     if (auto* run = try_cast<RasterText>(graphic)) return text_of_flowing(run);
     if (auto* selectable = try_cast<RasterSelectable>(graphic)) return selectable->copy_text();
     if (is_a<Verbatim>(graphic)) return highlighted_text(graphic);
     return copied_text([=](CopiedText& copy) { copy_rows(selected_in(graphic), copy); });
+}
+
+static void copy_formula(Graphic* graphic, CopiedText& copy);
+
+// What the selection shows of a graphic that stands by itself, as a cell does.
+static Text* text_of_selection(Graphic* graphic) {
+    if (is_formula(graphic)) return copied_text([=](CopiedText& copy) { copy_formula(graphic, copy); });
+    return text_shown(graphic);
 }
 
 // A child that has left its container since the selection was made, as the old value of a DynamicBox does,
@@ -202,10 +211,104 @@ void copy_rows(SelectedChildren children, CopiedText& copy) {
     });
 }
 
+// Whether some child of the selected ones starts below the bottom of one before it, as the rows of a column
+// do.
+static bool has_several_rows(SelectedChildren children) {
+    int bottom = INT_MAX;
+    bool several = false;
+    for_each_child(children, [&](Graphic* child) {
+        several = several || child->y >= bottom;
+        bottom = std::min(bottom, child->y + child->graphic_get_height());
+    });
+    return several;
+}
+
+static bool has_pieces(const Graphic* graphic) {
+    return graphic->children && !is_a<Verbatim>(graphic) && !try_cast<RasterSelectable>(graphic);
+}
+
+// A sign, a word, a number, or a box that encloses itself, as brackets and roots do, reads the same in a
+// script or a fraction without parentheses.
+static bool stands_alone(const Graphic* piece) {
+    const FormulaSigns signs = signs_of(piece);
+    if (!has_pieces(piece) || (!signs.before.empty() && !signs.after.empty())) return true;
+    return !piece->children->next && stands_alone(piece->children);
+}
+
+static std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return text;
+}
+
+// A piece of a fraction or a script, in parentheses unless it stands alone.
+static void copy_grouped(Graphic* piece, CopiedText& copy) {
+    const Text* text = copied_text([=](CopiedText& own) { copy_formula(piece, own); });
+    const bool bracketed = !stands_alone(piece);
+    if (bracketed) copy.flowing("(");
+    copy.flowing(trimmed(text->view()));
+    if (bracketed) copy.flowing(")");
+}
+
+// A large sign with its limits above and below it, as a sum or an integral sets them: the sign, its limits
+// as scripts, then what the sign encloses, as an integral's does.
+static bool copy_limits(SelectedChildren pieces, CopiedText& copy) {
+    Graphic* sign = nullptr;
+    Graphic* upper = nullptr;
+    Graphic* lower = nullptr;
+    for_each_child(pieces, [&](Graphic* piece) {
+        if (!sign && is_large_sign(piece))
+            sign = piece;
+        else
+            (sign ? lower : upper) = piece;
+    });
+    if (!sign) return false;
+    const FormulaSigns signs = signs_of(sign);
+    copy.flowing(" ");
+    copy.flowing(trimmed(signs.before));
+    for (auto [script, limit] : {std::pair{"_", lower}, std::pair{"^", upper}}) {
+        if (!limit) continue;
+        copy.flowing(script);
+        copy_grouped(limit, copy);
+    }
+    copy.flowing(" ");
+    if (has_pieces(sign))
+        for_each_child(still_shown(selected_in(sign)), [&](Graphic* piece) { copy_formula(piece, copy); });
+    copy.flowing(signs.after);
+    return true;
+}
+
+// A formula is one line of flowing text, whatever rows its boxes stack: the pieces of a row adjoin, and the
+// rows of a column are apart by a space, but for a large sign's limits. A box's own signs go around its
+// pieces.
+static void copy_formula(Graphic* graphic, CopiedText& copy) {
+    const FormulaSigns signs = signs_of(graphic);
+    if (!has_pieces(graphic)) {
+        copy.flowing(signs.before);
+        if (Text* text = text_shown(graphic)) copy.flowing(text->view());
+        copy.flowing(signs.after);
+        return;
+    }
+    const SelectedChildren pieces = still_shown(selected_in(graphic));
+    const bool column = signs.between.empty() && has_several_rows(pieces);
+    if (column && copy_limits(pieces, copy)) return;
+    copy.flowing(signs.before);
+    if (column) copy.flowing(" ");
+    bool first = true;
+    for_each_child(pieces, [&](Graphic* piece) {
+        if (!std::exchange(first, false)) copy.flowing(column ? " " : signs.between);
+        signs.grouped ? copy_grouped(piece, copy) : copy_formula(piece, copy);
+    });
+    if (column) copy.flowing(" ");
+    copy.flowing(signs.after);
+}
+
 // What the selection shows of a child of a paragraph.
 static void copy_graphic(Graphic* graphic, CopiedText& copy) {
     if (is_a<ParaSep>(graphic))
         copy.end_line();
+    else if (is_formula(graphic))
+        copy_formula(graphic, copy);
     else if (RasterBox* paragraph = plain_paragraph(graphic))
         copy_flow(selected_in_paragraph(paragraph), copy);
     else if (auto* run = try_cast<RasterText>(graphic)) {

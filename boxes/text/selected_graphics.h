@@ -9,7 +9,8 @@
 // The copy is the text that the selection shows, in lines as the page shows it. Flowing text is read as it is
 // laid out: a run of white space is one space, and a paragraph is one line. A separator ends the line; a box
 // whose text has several lines, as a table or a block of code has, stands on lines of its own; the cells of a
-// row are apart by a tab. Verbatim text keeps its spaces and its lines.
+// row are apart by a tab. Verbatim text keeps its spaces and its lines. A formula is one line of flowing text
+// with its signs (formula_text.h).
 #pragma once
 
 #include <string_view>

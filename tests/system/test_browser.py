@@ -136,12 +136,12 @@ class Pages(BrowserTest):
         self.window.wait_for_pixel(x + 20, y + 20, WELCOME_INK)
 
     def test_copy_takes_all_that_the_selection_shows_in_lines_as_shown(self):
-        self.browse(self.write("page.vorn", 'Before {code one  two} and\n   {* 6 7}.\n\n'
+        self.browse(self.write("page.vorn", 'Before {code one  two} and\n   {* 6 7}, {eqn {leq x {frac 1 {sup y 2}}}}.\n\n'
                                '{layout-table {row "a" {code b  c}} {row {bold d} 10}}\n\nAfter the table.'))
         left, top, width, height = self.window.wait_for_colour((0, 0, 0), (0, 110, 700, 530))
         self.window.drag((left + 1, 110 + top + 3), (left + width + 40, 110 + top + height - 3))
         self.choose("Edit", 1)
-        wait_until(lambda: self.clipboard() == "Before one  two and 42.\na\tb  c\nd\t10\nAfter the table.",
+        wait_until(lambda: self.clipboard() == "Before one  two and 42, x <= 1/(y^2).\na\tb  c\nd\t10\nAfter the table.",
                    "the selection on the clipboard")
 
         # HTML: preformatted lines keep their spaces.

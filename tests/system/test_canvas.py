@@ -114,13 +114,13 @@ class Canvas(harness.DesktopTest):
         self.use("outdent")
         self.use("bullets")
         self.use("text")
-        self.window.click(300, 200)
+        self.window.click(290, 200)
         self.window.type("three")
         saved = self.save()
         self.assertRegex(saved, r'\{CanvasTextBox width=230 .*\{TextElement void 0 itext="one"\} \{Frame height=\d+\} '
                                 r'\{TextElement \{ListItemMarker\} 20 itext="two"\} \{Frame height=\d+\} '
                                 r'\{TextElement void 0 itext=""\}\} 20 20\}')
-        self.assertRegex(saved, r'\{CanvasTextBox width=100 .*\{TextElement void 0 itext="three"\}\} 300 200\}')
+        self.assertRegex(saved, r'\{CanvasTextBox width=104 .*\{TextElement void 0 itext="three"\}\} 290 200\}')
 
         self.start(self.home / "drawing.vorn")
         shown = self.wait_for_window("Vorn")
@@ -142,16 +142,59 @@ class Canvas(harness.DesktopTest):
         self.wait_for_window("Vorn").wait_for_colour(GREEN)
 
     def test_a_text_box_made_at_an_edge_stays_on_the_canvas(self):
+        """It moves in as it is made, and up as paragraphs and the lines that its text wraps to are added."""
         self.use("text")
         self.window.click(390, 295)
         self.window.type("edge")
-        saved = self.save()
-        box = re.search(r'\{CanvasTextBox width=100 .*itext="edge"\}\} (\d+) (\d+)\}', saved)
-        self.assertEqual(int(box[1]), 300)
-        self.assertLess(int(box[2]), 295)
-        x, y, width, height = self.window.wait_for_colour(BLUE, CANVASES)
+        _, _, _, line = self.window.wait_for_colour(BLUE, CANVASES)
+        self.window.press("Return")
+        self.window.type("two words")
+        self.window.press("Return")
+        self.window.type("three")
+        box = re.search(r'\{CanvasTextBox width=100 .*itext="edge"\} \{Frame height=(\d+)\} .*itext="two words"\} '
+                        r'\{Frame height=\d+\} \{TextElement void 0 itext="three"\}\} (\d+) (\d+)\}', self.save())
+        self.assertEqual(int(box[2]), 294)
+        # The words wrap to four lines in the box's 100 pixels, "edge", "two", "words" and "three", with an empty
+        # line between the paragraphs: the blue of the last one shows once all of them do.
+        lines_above_last = 3 * line + 2 * int(box[1])
+        x, y, width, height = harness.wait_until(
+            lambda: (bounds := self.window.screenshot(CANVASES).bounds_of(BLUE)) and bounds[3] > lines_above_last
+            and bounds, "the whole of the text to show")
         self.assertLessEqual(x + width, 400)
         self.assertLessEqual(y + height, 300)
+        # So does the frame around it while it is selected, its right side too.
+        picture = self.window.screenshot(CANVASES)
+        left, top, width, height = picture.bounds_of(GRAY)
+        self.assertLessEqual(left + width, 400)
+        self.assertTrue(all(picture.pixel(left + width - 1, row) == GRAY for row in range(top, top + height)))
+
+    def test_a_text_box_at_the_bottom_edge_moves_up_as_it_is_narrowed(self):
+        """By an indent and by a knob of its frame; either wraps its text to more lines."""
+        left_half, right_half = (0, 0, 240, 300), (240, 0, 160, 300)
+
+        def moves_up(step, region):
+            """The text moves up by a line as `step` wraps it to more lines, and all of it shows."""
+            _, top, _, line = self.window.wait_for_colour(BLUE, region)
+            step()
+            def on_canvas():
+                _, y, _, height = self.window.screenshot(region).bounds_of(BLUE)
+                return y < top - line // 2 and y + height <= 300
+            harness.wait_until(on_canvas, "the text to move up")
+
+        self.use("text")
+        self.window.click(250, 295)
+        self.window.type("one two")
+        moves_up(lambda: [self.use("indent") for _ in range(3)], right_half)
+
+        self.use("text", (20, 295), (160, 295))
+        self.window.type("one two three")
+
+        def narrow():
+            # The frame shows its knobs once it is pressed again; the middle one on its left narrows it.
+            left, top, _, height = self.window.screenshot(left_half).bounds_of(GRAY)
+            self.window.click(left + 40, top + 1)
+            self.window.drag((left + 2, top + height // 2), (left + 50, top + height // 2))
+        moves_up(narrow, left_half)
 
     def test_embed_takes_the_names_that_open_takes_and_shows_its_scroll_choice(self):
         self.write("patch.vorn", '{new Frame width = 30 height = 20 background = {HParseColor "#00ff00"}}')
