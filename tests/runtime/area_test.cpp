@@ -104,7 +104,7 @@ rlim_t address_space_in_use() {
 // A thread that finds no record left by one that has ended needs memory of the host for a new one, with the
 // stack that its signals run on.
 TEST(Areas, AThreadThatTheHostHasNoRoomForIsAnErrorOfItsStart) {
-    constexpr int threads = 16;  // more than the tests before can have left records for
+    constexpr int threads = 16;               // more than the tests before can have left records for
     while (!is_only_thread()) sched_yield();  // their threads give their records back as they end
     for (int thread = 0; thread < threads; ++thread) start_thread(wait_to_end, nullptr);
     while (threads_waiting < threads) sched_yield();
