@@ -55,6 +55,9 @@ struct Method<Tag, R(P...)> : Callable<Method<Tag, R(P...)>, R(P...)> {
         return call_closure<R, const void*, P...>(method_table(this)->entry(slot.index), this, given...);
     }
 
+    // The code of the body that a call would run, so that a caller can tell a body it knows without a call.
+    Word body_code() const { return method_table(this)->entry(slot.index)->code; }
+
     template <class Class, class... A>
     R of(const A&... given) const {
         return BoundMethod<R(P...)>{{}, slot.entry_in(type_of<Class*>(), this), this}(given...);

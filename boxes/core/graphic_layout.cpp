@@ -85,8 +85,7 @@ static bool update(int& field, int value) { return std::exchange(field, value) !
 
 // Whether the graphic's invalidate is Graphic's, which asks for its box and nothing else.
 static bool invalidates_plainly(const Graphic* graphic) {
-    const int slot = decltype(Graphic::invalidate)::slot.index;
-    return method_table(graphic)->entry(slot)->code == graphic_invalidate_code();
+    return graphic->invalidate.body_code() == graphic_invalidate_code();
 }
 
 // The window keeps one rectangle of damage, so one request for the old and new place gives what two would,
@@ -200,15 +199,13 @@ static Word placement_that_shifts = 0;  // RectangularGraphic's update-window-in
 void note_placement_that_shifts(Word code) { placement_that_shifts = code; }
 
 static bool places_plainly(const Graphic* graphic) {
-    const Word placement =
-        method_table(graphic)->entry(decltype(Graphic::update_window_info)::slot.index)->code;
+    const Word placement = graphic->update_window_info.body_code();
     return placement == FunctionBody<update_window_info>::code() || placement == placement_that_shifts;
 }
 
 static bool shifts_children(Graphic* self) {
     return self->layout_valid && !self->children_unplaced &&
-           method_table(self)->entry(decltype(Graphic::update_children_window_info)::slot.index)->code ==
-               FunctionBody<update_children_window_info>::code();
+           self->update_children_window_info.body_code() == FunctionBody<update_children_window_info>::code();
 }
 
 static void shift_in_window(Graphic* graphic, int dx, int dy) {

@@ -185,8 +185,7 @@ struct RootOfParent {
 static thread_local RootOfParent last_found;
 
 static bool finds_root_plainly(const Graphic* graphic) {
-    const int slot = decltype(Graphic::find_root)::slot.index;
-    return method_table(graphic)->entry(slot)->code == FunctionBody<find_root>::code();
+    return graphic->find_root.body_code() == FunctionBody<find_root>::code();
 }
 
 View* root_of(Graphic* self) {

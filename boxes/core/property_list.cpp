@@ -34,8 +34,7 @@ static Any get_property(PropertyList* self, Symbol* name, Key<Any> fallback);
 
 // Whether the holder reads with the body below, so that a read may climb through it without a call.
 [[gnu::always_inline]] static inline bool reads_plainly(const PropertyList* holder) {
-    const int slot = decltype(PropertyList::get_property)::slot.index;
-    return method_table(holder)->entry(slot)->code == FunctionBody<get_property>::code();
+    return holder->get_property.body_code() == FunctionBody<get_property>::code();
 }
 
 [[gnu::noinline]] static PropertyList* ancestors_by_call(PropertyList* holder) {
@@ -47,8 +46,7 @@ static Any get_property(PropertyList* self, Symbol* name, Key<Any> fallback);
 }
 
 [[gnu::always_inline]] static inline PropertyList* ancestors_of(PropertyList* holder) {
-    const int slot = decltype(PropertyList::get_property_ancestors)::slot.index;
-    if (method_table(holder)->entry(slot)->code == parent_as_ancestors)
+    if (holder->get_property_ancestors.body_code() == parent_as_ancestors)
         return static_cast<Graphic*>(holder)->parent;
     return ancestors_by_call(holder);
 }
@@ -101,8 +99,7 @@ bool read_from_cells(PropertyList* self, Symbol* name, Any& value) {
             value = cell->value;
             return true;
         }
-        const int slot = decltype(PropertyList::get_property_ancestors)::slot.index;
-        if (method_table(holder)->entry(slot)->code != parent_as_ancestors) {
+        if (holder->get_property_ancestors.body_code() != parent_as_ancestors) {
             value = holder->get_property(name);
             return false;
         }

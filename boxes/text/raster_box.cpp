@@ -280,13 +280,10 @@ static void set_vertical(RasterBox* self, Key<Any> f_ascent, Key<Any> f_descent,
 // Whether the children stand where this class's own line filling puts them: no pass that places them is
 // another class's.
 static bool fills_its_own_lines(RasterBox* self) {
-    const auto is_ours = [=](int slot, Word code) { return method_table(self)->entry(slot)->code == code; };
-    return is_ours(decltype(Graphic::graphic_set_width)::slot.index, FunctionBody<set_width>::code()) &&
-           is_ours(decltype(RasterBox::set_line_parameters)::slot.index,
-                   FunctionBody<set_line_parameters>::code()) &&
-           is_ours(decltype(Graphic::graphic_stretch_vertical)::slot.index,
-                   FunctionBody<stretch_vertical>::code()) &&
-           is_ours(decltype(Graphic::graphic_set_vertical)::slot.index, FunctionBody<set_vertical>::code());
+    return self->graphic_set_width.body_code() == FunctionBody<set_width>::code() &&
+           self->set_line_parameters.body_code() == FunctionBody<set_line_parameters>::code() &&
+           self->graphic_stretch_vertical.body_code() == FunctionBody<stretch_vertical>::code() &&
+           self->graphic_set_vertical.body_code() == FunctionBody<set_vertical>::code();
 }
 
 static Graphic* first_child_to_paint(RasterBox* self, int top) {

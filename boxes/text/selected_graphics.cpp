@@ -158,8 +158,7 @@ static RasterBox* plain_paragraph(Graphic* graphic) {
     if (!paragraph) return nullptr;
     const auto& copy = paragraph->selection->copy_text;
     using Slot = std::remove_cvref_t<decltype(copy)>;
-    const Closure* own = method_table(&copy)->entry(Slot::slot.index);
-    return own->code == Slot::slot.entry_in(type_of<RasterBox*>(), &copy)->code ? paragraph : nullptr;
+    return copy.body_code() == Slot::slot.entry_in(type_of<RasterBox*>(), &copy)->code ? paragraph : nullptr;
 }
 
 static Text* text_of_flowing(RasterText* run) {
