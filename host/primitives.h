@@ -120,7 +120,7 @@ bool may_replace_file(Text* path);
 // host's error number.
 int replace_file(Text* path, Array<Text*>* contents);
 Text* data_directory();  // the one that holds docs/, found from the executable
-Text* home_path(
-    Text* name);  // the host path of a name that begins with ~, as the host's dialogs read it; else null
+// The host path of a name that begins with ~, as the host's dialogs read it; else null.
+Text* home_path(Text* name);
 
 }  // namespace vorn
