@@ -273,13 +273,16 @@ class ConsoleTest(unittest.TestCase):
         path.write_bytes(contents.encode(ENCODING) if isinstance(contents, str) else contents)
         return path
 
-    def run_vorn(self, *arguments, input="", terminal=False):
+    def run_vorn(self, *arguments, input="", terminal=False, address_space=None):
         """Runs Vorn to its end; the answer has `stdout`, `stderr` and `returncode`. With `terminal`, standard
-        input is a terminal that has the input typed ahead, without echo, and then ends each later read."""
+        input is a terminal that has the input typed ahead, without echo, and then ends each later read. With
+        `address_space`, Vorn has at most that many bytes of it, as `limit_address_space` gives."""
+        run = functools.partial(
+            subprocess.run, [*vorn_command(), *map(str, arguments)], cwd=self.home, env=self.sandbox.environment,
+            capture_output=True, encoding=ENCODING, timeout=TIME_LIMIT,
+            preexec_fn=limit_address_space(address_space))
         if not terminal:
-            return subprocess.run(
-                [*vorn_command(), *map(str, arguments)], cwd=self.home, env=self.sandbox.environment,
-                input=input, capture_output=True, encoding=ENCODING, timeout=TIME_LIMIT)
+            return run(input=input)
         typing, keyboard = pty.openpty()
         try:
             attributes = termios.tcgetattr(keyboard)
@@ -287,9 +290,7 @@ class ConsoleTest(unittest.TestCase):
             termios.tcsetattr(keyboard, termios.TCSANOW, attributes)
             # Each end of input, Ctrl-D at the start of a line, answers one read.
             os.write(typing, (input + "\x04" * 16).encode(ENCODING))
-            return subprocess.run(
-                [*vorn_command(), *map(str, arguments)], cwd=self.home, env=self.sandbox.environment,
-                stdin=keyboard, capture_output=True, encoding=ENCODING, timeout=TIME_LIMIT)
+            return run(stdin=keyboard)
         finally:
             os.close(typing)
             os.close(keyboard)

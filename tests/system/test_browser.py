@@ -322,6 +322,13 @@ class Pages(BrowserTest):
         self.window.wait_for_colour(RED)
         self.assertIsNone(self.place_of(GREEN))
 
+    def see_out_of_memory_notice_then_go_on(self):
+        """The error is reported, the page's notice gives its message, and next.vorn, a green spot, loads."""
+        self.vorn.wait_for_line("^Runtime Error: System out of memory")
+        wait_until(lambda: self.page_ink_right() > 300, "the notice with the error's message")
+        self.enter_location("next.vorn")
+        self.window.wait_for_colour(GREEN)
+
     def test_a_page_that_runs_out_of_memory_ends_alone(self):
         # The list outgrows the address space, whose limit the page cannot reach by the heap's limit alone.
         if harness.limit_address_space(384 << 20) is None:
@@ -332,10 +339,7 @@ class Pages(BrowserTest):
         self.browse("first.vorn", address_space=384 << 20)
         self.window.wait_for_colour(RED)
         self.enter_location("greedy.vorn")
-        self.vorn.wait_for_line("^Runtime Error: System out of memory")
-        wait_until(lambda: self.page_ink_right() > 300, "the notice with the error's message")
-        self.enter_location("next.vorn")
-        self.window.wait_for_colour(GREEN)
+        self.see_out_of_memory_notice_then_go_on()
         self.assertTrue(self.vorn.is_running())
 
     def test_an_html_page_that_runs_out_of_memory_shows_its_notice(self):
@@ -351,10 +355,7 @@ class Pages(BrowserTest):
                 if first_page == "first.vorn":
                     self.window.wait_for_colour(RED)
                     self.enter_location("greedy.html")
-                self.vorn.wait_for_line("^Runtime Error: System out of memory")
-                wait_until(lambda: self.page_ink_right() > 300, "the notice with the error's message")
-                self.enter_location("next.vorn")
-                self.window.wait_for_colour(GREEN)
+                self.see_out_of_memory_notice_then_go_on()
                 self.vorn.close()
 
     def test_the_contents_of_a_page_of_headings_stay_in_proportion_to_it(self):

@@ -191,10 +191,7 @@ class CommandLine(harness.ConsoleTest):
         self.write("startup.vorn", "{debugger-off}\n" + greedy)
         for mode in MODES:
             with self.subTest(mode=mode):
-                result = subprocess.run(
-                    [*harness.vorn_command(), mode, "-main", program], cwd=self.home, env=self.sandbox.environment,
-                    capture_output=True, encoding=harness.ENCODING, timeout=harness.TIME_LIMIT,
-                    preexec_fn=harness.limit_address_space(256 << 20))
+                result = self.run_vorn(mode, "-main", program, address_space=256 << 20)
                 self.assertEqual(result.returncode, 0, result.stdout[-2000:])
                 self.assertIn("System out of memory at ", result.stdout)
                 self.assertIn("System out of memory\nRuntime Error: System out of memory\nCarried on.\n",

@@ -23,22 +23,30 @@ class GeneratedPrograms(harness.ConsoleTest):
     def run_refusing(self, seed):
         return self.run_both_ways(f"refusing-{seed}", generate_refusing(seed))
 
-    def test_both_modes_print_the_same(self):
+    def check_each_seed(self, run, check):
+        """Runs the seeds' programs four at a time, and checks each seed's two runs in a subtest of its own."""
         with ThreadPoolExecutor(4) as pool:
-            for seed, (compiled, interpreted) in zip(SEEDS, pool.map(self.run_generated, SEEDS)):
+            for seed, runs in zip(SEEDS, pool.map(run, SEEDS)):
                 with self.subTest(seed=seed):
-                    for run in compiled, interpreted:
-                        self.assertEqual(run.returncode, 0, run.stdout[-400:] + run.stderr)
-                    self.assertTrue(compiled.stdout)
-                    self.assertEqual(compiled.stdout.splitlines(), interpreted.stdout.splitlines())
+                    check(*runs)
+
+    def test_both_modes_print_the_same(self):
+        def check(compiled, interpreted):
+            for run in compiled, interpreted:
+                self.assertEqual(run.returncode, 0, run.stdout[-400:] + run.stderr)
+            self.assertTrue(compiled.stdout)
+            self.assertEqual(compiled.stdout.splitlines(), interpreted.stdout.splitlines())
+
+        self.check_each_seed(self.run_generated, check)
 
     def test_both_modes_refuse_the_same_form(self):
         """Compiled code refuses it before anything runs; the interpreter once the program gets to it."""
-        with ThreadPoolExecutor(4) as pool:
-            for seed, (compiled, interpreted) in zip(SEEDS, pool.map(self.run_refusing, SEEDS)):
-                with self.subTest(seed=seed):
-                    for run in compiled, interpreted:
-                        self.assertEqual(run.returncode, 1, run.stdout[-400:] + run.stderr)
-                        self.assertIn("Syntax error: ", run.stderr)
-                    self.assertEqual(compiled.stdout, "")
-                    self.assertEqual(compiled.stderr, interpreted.stderr)
+
+        def check(compiled, interpreted):
+            for run in compiled, interpreted:
+                self.assertEqual(run.returncode, 1, run.stdout[-400:] + run.stderr)
+                self.assertIn("Syntax error: ", run.stderr)
+            self.assertEqual(compiled.stdout, "")
+            self.assertEqual(compiled.stderr, interpreted.stderr)
+
+        self.check_each_seed(self.run_refusing, check)

@@ -65,11 +65,8 @@ class UnclosedTags(harness.ConsoleTest):
                  "styled-headings": "<h2><b>x " * 5000, "blocks": f"<pre>{lines}" * 150}
         for name, body in pages.items():
             self.write(f"{name}.html", f"<html><body>{body} end-of-{name}")
-        command = [*harness.vorn_command(), "-main", PAGE_TEXT, *(f"/local/{self.home}/{name}.html" for name in pages)]
-
-        result = subprocess.run(command, cwd=self.home, env=self.sandbox.environment, capture_output=True,
-                                encoding=harness.ENCODING, timeout=harness.TIME_LIMIT,
-                                preexec_fn=harness.limit_address_space(512 << 20))
+        result = self.run_vorn("-main", PAGE_TEXT, *(f"/local/{self.home}/{name}.html" for name in pages),
+                               address_space=512 << 20)
         self.assertEqual(result.returncode, 0, result.stderr[-2000:])
         self.assertNotIn("=== failed", result.stdout)
         for name in pages:
