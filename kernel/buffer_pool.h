@@ -17,8 +17,7 @@
 
 namespace vorn {
 
-// The threads of a context share its pools. Nothing allocates or raises while this is held, and each stretch
-// that holds it makes sure of its stack first, so that an overflow cannot strike inside and leave it held.
+// The threads of a context share its pools. Nothing allocates or raises while this is held.
 constinit inline Lock buffer_pool_lock;
 
 // B has `len`, `buf` and `next`. `refuse` reports a size that is too large.
@@ -43,11 +42,12 @@ public:
     // New ones are made in the default area, to outlive whatever temporary area is current.
     static B* obtain(int size_class) {
         B*& head = free_list(size_class);
-        probe_stack();
-        buffer_pool_lock.acquire();
-        B* buffer = head;
-        if (buffer) head = std::exchange(buffer->next, nullptr);
-        buffer_pool_lock.release();
+        B* buffer;
+        {
+            const Holding holding(buffer_pool_lock);
+            buffer = head;
+            if (buffer) head = std::exchange(buffer->next, nullptr);
+        }
         return buffer ? buffer : make_in<B>(the_default_area(), capacity_of(size_class));
     }
 
@@ -62,11 +62,9 @@ public:
     static bool give_back(B* buffer) {
         if (buffer->buf->length > largest_capacity) return true;
         B*& head = free_list(size_class_for(buffer->buf->length));
-        probe_stack();
-        buffer_pool_lock.acquire();
+        const Holding holding(buffer_pool_lock);
         const bool was_in_use = buffer != head;
         if (was_in_use) buffer->next = std::exchange(head, buffer);
-        buffer_pool_lock.release();
         return was_in_use;
     }
 

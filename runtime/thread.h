@@ -37,6 +37,14 @@ inline bool is_only_thread() { return __atomic_load_n(&language_thread_count, __
 
 inline Context* the_current_context() { return this_thread.context; }
 
+// Whether so little of the stack is left that work nested further should turn to a loop or refuse, rather
+// than overflow where the overflow would have no place. A thread that is not the language's has no limit
+// recorded.
+inline bool has_little_stack_left() {
+    constexpr Word room = 256 << 10;
+    return to_word(__builtin_frame_address(0)) < this_thread.stack_limit + room;
+}
+
 template <class Body>
 auto in_area(Area* area, const Body& body) {
     return with_value(this_thread.current_area, area, body);

@@ -40,13 +40,7 @@ static GenericArithNode* operands_of(Node* node) { return reinterpret_cast<Gener
 
 // {+ a b c ...} is a chain of operators down their left operands, one to an operand. Evaluated as nested
 // calls it takes stack in proportion to its length, so once little stack is left what remains of a chain is
-// computed from its far end in a loop, as generated code computes it. A thread that is not the language's has
-// no limit.
-static bool is_stack_low() {
-    constexpr Word room = 256 << 10;
-    return to_word(__builtin_frame_address(0)) < this_thread.stack_limit + room;
-}
-
+// computed from its far end in a loop, as generated code computes it.
 static Any run_chain(Node* self, EnvFrame* frame, CState* control) {
     Buffer* chain = get_buffer();
     Node* node = self;
@@ -66,7 +60,7 @@ static Any run_chain(Node* self, EnvFrame* frame, CState* control) {
 
 template <class Family>
 static Any run_operator(Family* self, EnvFrame* frame, CState* control) {
-    if (is_stack_low()) [[unlikely]]
+    if (has_little_stack_left()) [[unlikely]]
         return run_chain(self, frame, control);
     return run_with<Node, evaluate_operator<1>>(self, frame, control);
 }

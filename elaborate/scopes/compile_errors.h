@@ -52,13 +52,9 @@ template <class... Parts>
     fail(parts...);
 }
 
-// Whether the stack is so nearly used up that compiling a form nested further could overflow it, in the
-// compiler, where the overflow would have no place. The compilers refuse the form where it stands instead. A
-// thread that is not the language's has no limit recorded.
-inline bool is_nested_too_deeply() {
-    constexpr Word room = 256 << 10;
-    return to_word(__builtin_frame_address(0)) < this_thread.stack_limit + room;
-}
+// Whether compiling a form nested further could overflow the stack in the compiler. The compilers refuse the
+// form where it stands instead.
+inline bool is_nested_too_deeply() { return has_little_stack_left(); }
 
 inline const char* nested_too_deeply() { return "Expression nested too deeply to compile"; }
 
