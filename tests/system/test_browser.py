@@ -903,16 +903,21 @@ class HostileServer(BrowserTest):
 
         return self.serve(handler=Server).replace("http://", "/http/"), requests, hung_up
 
-    def check_save_as_says_that_it_waits_and_escape_stops_it(self, meanwhile):
-        page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>The page"
-        server, requests, hung_up = self.serve_waiting([page, None])
-        self.browse(f"/{server}/page.html")
+    def begin_save_as_that_waits(self, requests):
+        """Saves the page shown as saved.html, from a server that does not answer: the file, and where the status
+        line says that Save As waits."""
         self.window.wait_for_colour((0, 0, 0))
         saved = self.home / "saved.html"
         self.choose("File", 1)
         self.answer_query(str(saved))
         wait_until(lambda: len(requests) == 2, "the request of Save As")
-        waiting = self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
+        return saved, self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
+
+    def check_save_as_says_that_it_waits_and_escape_stops_it(self, meanwhile):
+        page = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>The page"
+        server, requests, hung_up = self.serve_waiting([page, None])
+        self.browse(f"/{server}/page.html")
+        saved, waiting = self.begin_save_as_that_waits(requests)
         meanwhile()
         self.window.press("Escape")
         wait_until(hung_up[1].is_set, "Save As to hang up", self.SOON)
@@ -941,12 +946,7 @@ class HostileServer(BrowserTest):
                     " {second.load-file {xresolve-filename \"%s/other.html\"}} {output \"the other loaded\"}}"
                     " {catch {e} {set other void}}}}} 50 repeat = 50} void}" % (go, server))
         self.browse(f"/{server}/page.html", start_up=start_up)
-        self.window.wait_for_colour((0, 0, 0))
-        saved = self.home / "saved.html"
-        self.choose("File", 1)
-        self.answer_query(str(saved))
-        wait_until(lambda: len(requests) == 2, "the request of Save As")
-        waiting = self.window.wait_for_colour((0, 0, 0), STATUS_LINE)
+        saved, waiting = self.begin_save_as_that_waits(requests)
         go.touch()
         wait_until(lambda: len(requests) == 3, "the request of the other browser")
         self.window.press("Escape")
