@@ -139,7 +139,7 @@ static void keep_room_after(Graphic* child) {
 // A box is one item on its line, so it goes on to the next line with the word that runs on from it if the two
 // do not fit together. An offset at the end of the line is one that no box fits after.
 static void keep_box_with_next_word(Graphic* child, int width) {
-    if (!is_a<RectangularGraphic>(child) || !child->next || !child->is_on_one_line() || child->f_offset == 0)
+    if (!child->next || !child->is_on_one_line() || child->f_offset == 0 || !is_a<RectangularGraphic>(child))
         return;
     if (child->l_offset + width_carried_on(child->next) > width)
         child->graphic_set_width(width, "f-offset"_key = width);
