@@ -59,7 +59,21 @@ static void request_width(RasterText* self) {
     self->graphic_h_stretch = total - self->graphic_min_width;
 }
 
+// Where the words of a run that lies on one line stand depends on the width only where the line would
+// break, so for any width that still holds the line they stand where they did. The last word reaches no
+// further than where the next would start, and a sibling may carry a word on from there. A window's edge
+// moves every such run of a long page, and this spares each one its words.
+static bool keeps_its_line(const RasterText* self, int width, int f_offset) {
+    return can_skip_layout(self) && self->f_offset == f_offset && self->last_line == 0 &&
+           self->l_offset + self->continuation_width <= width && f_offset + self->graphic_min_width <= width;
+}
+
 static void set_width(RasterText* self, int width, Key<int> f_offset) {
+    if (keeps_its_line(self, width, f_offset.value())) {
+        self->layout_valid = false;  // until it finishes, as after any width pass
+        self->graphic_width = width;
+        return;
+    }
     if (!start_flow(self, width, f_offset.value())) return;
 
     WordFlow word(self);
