@@ -1,16 +1,29 @@
 // What stands between the texts of a page: line breaks, rules and indentation.
 #include "boxes/core/defaults.h"
+#include "boxes/text/flow.h"
 #include "boxes/text/raster_box.h"
 #include "gui/color.h"
 
 namespace vorn {
 
-// A middle part and no last line: whatever follows starts at the left edge, that far down.
+// A middle part and no last line: whatever follows starts at the left edge, that far down. Only the space
+// below depends on anything but the place, so a new width alone changes nothing else; the space is read
+// again once `psep` changes, here or above.
 static void end_line(ParaSep* self, int width, Key<int> f_offset) {
+    if (can_skip_layout(self) && self->f_offset == f_offset.value()) {
+        self->layout_valid = false;  // until it finishes, as after any width pass
+        self->graphic_width = width;
+        return;
+    }
     self->graphic_clear_vertical_parameters();
     self->m_height = self->property<int>("psep"_sym);
     self->graphic_width = width;
     self->f_offset = f_offset.value();
+}
+
+static void property_changed(ParaSep* self, Symbol* name, Any value) {
+    if (name == "psep"_sym) self->invalidate_layout();
+    self->property_changed.of<Graphic>(name, value);
 }
 
 Graphic* br_body(Key<int, "psep"> space_below) { return make<ParaSep>("psep"_key = space_below.value()); }
@@ -45,6 +58,7 @@ static void request_indented_width(IndentedBox* self) {
 void declare_separators() {
     Class<"ParaSep", ParaSep, Graphic>()
         .init<init_as<Graphic>>()
+        .override<property_changed>("property-changed")
         .override<do_nothing>("draw")
         .override<do_nothing>("graphic-request-width")
         .override<end_line>("graphic-set-width");
