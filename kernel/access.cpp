@@ -1,5 +1,7 @@
 #include "kernel/access.h"
 
+#include <span>
+
 #include "kernel/invoke.h"
 #include "runtime/hooks.h"
 #include "runtime/runtime.h"
@@ -43,16 +45,52 @@ static Word part_with(Binding* field, Object* instance) {
     return to_word(find_part(instance, field->binder));
 }
 
+namespace {
+
+struct ReachedThrough {
+    const Binding* field;
+    FieldThrough through;
+};
+
+ReachedThrough fields_read_through[4];  // static data, which the collector sees
+std::size_t fields_read_through_count = 0;
+
+}  // namespace
+
+void reach_field_through(Type* type, const char* name, FieldThrough through) {
+    Binding* field = get_binding_1(type, intern(name));
+    if (!field || !is_field(field) || fields_read_through_count == std::size(fields_read_through))
+        fail("Can't read ", name, " through procedures");
+    field->read_through = true;
+    fields_read_through[fields_read_through_count++] = {field, through};
+}
+
+const FieldThrough& field_through(const Binding* field) {
+    for (const ReachedThrough& reached : std::span(fields_read_through, fields_read_through_count))
+        if (reached.field == field) return reached.through;
+    fail("No procedures read ", field->name);
+}
+
+Any read_field(const Binding* field, Word part) {
+    if (field->read_through) return field_through(field).read(part);
+    return get_slot_value(field->type, field->offset, part);
+}
+
+Any write_field(const Binding* field, Word part, Any value) {
+    if (field->read_through) return field_through(field).write(part, value);
+    return set_slot_value(field->type, field->offset, part, value);
+}
+
 Any compiler_get_slot_value(Object* instance, Symbol* name, Package* package, Type* accessor) {
     Binding* member = accessible_member(instance, name, package, accessor);
     if (!is_field(member)) return member->value();
-    return get_slot_value(member->type, member->offset, part_with(member, instance));
+    return read_field(member, part_with(member, instance));
 }
 
 Any compiler_set_slot_value(Object* instance, Symbol* name, Any value, Package* package, Type* accessor) {
     Binding* member = accessible_member(instance, name, package, accessor);
     if (!is_field(member)) refuse_access(name, instance);
-    return set_slot_value(member->type, member->offset, part_with(member, instance), value);
+    return write_field(member, part_with(member, instance), value);
 }
 
 Word user_cast(Type* source, Word value, Type* target) {

@@ -18,6 +18,21 @@ int is_subclass_of(Type* type, Type* base);
 int new_access_valid(Type* type, Package* package);
 int binding_access_valid(Binding* member, Type* type, Package* package, Type* accessor);
 
+// A field that is brought up to date as it is read, such as a graphic's place in a scrolled window. Programs
+// reach it through two procedures, which the elaborator calls where they name the field, and C++ that reaches
+// fields by their bindings goes through read_field and write_field.
+struct FieldThrough {
+    Symbol* reader;          // a procedure of (instance), which answers the value
+    Symbol* writer;          // of (instance, value), which answers what was stored
+    Any (*read)(Word part);  // the same, given the part of the instance that the field lies in
+    Any (*write)(Word part, Any value);
+};
+
+void reach_field_through(Type* type, const char* field, FieldThrough through);
+const FieldThrough& field_through(const Binding* field);  // for a field that is read through
+Any read_field(const Binding* field, Word part);
+Any write_field(const Binding* field, Word part, Any value);
+
 Any compiler_get_slot_value(Object* instance, Symbol* name, Package* package, Type* accessor);
 Any compiler_set_slot_value(Object* instance, Symbol* name, Any value, Package* package, Type* accessor);
 

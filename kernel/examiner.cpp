@@ -1,5 +1,6 @@
 #include "kernel/examiner.h"
 
+#include "kernel/access.h"
 #include "kernel/invoke.h"
 #include "kernel/printer.h"
 #include "runtime/class_layout.h"
@@ -18,9 +19,7 @@ void examine_print_component(Any name, Any value) {
 
 // Instances
 
-static Any field_value(Binding* field, Word object) {
-    return get_slot_value(field->type, field->offset, object);
-}
+static Any field_value(Binding* field, Word object) { return read_field(field, object); }
 static Word part_for(Type* type, int base_index, Word object) {
     return object + direct_base_offset(type, base_index) / 8;
 }

@@ -7,6 +7,7 @@
 #include "boxes/core/view.h"
 #include "gui/graphic_context.h"
 #include "host/primitives.h"
+#include "kernel/access.h"
 #include "runtime/hooks.h"
 
 namespace vorn {
@@ -14,7 +15,8 @@ namespace vorn {
 // Construction
 
 static void init(Graphic* self, Rest rest) {
-    self->clip_rect = make<FRect>();
+    self->placed_box = make<FRect>();
+    self->placed_at = window_places::now();
     self->process_rest_args(rest.vector);
 }
 
@@ -72,7 +74,7 @@ void Damage::add(int left, int top, int right, int bottom) {
 
 void Damage::add_box_of(const Graphic* graphic) {
     if (!graphic->layout_valid || !graphic->connected_to_root) return;
-    const FRect* box = graphic->clip_rect;
+    const FRect* box = graphic->clip_rect();
     add(box->left, box->top, box->right, box->bottom);
 }
 
@@ -137,14 +139,14 @@ static void draw(Graphic*, GraphicContext*) {
 }
 
 FRect* draw_own_part(Graphic* self, FRect* damage, GraphicContext* gc) {
-    if (!overlaps(damage, self->clip_rect)) return nullptr;
-    FRect* visible = make_intersection(damage, self->clip_rect);
+    if (!overlaps(damage, self->clip_rect())) return nullptr;
+    FRect* visible = make_intersection(damage, self->clip_rect());
     gc->set_clip_rect_global(visible);
     gc->set_x(self->to_window_x(0));
     gc->set_y(self->to_window_y(0));
     self->draw(gc);
 
-    damage->intersect(self->clip_rect, visible);  // drawing may have narrowed the clip
+    damage->intersect(self->clip_rect(), visible);  // drawing may have narrowed the clip
     return visible;
 }
 
@@ -158,7 +160,7 @@ static void repaint(Graphic* self, FRect* damage, GraphicContext* gc) {
 // Finding the graphic under the pointer
 
 static int contains_point(Graphic* self, int x_window, int y_window) {
-    if (!self->clip_rect->contains_point(x_window, y_window)) return false;
+    if (!self->clip_rect()->contains_point(x_window, y_window)) return false;
     const int x = self->to_local_x(x_window);
     const int y = self->to_local_y(y_window);
     const int first_line_bottom = self->f_ascent + self->f_descent;
@@ -215,6 +217,48 @@ static Graphic* timer_event_handler(Graphic* self) {
     return nullptr;
 }
 
+// A graphic's place in the window, which a scroll may have moved since it was written.
+
+template <auto field>
+using PlaceField = std::remove_cvref_t<decltype(std::declval<Graphic&>().*field)>;
+
+template <auto field>
+static PlaceField<field> placed(Graphic* self) {
+    self->keep_place();
+    return self->*field;
+}
+
+template <auto field>
+static PlaceField<field> place(Graphic* self, PlaceField<field> value) {
+    self->keep_place();
+    return self->*field = value;
+}
+
+template <auto field>
+static FieldThrough placed_through(const char* reader, const char* writer) {
+    return {intern(reader), intern(writer),
+            [](Word part) { return Any(placed<field>(from_word<Graphic*>(part))); },
+            [](Word part, Any value) {
+                return Any(place<field>(from_word<Graphic*>(part), value.as<PlaceField<field>>()));
+            }};
+}
+
+static void reach_places_through_procedures() {
+    define<placed<&Graphic::placed_x>>("graphic-x-window");
+    define<placed<&Graphic::placed_y>>("graphic-y-window");
+    define<placed<&Graphic::placed_box>>("graphic-clip-rect");
+    define<place<&Graphic::placed_x>>("set-graphic-x-window");
+    define<place<&Graphic::placed_y>>("set-graphic-y-window");
+    define<place<&Graphic::placed_box>>("set-graphic-clip-rect");
+    Type* graphic = type_of<Graphic*>();
+    reach_field_through(graphic, "x-window",
+                        placed_through<&Graphic::placed_x>("graphic-x-window", "set-graphic-x-window"));
+    reach_field_through(graphic, "y-window",
+                        placed_through<&Graphic::placed_y>("graphic-y-window", "set-graphic-y-window"));
+    reach_field_through(graphic, "clip-rect",
+                        placed_through<&Graphic::placed_box>("graphic-clip-rect", "set-graphic-clip-rect"));
+}
+
 void declare_graphic() {
     hooks.before_dispatching = give_pass_repaints;
     namespace layout = graphic_layout;
@@ -228,9 +272,9 @@ void declare_graphic() {
         .field("y-origin", &Graphic::y_origin)
         .field("x", &Graphic::x)
         .field("y", &Graphic::y)
-        .field("x-window", &Graphic::x_window)
-        .field("y-window", &Graphic::y_window)
-        .field("clip-rect", &Graphic::clip_rect)
+        .field("x-window", &Graphic::placed_x)
+        .field("y-window", &Graphic::placed_y)
+        .field("clip-rect", &Graphic::placed_box)
         .field("graphic-min-width", &Graphic::graphic_min_width)
         .field("graphic-h-stretch", &Graphic::graphic_h_stretch)
         .field("graphic-width", &Graphic::graphic_width)
@@ -302,6 +346,7 @@ void declare_graphic() {
         .method<&Graphic::set_timer, set_timer>("set-timer")
         .method<&Graphic::vorn_source, vorn_source>("vorn-source");
     note_parent_as_ancestors(FunctionBody<get_property_ancestors>::code());
+    reach_places_through_procedures();
     define(get_hit, "get-hit");
     define(transform_coordinates, "transform-coordinates");
 }

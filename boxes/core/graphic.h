@@ -20,6 +20,7 @@
 #pragma once
 
 #include "boxes/core/property_list.h"
+#include "boxes/core/window_places.h"
 #include "host/contract.h"
 
 namespace vorn {
@@ -38,9 +39,11 @@ struct Graphic : PropertyList {
     int y_origin;
     int x;  // in the parent's local coordinates
     int y;
-    int x_window;
-    int y_window;
-    FRect* clip_rect;  // the graphic's own box in the window, not cut down to its parent's
+    // The place in the window as last written: programs and C++ read it through x_window(), y_window() and
+    // clip_rect(), which first bring it up to date after a scroll (window_places.h).
+    mutable int placed_x;
+    mutable int placed_y;
+    FRect* placed_box;  // the graphic's own box in the window, not cut down to its parent's
     int graphic_min_width;
     int graphic_h_stretch;
     int graphic_width;
@@ -60,6 +63,7 @@ struct Graphic : PropertyList {
     bool descendant_needs_layout : 1;  // although this graphic keeps its size
     bool connected_to_root : 1;
     bool children_unplaced : 1;  // not placed in the window since this graphic moved; programs do not see it
+    mutable unsigned placed_at : 24;  // when the place above was last brought up to date; nor this
     int : 0;
     Graphic* last_appended;  // where last_child() starts looking; may be stale
     int layout_room;         // the room to the window's edge that the last width pass had (window_edge.h)
@@ -121,10 +125,24 @@ struct Graphic : PropertyList {
     bool is_on_one_line() const { return m_height < 0; }
     int graphic_max_width() const { return graphic_min_width + graphic_h_stretch; }
 
-    int to_window_x(int local_x) const { return local_x - x_origin + x_window; }
-    int to_window_y(int local_y) const { return local_y - y_origin + y_window; }
-    int to_local_x(int window_x) const { return window_x + x_origin - x_window; }
-    int to_local_y(int window_y) const { return window_y + y_origin - y_window; }
+    int x_window() const { return keep_place(), placed_x; }
+    int y_window() const { return keep_place(), placed_y; }
+    FRect* clip_rect() const { return keep_place(), placed_box; }
+    void keep_place() const {
+        if (placed_at != window_places::now()) [[unlikely]]
+            window_places::bring_up_to_date(this);
+    }
+    // Writes the window position, which is up to date from then on; the box is written in place.
+    void place_at(int x_window, int y_window) {
+        keep_place();
+        placed_x = x_window;
+        placed_y = y_window;
+    }
+
+    int to_window_x(int local_x) const { return local_x - x_origin + x_window(); }
+    int to_window_y(int local_y) const { return local_y - y_origin + y_window(); }
+    int to_local_x(int window_x) const { return window_x + x_origin - x_window(); }
+    int to_local_y(int window_y) const { return window_y + y_origin - y_window(); }
 };
 
 // Draws the graphic itself where it meets the damage, and answers the part of the damage that its children

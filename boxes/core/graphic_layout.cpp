@@ -138,10 +138,12 @@ void set_origin(Graphic* self, Key<Any> x_origin, Key<Any> y_origin) {
     const int old_y_origin = self->y_origin;
     if (!update_point(self->x_origin, self->y_origin, x_origin, y_origin)) return;
     self->invalidate();
-    if (shifts_children(self))
-        shift_children_in_window(self, old_x_origin - self->x_origin, old_y_origin - self->y_origin);
-    else
+    const int dx = old_x_origin - self->x_origin;
+    const int dy = old_y_origin - self->y_origin;
+    if (!shifts_children(self))
         self->update_children_window_info();
+    else if (!window_places::note_move_below(self, dx, dy))
+        shift_children_in_window(self, dx, dy);
 }
 
 void set_position_parameters(Graphic* self, Key<Any> x_origin, Key<Any> y_origin, Key<Any> x, Key<Any> y) {
@@ -153,7 +155,7 @@ void update_window_info(Graphic* self) {
     Graphic* parent = self->parent;
     const int left = parent ? parent->to_window_x(self->x) : 0;
     const int top = parent ? parent->to_window_y(self->y) : 0;
-    self->clip_rect->assign(left, top, left + self->graphic_get_width(), top + self->graphic_get_height());
+    self->clip_rect()->assign(left, top, left + self->graphic_get_width(), top + self->graphic_get_height());
     move_in_window(self, left, top);
 }
 
@@ -167,9 +169,8 @@ void update_window_info(Graphic* self) {
 static thread_local bool placing_a_finished_layout = false;
 
 void move_in_window(Graphic* self, int x_window, int y_window) {
-    const bool moved = self->x_window != x_window || self->y_window != y_window;
-    self->x_window = x_window;
-    self->y_window = y_window;
+    const bool moved = self->x_window() != x_window || self->y_window() != y_window;
+    self->place_at(x_window, y_window);
     if (!moved && !self->children_unplaced) return;
 
     Graphic* parent = self->parent;
@@ -191,7 +192,8 @@ void update_children_window_info(Graphic* self) {
 // Scrolling. A new origin moves everything inside by the same amount, and a graphic placed by the bodies here
 // and in RectangularGraphic takes its place from its parent's by a rule that does not depend on where the
 // parent lies: so where a laid-out subtree was placed by those bodies alone, its places are those it had,
-// shifted, and scrolling writes them without asking each graphic its size and alignment again. A graphic
+// shifted, and scrolling moves them without asking each graphic its size and alignment again: in a window the
+// move is only noted, and each graphic takes it on when its place is read (window_places.h). A graphic
 // placed in some other way, by an override or while its layout waits, is placed as always, with its subtree.
 
 static Word placement_that_shifts = 0;  // RectangularGraphic's update-window-info
@@ -203,15 +205,23 @@ static bool places_plainly(const Graphic* graphic) {
     return placement == FunctionBody<update_window_info>::code() || placement == placement_that_shifts;
 }
 
+static bool places_children_plainly(const Graphic* graphic) {
+    return graphic->update_children_window_info.body_code() ==
+           FunctionBody<update_children_window_info>::code();
+}
+
 static bool shifts_children(Graphic* self) {
-    return self->layout_valid && !self->children_unplaced &&
-           self->update_children_window_info.body_code() == FunctionBody<update_children_window_info>::code();
+    return self->layout_valid && !self->children_unplaced && places_children_plainly(self);
+}
+
+bool has_placement_of_its_own(const Graphic* graphic) {
+    return !places_plainly(graphic) || !places_children_plainly(graphic);
 }
 
 static void shift_in_window(Graphic* graphic, int dx, int dy) {
-    graphic->x_window += dx;
-    graphic->y_window += dy;
-    FRect* box = graphic->clip_rect;
+    graphic->keep_place();
+    graphic->place_at(graphic->placed_x + dx, graphic->placed_y + dy);
+    FRect* box = graphic->placed_box;
     box->assign(box->left + dx, box->top + dy, box->right + dx, box->bottom + dy);
 }
 

@@ -75,4 +75,7 @@ void move_in_window(Graphic* self, int x_window, int y_window);
 // where its parent lies, so that scrolling may shift what it placed.
 void note_placement_that_shifts(Word code);
 
+// Whether a program's body places the graphic or its children, where the library's rule does not.
+bool has_placement_of_its_own(const Graphic* graphic);
+
 }  // namespace vorn::graphic_layout

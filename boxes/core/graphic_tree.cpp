@@ -48,8 +48,14 @@ unsigned link_edits() { return graphic_tree::links_edited.load(std::memory_order
 
 namespace vorn::graphic_tree {
 
-static void link_in(Graphic* self, Graphic*& link, Graphic* child) {
+// The moves noted in a tree hold for the links it has (window_places.h).
+static void before_editing_links(Graphic* self) {
     links_edited.fetch_add(1, std::memory_order_relaxed);
+    if (self->connected_to_root) window_places::settle_tree_of(self);
+}
+
+static void link_in(Graphic* self, Graphic*& link, Graphic* child) {
+    before_editing_links(self);
     child->parent = self;
     child->next = std::exchange(link, child);
     if (!child->next) self->last_appended = child;
@@ -58,7 +64,7 @@ static void link_in(Graphic* self, Graphic*& link, Graphic* child) {
 }
 
 static void link_out(Graphic* self, Graphic*& link) {
-    links_edited.fetch_add(1, std::memory_order_relaxed);
+    before_editing_links(self);
     Graphic* child = std::exchange(link, link->next);
     child->parent = nullptr;
     child->next = nullptr;
@@ -155,6 +161,8 @@ void lower_child(Graphic* self, Graphic* child) {
 void notify_root_connection(Graphic* self, bool connected) {
     if (self->connected_to_root == connected) error("Inconsistency in connected-to-root? value");
     self->connected_to_root = connected;
+    if (graphic_layout::has_placement_of_its_own(self))
+        window_places::count_own_placement(connected ? 1 : -1);
     if (connected)
         self->on_root_connection();
     else
@@ -199,9 +207,10 @@ View* root_of(Graphic* self) {
 }
 
 Graphic* clone_graphic(Graphic* self) {
+    self->keep_place();
     auto* copy = copy_any(self).as<Graphic*>();
     copy->next = copy->parent = copy->children = copy->last_appended = nullptr;
-    copy->clip_rect = make<FRect>();
+    copy->placed_box = make<FRect>();
     copy->layout_valid = false;
     copy->connected_to_root = false;
     for (Graphic* child : self->each_child()) {

@@ -126,13 +126,13 @@ static void update_window_info(RectangularGraphic* self) {
 
     const int left = start + inset;
     const int top = baseline - graphic_compute_valign(self, self->ascent, self->descent).first;
-    self->clip_rect->assign(left - inset, top - inset, left + self->rectangular_get_width() + inset,
-                            top + self->rectangular_get_height() + inset);
+    self->clip_rect()->assign(left - inset, top - inset, left + self->rectangular_get_width() + inset,
+                              top + self->rectangular_get_height() + inset);
     graphic_layout::move_in_window(self, left, top);
 }
 
 static int contains_point(RectangularGraphic* self, int x, int y) {
-    return self->clip_rect->contains_point(x, y);
+    return self->clip_rect()->contains_point(x, y);
 }
 
 static void paint_background_and_border(RectangularGraphic* self, FRect* visible, GraphicContext* gc) {
@@ -141,13 +141,13 @@ static void paint_background_and_border(RectangularGraphic* self, FRect* visible
     gc->set_y(0);
     if (self->background)
         gc->fill_rect(visible->left, visible->top, visible->right, visible->bottom, self->background);
-    if (const FRect* box = self->clip_rect; self->border_width > 0)
+    if (const FRect* box = self->clip_rect(); self->border_width > 0)
         gc->draw_bevel_rect(box->left, box->top, box->right, box->bottom, self->border_style(),
                             self->border_width, self->background);
 }
 
 static void repaint(RectangularGraphic* self, FRect* damage, GraphicContext* gc) {
-    FRect* box = self->clip_rect;
+    FRect* box = self->clip_rect();
     if (!overlaps(damage, box)) return;
     FRect* visible = make_intersection(damage, box);
     paint_background_and_border(self, visible, gc);

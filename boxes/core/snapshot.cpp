@@ -16,7 +16,7 @@ PROCEDURE(render_bitmap_not_laid_out, HostBitmap*(Graphic* graphic, float scale)
 
 // The picture of the graphic's box, which must lie within the hidden view's client area.
 static HostBitmap* capture(Graphic* graphic, View* hidden, float scale) {
-    FRect* box = graphic->clip_rect;
+    FRect* box = graphic->clip_rect();
     auto* bitmap = make<HostBitmap>();
     HStartCreatingBitmap(hidden->root);
     graphic->repaint(box, make<GraphicContext>(hidden->root));
@@ -26,16 +26,15 @@ static HostBitmap* capture(Graphic* graphic, View* hidden, float scale) {
 }
 
 static void move_to_window_corner(Graphic* graphic) {
-    FRect* box = graphic->clip_rect;
-    graphic->x_window -= box->left;
-    graphic->y_window -= box->top;
+    FRect* box = graphic->clip_rect();
+    graphic->place_at(graphic->x_window() - box->left, graphic->y_window() - box->top);
     box->assign(0, 0, box->width(), box->height());
     graphic->update_children_window_info();
 }
 
 HostBitmap* render_bitmap_laid_out_body(Graphic* graphic, float scale, View* view) {
     view->do_layout();
-    const FRect* box = graphic->clip_rect;
+    const FRect* box = graphic->clip_rect();
     View* hidden = make<View>(nullptr, nullptr, "decorate?"_key = false, "width"_key = std::abs(box->width()),
                               "height"_key = std::abs(box->height()));
     return try_finally(

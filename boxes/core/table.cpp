@@ -93,7 +93,7 @@ static Graphic* aref(Table* self, int row, int col) {
 
 static Cell* coord_to_element(Table* self, int x, int y) {
     return first_cell_whose_element(self, [=](Graphic* element) {
-        return element->clip_rect->contains_point(self->to_window_x(x), self->to_window_y(y));
+        return element->clip_rect()->contains_point(self->to_window_x(x), self->to_window_y(y));
     });
 }
 

@@ -118,6 +118,8 @@ static void set_position(View* self, Key<Any> x, Key<Any> y) {
 
 // A pass that starts while another waits under it, as a dialog's does, has no part in the other's room.
 static void do_layout(View* self) {
+    // A pass may place much of the tree, which is done sooner from the top than graphic by graphic.
+    if (!self->layout_valid || self->descendant_needs_layout) window_places::settle_tree_of(self);
     window_edge::with_room(window_edge::none, [=] {
         uniting_repaints(self, closure([=] {
                              if (!self->layout_valid) lay_out_whole(self);

@@ -61,7 +61,7 @@ static void init_entry(TocClickBox* self, Graphic* content, Action* action) {
 // By the boxes, since within a paragraph `graphic_width` is that of the whole line.
 static int is_clipped(TocClickBox* self) {
     for (Graphic* outer = self->parent; outer; outer = outer->parent)
-        if (outer->clip_rect->right < self->clip_rect->right) return true;
+        if (outer->clip_rect()->right < self->clip_rect()->right) return true;
     return false;
 }
 

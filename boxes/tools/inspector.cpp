@@ -7,6 +7,7 @@
 #include "boxes/tools/source_viewer.h"
 #include "boxes/tools/stack_browser.h"
 #include "boxes/tools/tool_windows.h"
+#include "kernel/access.h"
 #include "kernel/any_ops.h"
 #include "kernel/format.h"
 #include "runtime/slot_value.h"
@@ -95,7 +96,9 @@ static void for_each_member(Any instance, BaseClassEntry* base, const Visit& vis
     }
     const Word whole = to_word(whole_object(from_word<Object*>(instance.value)));
     for (Binding* member : chain(base->base_class->bindings))
-        if (!member->method)
+        if (member->read_through)
+            visit(member->name, read_field(member, whole + base->offset / 8));
+        else if (!member->method)
             visit(member->name, get_slot_value(member->type, base->offset + member->offset, whole));
 }
 
