@@ -243,6 +243,20 @@ static FieldThrough placed_through(const char* reader, const char* writer) {
             }};
 }
 
+// A copy keeps the original's parent but is not one of its children, so a scroll moves the original and not
+// the copy, which keeps the place it was copied with. The box they share is the original's: it moves as the
+// original takes on a scroll.
+static void keep_copy_in_place(Object* original, Object* copy) {
+    const Graphic* source = try_cast<Graphic>(original);
+    if (!source) return;
+    source->keep_place();
+    Graphic* graphic = try_cast<Graphic>(copy);
+    graphic->placed_x = source->placed_x;
+    graphic->placed_y = source->placed_y;
+    graphic->placed_at = source->placed_at;
+    graphic->placed_apart = true;
+}
+
 static void reach_places_through_procedures() {
     define<placed<&Graphic::placed_x>>("graphic-x-window");
     define<placed<&Graphic::placed_y>>("graphic-y-window");
@@ -261,6 +275,7 @@ static void reach_places_through_procedures() {
 
 void declare_graphic() {
     hooks.before_dispatching = give_pass_repaints;
+    hooks.copied_instance = keep_copy_in_place;
     namespace layout = graphic_layout;
     namespace tree = graphic_tree;
 

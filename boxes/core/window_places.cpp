@@ -131,7 +131,7 @@ MovesBelow* room_for_moves_below(Graphic* at, const Graphic* root) {
 }  // namespace
 
 void bring_up_to_date(const Graphic* graphic) {
-    if (graphics_with_moves.load(std::memory_order_relaxed) == 0) {
+    if (graphic->placed_apart || graphics_with_moves.load(std::memory_order_relaxed) == 0) {
         graphic->placed_at = now();
         return;
     }
