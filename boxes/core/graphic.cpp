@@ -243,6 +243,32 @@ static FieldThrough placed_through(const char* reader, const char* writer) {
             }};
 }
 
+// A program that writes a link itself changes the tree as link_in and link_out do, so the moves noted in the
+// trees on both sides are taken on first (window_places.h).
+template <auto field>
+static Graphic* relink(Graphic* self, Graphic* linked) {
+    window_places::settle_tree_of(self);
+    if (linked) window_places::settle_tree_of(linked);
+    return self->*field = linked;
+}
+
+template <auto field>
+static FieldThrough relinked_through(const char* writer) {
+    return {nullptr, intern(writer), nullptr, [](Word part, Any value) {
+                return Any(relink<field>(from_word<Graphic*>(part), value.as<Graphic*>()));
+            }};
+}
+
+static void reach_links_through_procedures() {
+    define<relink<&Graphic::parent>>("set-graphic-parent");
+    define<relink<&Graphic::children>>("set-graphic-children");
+    define<relink<&Graphic::next>>("set-graphic-next");
+    Type* graphic = type_of<Graphic*>();
+    reach_field_through(graphic, "parent", relinked_through<&Graphic::parent>("set-graphic-parent"));
+    reach_field_through(graphic, "children", relinked_through<&Graphic::children>("set-graphic-children"));
+    reach_field_through(graphic, "next", relinked_through<&Graphic::next>("set-graphic-next"));
+}
+
 // A copy keeps the original's parent but is not one of its children, so a scroll moves the original and not
 // the copy, which keeps the place it was copied with. The box they share is the original's: it moves as the
 // original takes on a scroll.
@@ -362,6 +388,7 @@ void declare_graphic() {
         .method<&Graphic::vorn_source, vorn_source>("vorn-source");
     note_parent_as_ancestors(FunctionBody<get_property_ancestors>::code());
     reach_places_through_procedures();
+    reach_links_through_procedures();
     define(get_hit, "get-hit");
     define(transform_coordinates, "transform-coordinates");
 }
