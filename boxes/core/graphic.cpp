@@ -249,6 +249,11 @@ template <auto field>
 static Graphic* relink(Graphic* self, Graphic* linked) {
     window_places::settle_tree_of(self);
     if (linked) window_places::settle_tree_of(linked);
+    // What is linked in is placed under its parent from then on, even a copy.
+    if constexpr (field == &Graphic::parent)
+        self->placed_apart = false;
+    else if (linked)
+        linked->placed_apart = false;
     return self->*field = linked;
 }
 
