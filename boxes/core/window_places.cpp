@@ -142,8 +142,10 @@ MovesBelow* room_for_moves_below(Graphic* at, const Graphic* root) {
 }  // namespace
 
 void bring_up_to_date(const Graphic* graphic) {
+    // The moment is read first: a move noted after it is newer than the stamp, and is taken on next time.
+    const unsigned seen = moment.load(std::memory_order_acquire);
     if (graphic->placed_apart || graphics_with_moves.load(std::memory_order_relaxed) == 0) {
-        graphic->placed_at = now();
+        graphic->placed_at = seen;
         return;
     }
     Holding hold(noting);
@@ -160,7 +162,7 @@ bool note_move_below(Graphic* at, int dx, int dy) {
     Holding hold(noting);
     if (now() == last_moment) return false;  // after that many moves, each is made at once
     MovesBelow* moves = room_for_moves_below(at, root_of(at));
-    moves->add(moment.fetch_add(1, std::memory_order_relaxed) + 1, {dx, dy});
+    moves->add(moment.fetch_add(1, std::memory_order_release) + 1, {dx, dy});
     return true;
 }
 
