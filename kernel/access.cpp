@@ -52,32 +52,32 @@ struct ReachedThrough {
     FieldThrough through;
 };
 
-ReachedThrough fields_read_through[4];  // static data, which the collector sees
-std::size_t fields_read_through_count = 0;
+ReachedThrough fields_reached_through[8];  // static data, which the collector sees
+std::size_t fields_reached_through_count = 0;
 
 }  // namespace
 
 void reach_field_through(Type* type, const char* name, FieldThrough through) {
     Binding* field = get_binding_1(type, intern(name));
-    if (!field || !is_field(field) || fields_read_through_count == std::size(fields_read_through))
+    if (!field || !is_field(field) || fields_reached_through_count == std::size(fields_reached_through))
         fail("Can't read ", name, " through procedures");
-    field->read_through = true;
-    fields_read_through[fields_read_through_count++] = {field, through};
+    field->reached_through = true;
+    fields_reached_through[fields_reached_through_count++] = {field, through};
 }
 
 const FieldThrough& field_through(const Binding* field) {
-    for (const ReachedThrough& reached : std::span(fields_read_through, fields_read_through_count))
+    for (const ReachedThrough& reached : std::span(fields_reached_through, fields_reached_through_count))
         if (reached.field == field) return reached.through;
-    fail("No procedures read ", field->name);
+    fail("No procedures reach ", field->name);
 }
 
 Any read_field(const Binding* field, Word part) {
-    if (field->read_through) return field_through(field).read(part);
+    if (field->reached_through && field_through(field).read) return field_through(field).read(part);
     return get_slot_value(field->type, field->offset, part);
 }
 
 Any write_field(const Binding* field, Word part, Any value) {
-    if (field->read_through) return field_through(field).write(part, value);
+    if (field->reached_through) return field_through(field).write(part, value);
     return set_slot_value(field->type, field->offset, part, value);
 }
 

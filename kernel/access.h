@@ -18,13 +18,14 @@ int is_subclass_of(Type* type, Type* base);
 int new_access_valid(Type* type, Package* package);
 int binding_access_valid(Binding* member, Type* type, Package* package, Type* accessor);
 
-// A field that is brought up to date as it is read, such as a graphic's place in a scrolled window. Programs
-// reach it through two procedures, which the elaborator calls where they name the field, and C++ that reaches
-// fields by their bindings goes through read_field and write_field.
+// A field that is brought up to date as it is read, such as a graphic's place in a scrolled window, or whose
+// writes must first put something in order. Programs reach it through procedures, which the elaborator calls
+// where they name the field, and C++ that reaches fields by their bindings goes through read_field and
+// write_field. Without a reader, reads take the field as it lies.
 struct FieldThrough {
-    Symbol* reader;          // a procedure of (instance), which answers the value
+    Symbol* reader;          // a procedure of (instance), which answers the value; or null
     Symbol* writer;          // of (instance, value), which answers what was stored
-    Any (*read)(Word part);  // the same, given the part of the instance that the field lies in
+    Any (*read)(Word part);  // the same, given the part of the instance that the field lies in; or null
     Any (*write)(Word part, Any value);
 };
 

@@ -78,7 +78,9 @@ Any alloc_in_area(Area* area, Type* type, Rest arguments) {
 static Any alloc(Type* type, Rest arguments) { return alloc_in_area(nullptr, type, arguments); }
 
 Any copy_instance(Area* area, Type* type, Object* source) {
-    return {type, copy_object(area, header_of(source), source, type->inst_size)};
+    const Word copy = copy_object(area, header_of(source), source, type->inst_size);
+    hooks.copied_instance(source, from_word<Object*>(copy));
+    return {type, copy};
 }
 
 // The source may be an entry of a method table, which has no header to copy.

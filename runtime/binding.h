@@ -18,8 +18,8 @@ struct Binding : Object {
     bool constant : 1;
     bool method : 1;
     bool incomplete : 1;
-    bool read_through : 1;  // a field that is reached through procedures (kernel/access.h); programs do not
-                            // see it
+    bool reached_through : 1;  // a field that is reached through procedures (kernel/access.h); programs do
+                               // not see it
     int : 0;
 
     INIT(Symbol* name, Type* type, Any initial_value);

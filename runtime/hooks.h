@@ -45,6 +45,8 @@ struct Hooks {
     Text* (*value_in_message)(Any value) = [](Any) -> Text* { return nullptr; };
     // Gives a new instance, made in the area, the defaults of its fields that are computed for each instance.
     void (*compute_field_defaults)(Area* area, Type* type, Object* instance) = [](Area*, Type*, Object*) {};
+    // Lets a layer set right what a word-for-word copy of an instance must not keep as the original has it.
+    void (*copied_instance)(Object* original, Object* copy) = [](Object*, Object*) {};
 
     // host
     void (*release_host)() = [] {};

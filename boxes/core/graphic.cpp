@@ -243,6 +243,51 @@ static FieldThrough placed_through(const char* reader, const char* writer) {
             }};
 }
 
+// A program that writes a link itself changes the tree as link_in and link_out do, so the moves noted in the
+// trees on both sides are taken on first (window_places.h).
+template <auto field>
+static Graphic* relink(Graphic* self, Graphic* linked) {
+    window_places::settle_tree_of(self);
+    if (linked) window_places::settle_tree_of(linked);
+    // What is linked in is placed under its parent from then on, even a copy.
+    if constexpr (field == &Graphic::parent)
+        self->placed_apart = false;
+    else if (linked)
+        linked->placed_apart = false;
+    return self->*field = linked;
+}
+
+template <auto field>
+static FieldThrough relinked_through(const char* writer) {
+    return {nullptr, intern(writer), nullptr, [](Word part, Any value) {
+                return Any(relink<field>(from_word<Graphic*>(part), value.as<Graphic*>()));
+            }};
+}
+
+static void reach_links_through_procedures() {
+    define<relink<&Graphic::parent>>("set-graphic-parent");
+    define<relink<&Graphic::children>>("set-graphic-children");
+    define<relink<&Graphic::next>>("set-graphic-next");
+    Type* graphic = type_of<Graphic*>();
+    reach_field_through(graphic, "parent", relinked_through<&Graphic::parent>("set-graphic-parent"));
+    reach_field_through(graphic, "children", relinked_through<&Graphic::children>("set-graphic-children"));
+    reach_field_through(graphic, "next", relinked_through<&Graphic::next>("set-graphic-next"));
+}
+
+// A copy keeps the original's parent but is not one of its children, so a scroll moves the original and not
+// the copy, which keeps the place it was copied with. The box they share is the original's: it moves as the
+// original takes on a scroll.
+static void keep_copy_in_place(Object* original, Object* copy) {
+    const Graphic* source = try_cast<Graphic>(original);
+    if (!source) return;
+    source->keep_place();
+    Graphic* graphic = try_cast<Graphic>(copy);
+    graphic->placed_x = source->placed_x;
+    graphic->placed_y = source->placed_y;
+    graphic->placed_at = source->placed_at;
+    graphic->placed_apart = true;
+}
+
 static void reach_places_through_procedures() {
     define<placed<&Graphic::placed_x>>("graphic-x-window");
     define<placed<&Graphic::placed_y>>("graphic-y-window");
@@ -261,6 +306,7 @@ static void reach_places_through_procedures() {
 
 void declare_graphic() {
     hooks.before_dispatching = give_pass_repaints;
+    hooks.copied_instance = keep_copy_in_place;
     namespace layout = graphic_layout;
     namespace tree = graphic_tree;
 
@@ -347,6 +393,7 @@ void declare_graphic() {
         .method<&Graphic::vorn_source, vorn_source>("vorn-source");
     note_parent_as_ancestors(FunctionBody<get_property_ancestors>::code());
     reach_places_through_procedures();
+    reach_links_through_procedures();
     define(get_hit, "get-hit");
     define(transform_coordinates, "transform-coordinates");
 }

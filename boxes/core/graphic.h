@@ -64,6 +64,7 @@ struct Graphic : PropertyList {
     bool connected_to_root : 1;
     bool children_unplaced : 1;  // not placed in the window since this graphic moved; programs do not see it
     mutable unsigned placed_at : 24;  // when the place above was last brought up to date; nor this
+    bool placed_apart : 1;            // a copy that is not among its parent's children, so no scroll moves it
     int : 0;
     Graphic* last_appended;  // where last_child() starts looking; may be stale
     int layout_room;         // the room to the window's edge that the last width pass had (window_edge.h)

@@ -57,6 +57,7 @@ static void before_editing_links(Graphic* self) {
 static void link_in(Graphic* self, Graphic*& link, Graphic* child) {
     before_editing_links(self);
     child->parent = self;
+    child->placed_apart = false;
     child->next = std::exchange(link, child);
     if (!child->next) self->last_appended = child;
     // A change inside a frame of fixed size has been reported only to the ancestors that it had then.

@@ -77,18 +77,29 @@ void forget(MovesBelow& moves) {
     graphics_with_moves.fetch_sub(1, std::memory_order_relaxed);
 }
 
-// Brings every graphic of the tree up to date, from the root down, and forgets the tree's moves. A graphic
-// takes on the moves below each of its ancestors, which are those that were noted at a graphic on the way
-// down.
+using Noted = unsigned;  // a bit for each of moves_below
+
+bool lies_below_one_of(const Graphic* graphic, Noted noted) {
+    for (const Graphic* ancestor = graphic->parent; ancestor; ancestor = ancestor->parent)
+        for (int index = 0; index < most_graphics; ++index)
+            if (noted & 1u << index && moves_below[index].at == ancestor) return true;
+    return false;
+}
+
+// Brings every graphic below the tree's noted moves up to date, from the top down, and forgets those moves. A
+// graphic takes on the moves below each of its ancestors, which are those that were noted at a graphic on the
+// way down. What lies outside the graphics that moves were noted at has none to take on, however large it is.
 void settle_locked(const Graphic* root) {
-    using Noted = unsigned;  // a bit for each of moves_below that applies below the graphic
     Noted in_tree = 0;
     for (int index = 0; index < most_graphics; ++index)
         if (moves_below[index].in_use() && moves_below[index].root == root) in_tree |= 1u << index;
     if (!in_tree) return;
 
     const unsigned moment = now();
-    std::vector<std::pair<const Graphic*, Noted>> waiting = {{root, 0}};
+    std::vector<std::pair<const Graphic*, Noted>> waiting;
+    for (int index = 0; index < most_graphics; ++index)
+        if (in_tree & 1u << index && !lies_below_one_of(moves_below[index].at, in_tree))
+            waiting.push_back({moves_below[index].at, 0});
     while (!waiting.empty()) {
         const auto [graphic, noted] = waiting.back();
         waiting.pop_back();
@@ -131,8 +142,10 @@ MovesBelow* room_for_moves_below(Graphic* at, const Graphic* root) {
 }  // namespace
 
 void bring_up_to_date(const Graphic* graphic) {
-    if (graphics_with_moves.load(std::memory_order_relaxed) == 0) {
-        graphic->placed_at = now();
+    // The moment is read first: a move noted after it is newer than the stamp, and is taken on next time.
+    const unsigned seen = moment.load(std::memory_order_acquire);
+    if (graphic->placed_apart || graphics_with_moves.load(std::memory_order_relaxed) == 0) {
+        graphic->placed_at = seen;
         return;
     }
     Holding hold(noting);
@@ -149,7 +162,7 @@ bool note_move_below(Graphic* at, int dx, int dy) {
     Holding hold(noting);
     if (now() == last_moment) return false;  // after that many moves, each is made at once
     MovesBelow* moves = room_for_moves_below(at, root_of(at));
-    moves->add(moment.fetch_add(1, std::memory_order_relaxed) + 1, {dx, dy});
+    moves->add(moment.fetch_add(1, std::memory_order_release) + 1, {dx, dy});
     return true;
 }
 

@@ -96,7 +96,7 @@ static void for_each_member(Any instance, BaseClassEntry* base, const Visit& vis
     }
     const Word whole = to_word(whole_object(from_word<Object*>(instance.value)));
     for (Binding* member : chain(base->base_class->bindings))
-        if (member->read_through)
+        if (member->reached_through)
             visit(member->name, read_field(member, whole + base->offset / 8));
         else if (!member->method)
             visit(member->name, get_slot_value(member->type, base->offset + member->offset, whole));

@@ -36,7 +36,8 @@ static int field_offset(Node* object, Binding* field) {
 
 Node* field_reference(Node* object, Binding* field) {
     if (field->constant) return make<LiteralNode>(field->initial_value);
-    if (field->read_through) return system_call(field_through(field).reader, {object});
+    if (field->reached_through && field_through(field).reader)
+        return system_call(field_through(field).reader, {object});
     return make<GetSlotNode>(object, field_offset(object, field), field->type);
 }
 
@@ -60,7 +61,7 @@ Node* compile_set_slot(Form* form, FeState* state, Node* object, Symbol* name, N
 
     Binding* member = find_member(object, name, form, state);
     if (member->constant) parse_error(form, "Can't set constant binding ", name);
-    if (member->read_through) return system_call(field_through(member).writer, {object, value});
+    if (member->reached_through) return system_call(field_through(member).writer, {object, value});
     return make<SetSlotNode>(object, field_offset(object, member), value, member->type);
 }
 
