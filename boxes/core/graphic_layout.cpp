@@ -164,8 +164,9 @@ void update_window_info(Graphic* self) {
 // every level above each graphic. The children depend only on this window position and on the origin, and
 // whatever changes the origin places them itself: where the position stays, they are where they were. While
 // the parent is still being laid out, it will be placed again when it finishes, so the children wait for that
-// and are placed once. The state belongs to one pass: another thread's, or one that starts while this one
-// waits under it, has its own.
+// and are placed once. They wait too while the parent's own children wait, as under a paragraph that keeps
+// its layout and is handed its lines while its parent is being laid out. The state belongs to one pass:
+// another thread's, or one that starts while this one waits under it, has its own.
 static thread_local bool placing_a_finished_layout = false;
 
 void move_in_window(Graphic* self, int x_window, int y_window) {
@@ -174,7 +175,7 @@ void move_in_window(Graphic* self, int x_window, int y_window) {
     if (!moved && !self->children_unplaced) return;
 
     Graphic* parent = self->parent;
-    if (parent && !parent->layout_valid && !placing_a_finished_layout) {
+    if (parent && (!parent->layout_valid || parent->children_unplaced) && !placing_a_finished_layout) {
         self->children_unplaced = parent->children_unplaced = true;
         return;
     }
