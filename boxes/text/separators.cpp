@@ -1,20 +1,14 @@
 // What stands between the texts of a page: line breaks, rules and indentation.
 #include "boxes/core/defaults.h"
-#include "boxes/text/flow.h"
 #include "boxes/text/raster_box.h"
 #include "gui/color.h"
 
 namespace vorn {
 
-// A middle part and no last line: whatever follows starts at the left edge, that far down. Only the space
-// below depends on anything but the place, so a new width alone changes nothing else; the space is read
-// again once `psep` changes, here or above.
+// A middle part and no last line: whatever follows starts at the left edge, that far down. The space below
+// is read at every width: a class of its own above the break, or a move of a paragraph that holds it, may
+// change it without telling it.
 static void end_line(ParaSep* self, int width, Key<int> f_offset) {
-    if (can_skip_layout(self) && self->f_offset == f_offset.value()) {
-        self->layout_valid = false;  // until it finishes, as after any width pass
-        self->graphic_width = width;
-        return;
-    }
     self->graphic_clear_vertical_parameters();
     self->m_height = self->property<int>("psep"_sym);
     self->graphic_width = width;
