@@ -219,6 +219,14 @@ static Graphic* timer_event_handler(Graphic* self) {
 
 // A graphic's place in the window, which a scroll may have moved since it was written.
 
+void Graphic::shift_place(int dx, int dy) const {
+    if (!dx && !dy) return;
+    placed_x += dx;
+    placed_y += dy;
+    placed_box->assign(placed_box->left + dx, placed_box->top + dy, placed_box->right + dx,
+                       placed_box->bottom + dy);
+}
+
 template <auto field>
 using PlaceField = std::remove_cvref_t<decltype(std::declval<Graphic&>().*field)>;
 

@@ -133,6 +133,8 @@ struct Graphic : PropertyList {
         if (placed_at != window_places::now()) [[unlikely]]
             window_places::bring_up_to_date(this);
     }
+    // Moves the place as last written, box and all, without bringing it up to date first.
+    void shift_place(int dx, int dy) const;
     // Writes the window position, which is up to date from then on; the box is written in place.
     void place_at(int x_window, int y_window) {
         keep_place();

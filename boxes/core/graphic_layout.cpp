@@ -221,9 +221,7 @@ bool has_placement_of_its_own(const Graphic* graphic) {
 
 static void shift_in_window(Graphic* graphic, int dx, int dy) {
     graphic->keep_place();
-    graphic->place_at(graphic->placed_x + dx, graphic->placed_y + dy);
-    FRect* box = graphic->placed_box;
-    box->assign(box->left + dx, box->top + dy, box->right + dx, box->bottom + dy);
+    graphic->shift_place(dx, dy);
 }
 
 static void shift_children_in_window(Graphic* self, int dx, int dy) {

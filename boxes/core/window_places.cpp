@@ -64,14 +64,6 @@ const Graphic* root_of(const Graphic* graphic) {
     return graphic;
 }
 
-void shift_place(const Graphic* graphic, Shift shift) {
-    if (!shift.dx && !shift.dy) return;
-    graphic->placed_x += shift.dx;
-    graphic->placed_y += shift.dy;
-    FRect* box = graphic->placed_box;
-    box->assign(box->left + shift.dx, box->top + shift.dy, box->right + shift.dx, box->bottom + shift.dy);
-}
-
 void forget(MovesBelow& moves) {
     moves = {};
     graphics_with_moves.fetch_sub(1, std::memory_order_relaxed);
@@ -106,7 +98,7 @@ void settle_locked(const Graphic* root) {
         Shift shift;
         for (int index = 0; index < most_graphics; ++index)
             if (noted & 1u << index) shift += moves_below[index].since(graphic->placed_at);
-        shift_place(graphic, shift);
+        graphic->shift_place(shift.dx, shift.dy);
         graphic->placed_at = moment;
 
         Noted below = noted;
@@ -153,7 +145,7 @@ void bring_up_to_date(const Graphic* graphic) {
     for (const Graphic* ancestor = graphic->parent; ancestor; ancestor = ancestor->parent)
         for (const MovesBelow& moves : moves_below)
             if (moves.in_use() && moves.at == ancestor) shift += moves.since(graphic->placed_at);
-    shift_place(graphic, shift);
+    graphic->shift_place(shift.dx, shift.dy);
     graphic->placed_at = now();
 }
 
