@@ -108,6 +108,8 @@ void uniting_repaints(View* view, Proc<void()>* body) {
                [&] { try_finally([&] { (*body)(); }, [&] { give(view, pass.damage); }); });
 }
 
+bool in_layout_pass() { return pass_repaints != nullptr; }
+
 void request_repaint(Graphic* self, const Damage& damage) {
     if (damage.empty()) return;
     View* root = graphic_tree::root_of(self);

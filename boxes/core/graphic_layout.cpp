@@ -27,6 +27,41 @@ void do_descendant_layout(Graphic* self) {
     self->descendant_needs_layout = false;
 }
 
+// Layout places each graphic as it finishes, children before their parents, and moves it as the parent fills
+// its lines, so a placing that went on through the whole subtree every time would place a deep tree once for
+// every level above each graphic. The children depend only on this window position and on the origin, and
+// whatever changes the origin places them itself: where the position stays, they are where they were. While
+// the parent is still being laid out, it will be placed again when it finishes, so the children wait for that
+// and are placed once. They wait too while the parent's own children wait, as under a paragraph that keeps
+// its layout and is handed its lines while its parent is being laid out. The state belongs to one pass:
+// another thread's, or one that starts while this one waits under it, has its own.
+static thread_local bool placing_a_finished_layout = false;
+
+// Whether the graphic's invalidate is Graphic's, which asks for its box and nothing else.
+static bool invalidates_plainly(const Graphic* graphic) {
+    return graphic->invalidate.body_code() == graphic_invalidate_code();
+}
+
+// Whether the children of the graphic wait to be placed: while it is still being laid out, or while its own
+// children wait.
+static bool children_wait(const Graphic* graphic) {
+    return !graphic->layout_valid || graphic->children_unplaced;
+}
+
+// A graphic whose parent's children wait is placed again, with all that holds it up to the one whose own
+// parent does not wait, and that one asks for its old and its new box as it places them (move_in_window).
+// Painting clips each graphic to the boxes of those that hold it, so while a pass runs, the boxes that such a
+// graphic would ask for as it moves or finishes lie in those two: it asks for none, and leaves its parent
+// marked, so that the placing above is sure to come. A class with an invalidate of its own still hears every
+// call, and a program's own placement, which might place otherwise, turns this off while it is in a window.
+static bool damage_shown_above(const Graphic* self) {
+    const Graphic* parent = self->parent;
+    return parent && !placing_a_finished_layout && children_wait(parent) && in_layout_pass() &&
+           !window_places::any_own_placement();
+}
+
+static void leave_damage_above(Graphic* self) { self->parent->children_unplaced = true; }
+
 // The three passes
 
 void request_width(Graphic*) { error("graphic-request-width must be defined by subclasses of Graphic"); }
@@ -53,7 +88,10 @@ void finish_layout(Graphic* self) {
     self->l_ascent = self->min_l_ascent;
     self->l_descent = self->min_l_descent;
     self->update_window_info();
-    self->invalidate();
+    if (invalidates_plainly(self) && damage_shown_above(self))
+        leave_damage_above(self);
+    else
+        self->invalidate();
     self->layout_valid = true;
 }
 
@@ -83,11 +121,6 @@ static int given_or(Key<Any> keyword, int current) {
 // Answers whether the field changed.
 static bool update(int& field, int value) { return std::exchange(field, value) != value; }
 
-// Whether the graphic's invalidate is Graphic's, which asks for its box and nothing else.
-static bool invalidates_plainly(const Graphic* graphic) {
-    return graphic->invalidate.body_code() == graphic_invalidate_code();
-}
-
 // The window keeps one rectangle of damage, so one request for the old and new place gives what two would,
 // at half the cost of finding the window. A class with an invalidate of its own hears of both.
 static void show_move(Graphic* self) {
@@ -95,6 +128,10 @@ static void show_move(Graphic* self) {
         self->invalidate();
         self->update_window_info();
         return self->invalidate();
+    }
+    if (damage_shown_above(self)) {
+        leave_damage_above(self);
+        return self->update_window_info();
     }
     Damage damage;
     damage.add_box_of(self);
@@ -155,35 +192,39 @@ void update_window_info(Graphic* self) {
     Graphic* parent = self->parent;
     const int left = parent ? parent->to_window_x(self->x) : 0;
     const int top = parent ? parent->to_window_y(self->y) : 0;
-    self->clip_rect()->assign(left, top, left + self->graphic_get_width(), top + self->graphic_get_height());
-    move_in_window(self, left, top);
+    move_in_window(self, left, top,
+                   {left, top, left + self->graphic_get_width(), top + self->graphic_get_height()});
 }
 
-// Layout places each graphic as it finishes, children before their parents, and moves it as the parent fills
-// its lines, so a placing that went on through the whole subtree every time would place a deep tree once for
-// every level above each graphic. The children depend only on this window position and on the origin, and
-// whatever changes the origin places them itself: where the position stays, they are where they were. While
-// the parent is still being laid out, it will be placed again when it finishes, so the children wait for that
-// and are placed once. They wait too while the parent's own children wait, as under a paragraph that keeps
-// its layout and is handed its lines while its parent is being laid out. The state belongs to one pass:
-// another thread's, or one that starts while this one waits under it, has its own.
-static thread_local bool placing_a_finished_layout = false;
-
-void move_in_window(Graphic* self, int x_window, int y_window) {
-    const bool moved = self->x_window() != x_window || self->y_window() != y_window;
-    self->place_at(x_window, y_window);
-    if (!moved && !self->children_unplaced) return;
-
-    Graphic* parent = self->parent;
-    if (parent && (!parent->layout_valid || parent->children_unplaced) && !placing_a_finished_layout) {
-        self->children_unplaced = parent->children_unplaced = true;
-        return;
-    }
+static void place_children(Graphic* self) {
     self->children_unplaced = false;
     if (self->layout_valid || placing_a_finished_layout)
         self->update_children_window_info();
     else  // it is finishing, and its children are placed although it does not yet count as laid out
         with_value(placing_a_finished_layout, true, [=] { self->update_children_window_info(); });
+}
+
+void move_in_window(Graphic* self, int x_window, int y_window, WindowBox box) {
+    Graphic* parent = self->parent;
+    const bool waits = parent && children_wait(parent) && !placing_a_finished_layout;
+    // It places what waited below it, which may have asked for no damage (damage_shown_above).
+    const bool shows_damage_below = self->children_unplaced && !waits && !placing_a_finished_layout;
+    Damage damage;
+    if (shows_damage_below) damage.add_box_of(self);
+
+    const bool moved = self->x_window() != x_window || self->y_window() != y_window;
+    self->clip_rect()->assign(box.left, box.top, box.right, box.bottom);
+    self->place_at(x_window, y_window);
+    if (!moved && !self->children_unplaced) return;
+    if (waits) {
+        self->children_unplaced = parent->children_unplaced = true;
+        return;
+    }
+    place_children(self);
+    if (!shows_damage_below || !self->connected_to_root) return;
+    // The new box, although a graphic that is finishing counts as laid out only once it has finished.
+    damage.add(box.left, box.top, box.right, box.bottom);
+    request_repaint(self, damage);
 }
 
 void update_children_window_info(Graphic* self) {

@@ -22,6 +22,9 @@ struct Damage {
 // Asks the graphic's window to paint the damage again.
 void request_repaint(Graphic* self, const Damage& damage);
 
+// Whether a layout pass of some view runs on this thread (uniting_repaints).
+bool in_layout_pass();
+
 // The code of Graphic's invalidate, which a class that asks for more overrides.
 Word graphic_invalidate_code();
 
@@ -68,8 +71,16 @@ void set_position_parameters(Graphic* self, Key<Any> x_origin, Key<Any> y_origin
 void update_window_info(Graphic* self);
 void update_children_window_info(Graphic* self);
 
-// Sets the window position, and the children's when it has changed.
-void move_in_window(Graphic* self, int x_window, int y_window);
+// A graphic's own box in the window.
+struct WindowBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// Sets the window position and box, and the children's places when the position has changed.
+void move_in_window(Graphic* self, int x_window, int y_window, WindowBox box);
 
 // Names a body of update-window-info that, like Graphic's, places a graphic by a rule that does not depend on
 // where its parent lies, so that scrolling may shift what it placed.

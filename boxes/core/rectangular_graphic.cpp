@@ -126,9 +126,9 @@ static void update_window_info(RectangularGraphic* self) {
 
     const int left = start + inset;
     const int top = baseline - graphic_compute_valign(self, self->ascent, self->descent).first;
-    self->clip_rect()->assign(left - inset, top - inset, left + self->rectangular_get_width() + inset,
-                              top + self->rectangular_get_height() + inset);
-    graphic_layout::move_in_window(self, left, top);
+    graphic_layout::move_in_window(self, left, top,
+                                   {left - inset, top - inset, left + self->rectangular_get_width() + inset,
+                                    top + self->rectangular_get_height() + inset});
 }
 
 static int contains_point(RectangularGraphic* self, int x, int y) {

@@ -166,4 +166,6 @@ void settle_tree_of(Graphic* graphic) {
 
 void count_own_placement(int change) { own_placements.fetch_add(change, std::memory_order_relaxed); }
 
+bool any_own_placement() { return own_placements.load(std::memory_order_relaxed) > 0; }
+
 }  // namespace vorn::window_places

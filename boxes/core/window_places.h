@@ -37,6 +37,7 @@ void settle_tree_of(Graphic* graphic);
 // Graphics placed by a body of update-window-info or update-children-window-info other than the library's,
 // connected to a window, count here while they are, and no move is noted while any is.
 void count_own_placement(int change);
+bool any_own_placement();
 
 }  // namespace window_places
 }  // namespace vorn

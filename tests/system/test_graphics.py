@@ -75,3 +75,47 @@ class DefinedGraphic(harness.DesktopTest):
 
     def test_interpreted(self):
         self.check("-i")
+
+
+# A paragraph whose holder keeps its size and asks for no repaint when the paragraph changes: the block below
+# the one that grows is drawn where it moves only if the pass that moves it asks for its new place.
+MOVING_PROGRAM = """
+{define-class Block {SimpleGraphic EventHandler}
+  size:int = 10
+  {define {init ...} {invoke-method SimpleGraphic 'init self ...}}
+  {define {layout}:{return int int} {return self.size self.size}}
+  {define {draw gc:GraphicContext}:void {gc.fill-rect 0 0 self.size self.size {self.get-property 'color}}}
+  {define {pointer-press event:PointerEvent}:void
+    {set self.size 60}
+    {self.invalidate-layout}
+    {output "grown"}}}
+
+{define-class Holder {Frame}
+  {define {init ...} {invoke-method Frame 'init self ...}}
+  {define {child-layout-changed child:Graphic}:void {self.set-descendant-needs-layout}}}
+
+{define {main arguments}
+  {debugger-off}
+  {let page:RasterBox = {new RasterBox {new RasterBox {new Block color = 'green}} {br}
+                                       {new RasterBox {new RasterBox {new Block color = 'red}}}}
+       view:View = {new View {new Holder page width = 200 height = 150} void}
+    {view.set-caption "Blocks"}
+    {view.show}}
+  {loop {try {HDispatchWindowEvent} {catch {e:Exception} {output e.value}}}}}
+"""
+
+class MovedInsideAPass(harness.DesktopTest):
+    def check(self, mode):
+        vorn = self.start(mode, "-main", self.write("blocks.vorn", MOVING_PROGRAM))
+        window = self.wait_for_window("Blocks")
+        harness.wait_until(lambda: window.screenshot().bounds_of(RED) is not None, "the red block")
+        red_top = window.screenshot().bounds_of(RED)[1]
+        window.click(5, 5)
+        vorn.wait_for_line("grown")
+        harness.wait_until(lambda: window.screenshot().bounds_of(RED) == (0, red_top + 50, 10, 10), "red moved down")
+
+    def test_compiled(self):
+        self.check("-n")
+
+    def test_interpreted(self):
+        self.check("-i")
