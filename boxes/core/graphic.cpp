@@ -296,6 +296,7 @@ static void keep_copy_in_place(Object* original, Object* copy) {
     graphic->placed_y = source->placed_y;
     graphic->placed_at = source->placed_at;
     graphic->placed_apart = true;
+    graphic->place_left = false;
 }
 
 static void reach_places_through_procedures() {

@@ -65,6 +65,7 @@ struct Graphic : PropertyList {
     bool children_unplaced : 1;  // not placed in the window since this graphic moved; programs do not see it
     mutable unsigned placed_at : 24;  // when the place above was last brought up to date; nor this
     bool placed_apart : 1;            // a copy that is not among its parent's children, so no scroll moves it
+    mutable bool place_left : 1;      // a pass left its place to be found when read or placed; nor this
     int : 0;
     Graphic* last_appended;  // where last_child() starts looking; may be stale
     int layout_room;         // the room to the window's edge that the last width pass had (window_edge.h)
@@ -129,6 +130,7 @@ struct Graphic : PropertyList {
     int x_window() const { return keep_place(), placed_x; }
     int y_window() const { return keep_place(), placed_y; }
     FRect* clip_rect() const { return keep_place(), placed_box; }
+    // A place that a pass left to be found later has a stamp that is never the moment.
     void keep_place() const {
         if (placed_at != window_places::now()) [[unlikely]]
             window_places::bring_up_to_date(this);

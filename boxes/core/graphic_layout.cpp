@@ -62,6 +62,40 @@ static bool damage_shown_above(const Graphic* self) {
 
 static void leave_damage_above(Graphic* self) { self->parent->children_unplaced = true; }
 
+// For the same reason such a graphic's place is left to be found: each move and the finish would place it
+// only for the placing from above to place it again. The place is found when it is read (keep_place), from
+// the parent's, and when the placing from above reaches it, which places its children too, since they were
+// placed from the place it was left with. What a move would have shifted meanwhile is taken on before it is
+// left, and a graphic that is found is not shifted (window_places.cpp).
+static thread_local bool finding_a_left_place = false;
+
+static bool places_plainly(const Graphic* graphic);
+
+static void take_back_left_place(Graphic* self) {
+    self->place_left = false;
+    self->placed_at = window_places::now();
+}
+
+bool leaves_place_for_later(Graphic* self) {
+    if (finding_a_left_place || !damage_shown_above(self) || !places_plainly(self)) {
+        if (self->place_left) take_back_left_place(self);
+        return false;
+    }
+    if (!self->place_left) {
+        self->keep_place();
+        self->place_left = true;
+        self->placed_at = 0;  // never the moment, so that a read comes to find_left_place
+        self->children_unplaced = true;
+    }
+    leave_damage_above(self);
+    return true;
+}
+
+void find_left_place(Graphic* self) {
+    take_back_left_place(self);
+    with_value(finding_a_left_place, true, [=] { self->update_window_info(); });
+}
+
 // The three passes
 
 void request_width(Graphic*) { error("graphic-request-width must be defined by subclasses of Graphic"); }
@@ -189,6 +223,7 @@ void set_position_parameters(Graphic* self, Key<Any> x_origin, Key<Any> y_origin
 }
 
 void update_window_info(Graphic* self) {
+    if (leaves_place_for_later(self)) return;
     Graphic* parent = self->parent;
     const int left = parent ? parent->to_window_x(self->x) : 0;
     const int top = parent ? parent->to_window_y(self->y) : 0;
@@ -281,7 +316,8 @@ static void shift_children_in_window(Graphic* self, int dx, int dy) {
 namespace vorn {
 
 void in_layout_of_its_own(Proc<void()>* body) {
-    with_value(graphic_layout::placing_a_finished_layout, false, [=] { (*body)(); });
+    with_value(graphic_layout::placing_a_finished_layout, false,
+               [=] { with_value(graphic_layout::finding_a_left_place, false, [=] { (*body)(); }); });
 }
 
 }  // namespace vorn

@@ -82,6 +82,14 @@ struct WindowBox {
 // Sets the window position and box, and the children's places when the position has changed.
 void move_in_window(Graphic* self, int x_window, int y_window, WindowBox box);
 
+// What a body of update-window-info that places by the library's rule asks first: whether the place may be
+// left to be found later, since a pass will place the graphic again. Where it answers false, the graphic is
+// to be placed now.
+bool leaves_place_for_later(Graphic* self);
+
+// Finds a place that a pass left to be found, as the graphic is read: its own, from its parent's.
+void find_left_place(Graphic* self);
+
 // Names a body of update-window-info that, like Graphic's, places a graphic by a rule that does not depend on
 // where its parent lies, so that scrolling may shift what it placed.
 void note_placement_that_shifts(Word code);

@@ -117,6 +117,7 @@ static void graphic_stretch_vertical(RectangularGraphic* self, int extra_height)
 }
 
 static void update_window_info(RectangularGraphic* self) {
+    if (graphic_layout::leaves_place_for_later(self)) return;
     Graphic* parent = self->parent;
     const int inset = self->inset();
     const int start =

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "boxes/core/graphic.h"
+#include "boxes/core/graphic_methods.h"
 #include "runtime/thread.h"
 
 namespace vorn::window_places {
@@ -95,11 +96,13 @@ void settle_locked(const Graphic* root) {
     while (!waiting.empty()) {
         const auto [graphic, noted] = waiting.back();
         waiting.pop_back();
-        Shift shift;
-        for (int index = 0; index < most_graphics; ++index)
-            if (noted & 1u << index) shift += moves_below[index].since(graphic->placed_at);
-        graphic->shift_place(shift.dx, shift.dy);
-        graphic->placed_at = moment;
+        if (!graphic->place_left) {  // which is found afresh from its parent's
+            Shift shift;
+            for (int index = 0; index < most_graphics; ++index)
+                if (noted & 1u << index) shift += moves_below[index].since(graphic->placed_at);
+            graphic->shift_place(shift.dx, shift.dy);
+            graphic->placed_at = moment;
+        }
 
         Noted below = noted;
         for (int index = 0; index < most_graphics; ++index)
@@ -134,6 +137,7 @@ MovesBelow* room_for_moves_below(Graphic* at, const Graphic* root) {
 }  // namespace
 
 void bring_up_to_date(const Graphic* graphic) {
+    if (graphic->place_left) return graphic_layout::find_left_place(const_cast<Graphic*>(graphic));
     // The moment is read first: a move noted after it is newer than the stamp, and is taken on next time.
     const unsigned seen = moment.load(std::memory_order_acquire);
     if (graphic->placed_apart || graphics_with_moves.load(std::memory_order_relaxed) == 0) {

@@ -25,7 +25,8 @@ inline constexpr unsigned last_moment = (1u << 24) - 1;
 
 inline unsigned now() { return moment.load(std::memory_order_relaxed); }
 
-// Takes on the moves noted at the graphic's ancestors since its stamp, and stamps it.
+// Takes on the moves noted at the graphic's ancestors since its stamp, and stamps it; or finds the place that
+// a layout pass left to be found (graphic_layout.cpp).
 void bring_up_to_date(const Graphic* graphic);
 
 // Notes that everything below `at` moves by (dx, dy) in the window. False where it must be moved at once.
