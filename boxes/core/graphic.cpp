@@ -258,6 +258,7 @@ static FieldThrough placed_through(const char* reader, const char* writer) {
 template <auto field>
 static Graphic* relink(Graphic* self, Graphic* linked) {
     window_places::settle_tree_of(self);
+    if constexpr (field == &Graphic::parent) self->keep_place();  // found from the parent it had
     if (linked) window_places::settle_tree_of(linked);
     // What is linked in is placed under its parent from then on, even a copy.
     if constexpr (field == &Graphic::parent)

@@ -66,6 +66,7 @@ static void link_in(Graphic* self, Graphic*& link, Graphic* child) {
 
 static void link_out(Graphic* self, Graphic*& link) {
     before_editing_links(self);
+    link->keep_place();  // a place that a pass left to be found is found from the parent it has
     Graphic* child = std::exchange(link, link->next);
     child->parent = nullptr;
     child->next = nullptr;
