@@ -168,6 +168,15 @@ void HInvalRect(RootFrame* frame, int left, int top, int right, int bottom) {
     });
 }
 
+// A paint lays its window out before it draws, and what that layout damages is drawn by the same paint
+// wherever it lies in what the paint is still to draw: so a resize paints the window once, not twice.
+void HPaintLaidOut(RootFrame* frame) {
+    CHostWindow* record = CHostWindow::of(frame);
+    if (!record || !record->paint) return;
+    CHostWindow::Paint& paint = *record->paint;
+    paint.taken = paint.taken.united(record->window.forget_damage_within(paint.unpainted));
+}
+
 RootFrame* HRootFrameOverPoint(int screen_x, int screen_y) {
     if (HostWindowList().empty()) return nullptr;
     CHostWindow* record = CHostWindow::with_id(platform::top_level_window_at({screen_x, screen_y}));

@@ -42,7 +42,14 @@ struct CHostWindow {
     std::optional<platform::WindowGeometry> reported_geometry;
     bool has_pointer = false;
 
+    // A paint in progress: what it is still to draw, and the damage asked for meanwhile that it took on.
+    struct Paint {
+        platform::Rect unpainted;
+        platform::Rect taken;
+    };
+
     platform::Color color = platform::black;
+    Paint* paint = nullptr;
     platform::Surface* painting = nullptr;
     platform::Surface* paper = nullptr;
     std::unique_ptr<Capture> capture;

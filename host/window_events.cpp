@@ -178,18 +178,31 @@ static void paint_band(CHostWindow* record, const Input& input, platform::Rect b
 
 // The image of a whole window takes megabytes, as much as the text of a long page, so a large box is painted
 // in bands, each shown and let go before the next is made. The C library keeps what a band lets go for the
-// next one, for good, so a band is small: a quarter of a megabyte.
+// next one, for good, so a band is small: a quarter of a megabyte. Damage that the paint took on is asked for
+// again if it ends before its last band, as after an error.
 static void OnRepaint(CHostWindow* record, const Input& input) {
     constexpr int band_pixels = 64 * 1024;
     const platform::Rect box = input.damage;
     const int rows = std::max(1, band_pixels / std::max(1, box.width()));
     int top = box.top;
-    do {
-        const int bottom = std::min(top + rows, box.bottom);
-        paint_band(record, input, {box.left, top, box.right, bottom});
-        top = bottom;
-        record = CHostWindow::with_id(input.window);
-    } while (record && top < box.bottom);
+    CHostWindow::Paint paint;
+    CHostWindow::Paint* interrupted = std::exchange(record->paint, &paint);
+    try_finally(
+        [&] {
+            do {
+                paint.unpainted = {box.left, top, box.right, box.bottom};
+                const int bottom = std::min(top + rows, box.bottom);
+                paint_band(record, input, {box.left, top, box.right, bottom});
+                top = bottom;
+                record = CHostWindow::with_id(input.window);
+            } while (record && top < box.bottom);
+        },
+        [&] {
+            record = CHostWindow::with_id(input.window);
+            if (!record) return;
+            record->paint = interrupted;
+            if (top < box.bottom) record->window.invalidate(paint.taken);
+        });
 }
 
 static void deliver_at_this_depth(const Input& input) {

@@ -66,6 +66,10 @@ public:
 
     void invalidate(Rect area);
 
+    // Forgets the damage that waits, if all of it lies in the area, which a paint in progress is still to
+    // draw; answers what it forgot, or nothing.
+    Rect forget_damage_within(Rect area);
+
     // Copies an image surface to the same place in the client area.
     void present(const Surface& image);
 

@@ -251,10 +251,12 @@ static FieldThrough placed_through(const char* reader, const char* writer) {
             }};
 }
 
-// A program that writes a link itself changes the tree as link_in and link_out do, so the moves noted in the
-// trees on both sides are taken on first (window_places.h).
+// A program that writes a link itself changes the tree as link_in and link_out do: the moves noted in the
+// trees on both sides are taken on first (window_places.h), and a root or an inherited value found for the
+// links they had is found again.
 template <auto field>
 static Graphic* relink(Graphic* self, Graphic* linked) {
+    graphic_tree::count_link_edit();
     window_places::settle_tree_of(self);
     if (linked) window_places::settle_tree_of(linked);
     // What is linked in is placed under its parent from then on, even a copy.

@@ -40,6 +40,9 @@ void raise_child(Graphic* self, Graphic* child);
 void lower_child(Graphic* self, Graphic* child);
 View* find_root(Graphic* self);
 
+// Before any link changes: a root or an inherited value found for the links there were is found again.
+void count_link_edit();
+
 // What the graphic's find-root answers, found at once for a sibling of the graphic asked last.
 View* root_of(Graphic* self);
 

@@ -48,9 +48,11 @@ unsigned link_edits() { return graphic_tree::links_edited.load(std::memory_order
 
 namespace vorn::graphic_tree {
 
+void count_link_edit() { links_edited.fetch_add(1, std::memory_order_relaxed); }
+
 // The moves noted in a tree hold for the links it has (window_places.h).
 static void before_editing_links(Graphic* self) {
-    links_edited.fetch_add(1, std::memory_order_relaxed);
+    count_link_edit();
     if (self->connected_to_root) window_places::settle_tree_of(self);
 }
 

@@ -150,6 +150,7 @@ static void Repaint(View* self, FRect* damage) {
     if (self->no_repaint || self->destroyed) return;
     self->without_repainting([=] {
         lay_out_for_painting(self);
+        HPaintLaidOut(self->root);
         announce_repaint(self, damage);
         self->repaint.of<RectangularGraphic>(damage, self->gc);
     });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "platform/surface.h"
 #include "platform/x11/native_window.h"
@@ -72,6 +73,12 @@ void Window::invalidate(Rect area) {
     // A window that is not on the screen is exposed whole when it gets there.
     if (native_->mapped)
         native_->damage = native_->damage.united(area.intersected(Rect::at({}, native_->size)));
+}
+
+Rect Window::forget_damage_within(Rect area) {
+    DisplayLock lock;
+    if (native_->damage.empty() || native_->damage.intersected(area) != native_->damage) return {};
+    return std::exchange(native_->damage, {});
 }
 
 void Window::present(const Surface& image) {
