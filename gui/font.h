@@ -4,6 +4,10 @@
 
 #include "runtime/runtime.h"
 
+namespace platform {
+class Font;
+}
+
 namespace vorn {
 
 struct GraphicContext;

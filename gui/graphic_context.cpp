@@ -1,6 +1,7 @@
 #include "gui/graphic_context.h"
 
 #include "gui/bevels.h"
+#include "host/fonts.h"
 #include "host/primitives.h"
 
 namespace vorn {
@@ -25,6 +26,23 @@ static void init(Gc* self, RootFrame* root, Key<float> scale_factor) {
 
 static int text_width(Gc* self, FFont* font, Text* text, int start, int count) {
     return self->to_layout_units(HTextWidth(font->hfont, text, start, count));
+}
+
+TextMeasure::TextMeasure(const FFont* font) {
+    const Gc* gc = current_graphic_context();
+    if (!font || !gc || gc->text_width.body_code() != FunctionBody<text_width>::code()) return;
+    context_ = gc;
+    host_font_ = font_of(font->hfont);
+    if (!host_font_) host_font_ = platform::Font::standard();  // as HTextWidth measures a stale handle
+}
+
+int TextMeasure::word_width(const char* characters, int start, int limit, int& end) const {
+    int device_units = 0;
+    for (end = start; end<limit&& static_cast<unsigned char>(characters[end])> ' '; ++end)
+        device_units += host_font_->width(static_cast<unsigned char>(characters[end]));
+    // On the screen a device unit is a layout unit, and rounding a whole number changes nothing.
+    if (context_->scale_factor == 1 && device_units >= 0) return device_units;
+    return context_->to_layout_units(device_units);
 }
 
 static int char_width(Gc* self, FFont* font, char character) {

@@ -55,6 +55,25 @@ struct GraphicContext : Object {
 
 // The one that fonts are made and measured with.
 GraphicContext* current_graphic_context();
+
+// Measures text in one font as TextWidth does, for a walk that measures many words. Where the current graphic
+// context measures with its own body, the host font is looked up once here and the words are measured as they
+// are found; elsewhere (no context, a context that measures otherwise, no host font) TextWidth has to be
+// asked.
+class TextMeasure {
+public:
+    explicit TextMeasure(const FFont* font);
+
+    bool is_direct() const { return host_font_ != nullptr; }
+
+    // Where direct: the width of the characters from `start` up to the first white space (a code of 32 or
+    // less) or `limit`, with `end` set to where it stops.
+    int word_width(const char* characters, int start, int limit, int& end) const;
+
+private:
+    const GraphicContext* context_ = nullptr;
+    const platform::Font* host_font_ = nullptr;
+};
 GraphicContext* set_current_graphic_context(GraphicContext* gc);  // answers the previous one
 
 // The host colour for a figure that cannot do without one: black for void.

@@ -37,6 +37,29 @@ static Any get_property(PropertyList* self, Symbol* name, Key<Any> fallback);
     return holder->get_property.body_code() == FunctionBody<get_property>::code();
 }
 
+// The one class whose own get-property answers every name but one with its base's.
+struct ReadsPlainlyBut {
+    Word code = 0;
+    Symbol* name = nullptr;
+    Type* base = nullptr;
+};
+
+static ReadsPlainlyBut plainly_but;
+
+void note_reads_plainly_but(Word code, Symbol* name, Type* base) { plainly_but = {code, name, base}; }
+
+[[gnu::noinline]] static bool reads_plainly_but(const PropertyList* holder, Word code, Symbol* name) {
+    using Slot = std::remove_cvref_t<decltype(holder->get_property)>;
+    return code == plainly_but.code && name != plainly_but.name &&
+           Slot::slot.entry_in(plainly_but.base, holder)->code == FunctionBody<get_property>::code();
+}
+
+// The same for a read of that name.
+[[gnu::always_inline]] static inline bool reads_plainly(const PropertyList* holder, Symbol* name) {
+    const Word code = holder->get_property.body_code();
+    return code == FunctionBody<get_property>::code() || reads_plainly_but(holder, code, name);
+}
+
 [[gnu::noinline]] static PropertyList* ancestors_by_call(PropertyList* holder) {
     const Any ancestors = holder->get_property_ancestors();
     if (ancestors.is_void()) return nullptr;
@@ -59,7 +82,7 @@ static Any get_property(PropertyList* self, Symbol* name, Key<Any> fallback) {
         if (Property* cell = link_to(holder, name)) return cell->value;
         PropertyList* inherited = ancestors_of(holder);
         if (!inherited) return fallback.value();
-        if (!reads_plainly(inherited)) return inherited->get_property(name, fallback);
+        if (!reads_plainly(inherited, name)) return inherited->get_property(name, fallback);
         holder = inherited;
     }
 }
@@ -91,7 +114,7 @@ void get_properties(PropertyList* self, std::span<Symbol* const> names, std::spa
 
 bool read_from_cells(PropertyList* self, Symbol* name, Any& value) {
     for (PropertyList* holder = self;;) {
-        if (!reads_plainly(holder)) {
+        if (!reads_plainly(holder, name)) {
             value = holder->get_property(name);
             return false;
         }
@@ -113,7 +136,7 @@ bool read_from_cells(PropertyList* self, Symbol* name, Any& value) {
 
 bool reads_through_parent(const Graphic* graphic, Symbol* name) {
     auto* holder = const_cast<Graphic*>(graphic);
-    return reads_plainly(holder) && ancestors_of(holder) == holder->parent && !link_to(holder, name);
+    return reads_plainly(holder, name) && ancestors_of(holder) == holder->parent && !link_to(holder, name);
 }
 
 // Pages are built on threads of their own too.

@@ -70,6 +70,12 @@ void get_properties(PropertyList* self, std::span<Symbol* const> names, std::spa
 // through the graphics that keep that body without calling it.
 void note_parent_as_ancestors(Word code);
 
+// A class whose own get-property answers every name but `name` with the get-property of `base`, as a link
+// answers its colour with its link colour, names its body here. A read of another name then climbs through
+// its instances without a call, for as long as neither that body nor the base's is replaced, by a subclass or
+// by tracing.
+void note_reads_plainly_but(Word code, Symbol* name, Type* base);
+
 struct Graphic;
 
 // Whether a read of that name on the graphic is the same read on its parent: it holds no cell of the name,

@@ -11,6 +11,7 @@ static void init(HyperLink* self, Text* target, Rest rest) {
     self->set_property("underline?"_key = true);
 }
 
+// Only the colour is its own: a read of any other name may climb through a link as through a paragraph.
 static Any get_property(HyperLink* self, Symbol* name, Key<Any, "default"> fallback) {
     if (name == "color"_sym) return self->get_property("link-color"_sym, fallback);
     return self->get_property.of<RasterBox>(name, fallback);
@@ -71,6 +72,7 @@ void declare_hyper_link() {
         .override<leave>("leave")
         .override<pointer_press>("pointer-press")
         .override<pointer_release>("pointer-release");
+    note_reads_plainly_but(FunctionBody<get_property>::code(), "color"_sym, type_of<RasterBox*>());
 }
 
 }  // namespace vorn

@@ -24,9 +24,11 @@ static void print_run(RasterText* self, OutputPort* port) { self->text->debug_pr
 
 // Words
 
-int SentenceTerminator_body(char character) {
+bool is_sentence_terminator(char character) {
     return character == '.' || character == '?' || character == '!';
 }
+
+int SentenceTerminator_body(char character) { return is_sentence_terminator(character); }
 
 static int end_of_sentence(RasterText* self, int index) {
     const Text* text = self->text->txt;
@@ -39,6 +41,15 @@ static int find_character(RasterText* self, int index) {
     const SimpleText* text = self->text;
     while (index < text->length && (text->txt->at(index) <= ' ') != space) ++index;
     return std::min(index, text->length);
+}
+
+bool finds_words_plainly(const RasterText* run) {
+    const SimpleText* text = run->text;
+    return text->txt && text->length <= text->txt->length && SentenceTerminator.closure &&
+           run->find_nonspace_char.body_code() == FunctionBody<find_character<false>>::code() &&
+           run->find_space_char.body_code() == FunctionBody<find_character<true>>::code() &&
+           run->end_of_sentence.body_code() == FunctionBody<end_of_sentence>::code() &&
+           SentenceTerminator.closure->code == FunctionBody<SentenceTerminator_body>::code();
 }
 
 // Layout

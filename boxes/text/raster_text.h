@@ -34,5 +34,10 @@ struct EditableRasterText : RasterText {
 };
 
 PROCEDURE(SentenceTerminator, int(char character));
+bool is_sentence_terminator(char character);  // as SentenceTerminator answers, without a call
+
+// Whether the run finds its words and the ends of its sentences as RasterText does, with nothing traced, so
+// that a walk over its words may read the characters itself.
+bool finds_words_plainly(const RasterText* run);
 
 }  // namespace vorn

@@ -6,7 +6,7 @@
 
 #include "boxes/text/flow.h"
 #include "boxes/text/raster_text.h"
-#include "gui/font.h"
+#include "gui/graphic_context.h"
 
 namespace vorn {
 
@@ -18,7 +18,8 @@ public:
     int width = 0;
     int gap = 0;  // after the word
 
-    explicit Words(const RasterText* run) : run(run) {}
+    explicit Words(const RasterText* run)
+        : run(run), measure(finds_words_plainly(run) ? run->font : nullptr) {}
 
     // The room before the first word, which counts only where the run does not start a line.
     int lead() const { return run->text->length > 0 && run->text->txt->at(0) <= ' ' ? run->font->space : 0; }
@@ -26,20 +27,44 @@ public:
     // Answers false after the last word, and then changes nothing.
     bool advance() {
         const SimpleText* text = run->text;
-        const int next = run->find_nonspace_char(end);
+        const int next = measure.is_direct() ? first_word_character(end) : run->find_nonspace_char(end);
         if (next >= text->length) return false;
         start = next;
-        end = run->find_space_char(start);
-        width = text->width_of(run->font, start, end);
+        if (measure.is_direct()) {
+            measure_word();
+        } else {
+            end = run->find_space_char(start);
+            width = text->width_of(run->font, start, end);
+        }
         // A sibling carries on a word that reaches the end of the text.
-        gap = run->end_of_sentence(end - 1) ? run->font->endOfSentence
-              : end < text->length          ? run->font->space
-                                            : 0;
+        gap = ends_sentence(end - 1) ? run->font->endOfSentence : end < text->length ? run->font->space : 0;
         return true;
     }
 
 protected:
     const RasterText* run;
+
+private:
+    // Where the run's classes find words, ends of sentences and widths as this class knows them, a word is
+    // found and measured in one pass over its characters.
+    TextMeasure measure;
+
+    const char* characters() const { return run->text->txt->data(); }
+
+    int first_word_character(int index) const {
+        const char* text = characters();
+        while (index < run->text->length && text[index] <= ' ') ++index;
+        return index;
+    }
+
+    void measure_word() { width = measure.word_width(characters(), start, run->text->length, end); }
+
+    bool ends_sentence(int index) const {
+        if (!measure.is_direct()) return run->end_of_sentence(index);
+        const char* text = characters();
+        if (text[index] == '"' && index > 0) --index;
+        return is_sentence_terminator(text[index]);
+    }
 };
 
 class WordFlow : public Words {
