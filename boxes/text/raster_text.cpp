@@ -199,6 +199,7 @@ static void draw(RasterText* self, GraphicContext* gc) {
             gc->draw_line(word.x > 0 ? word.x - gap_before : 0, baseline + 1, word.x + word.width,
                           baseline + 1, Any(), 1);
         gc->draw_text(word.x, baseline, self->text->txt, word.start, word.end - word.start);
+        word.check_measure();
     }
     if (is_highlighted(self)) self->draw_highlight(gc);
 }

@@ -18,11 +18,16 @@ public:
     int width = 0;
     int gap = 0;  // after the word
 
-    explicit Words(const RasterText* run)
-        : run(run), measure(finds_words_plainly(run) ? run->font : nullptr) {}
+    explicit Words(const RasterText* run) : run(run), measure(measure_of(run)) {}
 
     // The room before the first word, which counts only where the run does not start a line.
     int lead() const { return run->text->length > 0 && run->text->txt->at(0) <= ' ' ? run->font->space : 0; }
+
+    // A walk that calls a program's code between its words (a context's own drawing) calls this after it, for
+    // that code may have made another context current, traced a method or changed the run.
+    void check_measure() {
+        if (measure.is_direct()) measure = measure_of(run);
+    }
 
     // Answers false after the last word, and then changes nothing.
     bool advance() {
@@ -49,6 +54,10 @@ private:
     // found and measured in one pass over its characters.
     TextMeasure measure;
 
+    static TextMeasure measure_of(const RasterText* run) {
+        return TextMeasure(finds_words_plainly(run) ? run->font : nullptr);
+    }
+
     const char* characters() const { return run->text->txt->data(); }
 
     int first_word_character(int index) const {
@@ -72,14 +81,8 @@ public:
     int x;  // of the word; before the first, where the run starts
     int line = 0;
 
-    explicit WordFlow(const RasterText* run) : Words(run), x(run->f_offset), may_break(!nobreak_of(run)) {
-        if (x <= 0) return;
-        const int space = lead();
-        x += space;
-        const bool lead_overflows = space > 0 && x > run->graphic_width;
-        const int end = run->f_offset + run->graphic_min_width;  // that width takes in the lead
-        if (lead_overflows || (!may_break && end > run->graphic_width)) start_line();
-    }
+    // Its nobreak is read first, for a class's own get-property may change what the words are measured with.
+    explicit WordFlow(const RasterText* run) : WordFlow(run, nobreak_of(run)) {}
 
     int next_x() const { return x + width + gap; }
 
@@ -92,6 +95,15 @@ public:
     }
 
 private:
+    WordFlow(const RasterText* run, bool nobreak) : Words(run), x(run->f_offset), may_break(!nobreak) {
+        if (x <= 0) return;
+        const int space = lead();
+        x += space;
+        const bool lead_overflows = space > 0 && x > run->graphic_width;
+        const int end = run->f_offset + run->graphic_min_width;  // that width takes in the lead
+        if (lead_overflows || (!may_break && end > run->graphic_width)) start_line();
+    }
+
     // What the next sibling adds to the last word, on the same line unless the word starts one.
     int carried_on() const { return x > 0 && end == run->text->length ? run->continuation_width : 0; }
 
