@@ -4,10 +4,6 @@
 
 #include "runtime/runtime.h"
 
-namespace platform {
-class Font;
-}
-
 namespace vorn {
 
 struct GraphicContext;

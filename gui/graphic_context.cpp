@@ -38,8 +38,11 @@ TextMeasure::TextMeasure(const FFont* font) {
 
 int TextMeasure::word_width(const char* characters, int start, int limit, int& end) const {
     int device_units = 0;
-    for (end = start; end<limit&& static_cast<unsigned char>(characters[end])> ' '; ++end)
-        device_units += host_font_->width(static_cast<unsigned char>(characters[end]));
+    for (end = start; end < limit; ++end) {
+        const auto character = static_cast<unsigned char>(characters[end]);
+        if (character <= ' ') break;
+        device_units += host_font_->width(character);
+    }
     // On the screen a device unit is a layout unit, and rounding a whole number changes nothing.
     if (context_->scale_factor == 1 && device_units >= 0) return device_units;
     return context_->to_layout_units(device_units);

@@ -8,6 +8,10 @@
 #include "gui/font.h"
 #include "gui/rectangle.h"
 
+namespace platform {
+class Font;
+}
+
 namespace vorn {
 
 struct GraphicContext : Object {
@@ -55,6 +59,7 @@ struct GraphicContext : Object {
 
 // The one that fonts are made and measured with.
 GraphicContext* current_graphic_context();
+GraphicContext* set_current_graphic_context(GraphicContext* gc);  // answers the previous one
 
 // Measures text in one font as TextWidth does, for a walk that measures many words. Where the current graphic
 // context measures with its own body, the host font is looked up once here and the words are measured as they
@@ -74,7 +79,6 @@ private:
     const GraphicContext* context_ = nullptr;
     const platform::Font* host_font_ = nullptr;
 };
-GraphicContext* set_current_graphic_context(GraphicContext* gc);  // answers the previous one
 
 // The host colour for a figure that cannot do without one: black for void.
 int host_color_of(Any color);
