@@ -138,7 +138,7 @@ void read_content(InputPort* port, HtmlState* state, Symbol* tag, const auto& ta
         }
         if (divides_outer(state, started) || ends_open_element(state, started)) break;
         if (!is_empty && begins_paragraph(started)) take(Any(para_sep_token));
-        if (const Any element = parse_element(port, state, started); !element.is_void()) take_piece(element);
+        if (const Any piece = parse_element(port, state, started); !piece.is_void()) take_piece(piece);
         if (state->ending && takes_end_tag(element, state->ending)) {
             state->ending = nullptr;
             break;
