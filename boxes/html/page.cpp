@@ -54,7 +54,9 @@ Any parse_element(InputPort* port, HtmlState* state, Symbol* tag) {
         ignore_attributes(port);
         return Any();
     }
-    return with_value(nesting, nesting + 1, [=] { return call_handler(entry->proc, port, state); });
+    return with_value(nesting, nesting + 1, [=] {
+        return with_value(state->opening, tag, [=] { return call_handler(entry->proc, port, state); });
+    });
 }
 
 // A table's cells and rows, and a list's items, belong to the nearest table or list; nothing inside a table
@@ -339,6 +341,7 @@ static void init_state(HtmlState* self) {
     self->ending = nullptr;
     self->dividing = nullptr;
     self->next_start = nullptr;
+    self->opening = nullptr;
     self->preformatted = static_cast<int>(Preformatted::as_variable_says);
 }
 
@@ -356,6 +359,7 @@ void declare_html_page() {
         .field("ending", &HtmlState::ending)
         .field("dividing", &HtmlState::dividing)
         .field("next-start", &HtmlState::next_start)
+        .field("opening", &HtmlState::opening)
         .field("preformatted", &HtmlState::preformatted)
         .init<init_state>();
     Class<"html-tag", HtmlTag>()

@@ -39,6 +39,9 @@ struct HtmlState : Object {
     // A start tag that ended an open element, whose attributes are still to be read: the next tag of what
     // held that element.
     Symbol* next_start;
+    // The start tag whose handler runs, until the handler begins to read the content: the name that the
+    // element then takes, and whose end tag ends it.
+    Symbol* opening;
     int preformatted;  // a Preformatted
 
     INIT();
@@ -55,6 +58,14 @@ bool ends_open_element(HtmlState* state, Symbol* start_tag);
 
 // The start tag that an ended element left to be read next, if any.
 inline Symbol* take_next_start(HtmlState* state) { return std::exchange(state->next_start, nullptr); }
+
+// The name of the element whose content a handler begins to read: the one that the page opened it with, where
+// the handler reads it under another, as the handler of i also reads cite, or one that a program has put in
+// the tag table for a tag of its own. Only the first content that the handler reads takes it.
+inline Symbol* take_element_name(HtmlState* state, Symbol* tag) {
+    Symbol* opened = std::exchange(state->opening, nullptr);
+    return opened ? opened : tag;
+}
 
 // Whether a tag that is on its way out ends or divides the element of that name, which takes it then.
 bool takes_end_tag(Symbol* element, Symbol* end_tag);
@@ -107,7 +118,8 @@ bool begins_paragraph(Symbol* tag);
 // Reads up to and including the element's end tag, or what else ends it, and hands over each text and each
 // element on the way.
 void read_content(InputPort* port, HtmlState* state, Symbol* tag, const auto& take) {
-    state->open_elements = cons(tag, state->open_elements);
+    Symbol* element = take_element_name(state, tag);
+    state->open_elements = cons(element, state->open_elements);
     bool is_empty = true;
     const auto take_piece = [&](Any piece) {
         is_empty = false;
@@ -119,15 +131,15 @@ void read_content(InputPort* port, HtmlState* state, Symbol* tag, const auto& ta
             read_running_text(port, take_piece);
             if (port->PeekCh() == end_of_input) break;
             if (Symbol* ended = read_end_tag_if_next(port)) {
-                if (takes_end_tag(tag, ended) || leaves_for_outer(state, ended)) break;
+                if (takes_end_tag(element, ended) || leaves_for_outer(state, ended)) break;
                 continue;
             }
             started = read_tag(port);
         }
         if (divides_outer(state, started) || ends_open_element(state, started)) break;
         if (!is_empty && begins_paragraph(started)) take(Any(para_sep_token));
-        if (const Any element = parse_element(port, state, started); !element.is_void()) take_piece(element);
-        if (state->ending && takes_end_tag(tag, state->ending)) {
+        if (const Any piece = parse_element(port, state, started); !piece.is_void()) take_piece(piece);
+        if (state->ending && takes_end_tag(element, state->ending)) {
             state->ending = nullptr;
             break;
         }

@@ -64,8 +64,9 @@ Graphic* dump_table_data_body(Buffer* pieces) {
 // Collects pieces up to the element's own end tag, or what else ends it. `divide` sees each start tag first,
 // and answers whether it has read it: so the table or list takes its cells, rows or items, also those that
 // end an element inside the one before.
-static void read_divided(InputPort* port, HtmlState* state, Symbol* element, Buffer* pieces,
+static void read_divided(InputPort* port, HtmlState* state, Symbol* name, Buffer* pieces,
                          const auto& divide) {
+    Symbol* element = take_element_name(state, name);
     state->open_elements = cons(element, state->open_elements);
     while (true) {
         Symbol* tag = take_next_start(state);

@@ -8,6 +8,7 @@
 #include "kernel/contexts.h"
 #include "kernel/local_file.h"
 #include "kernel/string_buffer.h"
+#include "kernel/symbols.h"
 #include "tests/support/collected_test.h"
 #include "tests/support/errors.h"
 #include "tests/support/fuzz.h"
@@ -61,6 +62,47 @@ TEST_F(Html, AnEndTagEndsTheElementThatItNamesAndThoseInside) {
     EXPECT_EQ(style("three"), std::tuple(false, false, 12));
     EXPECT_EQ(style("four"), std::tuple(false, false, 12));
     EXPECT_EQ(style("five"), std::tuple(false, false, 36));
+}
+
+// An element ends at the end tag of the name that the page opened it with, whichever handler reads it: one
+// handler reads both i and cite, and a program may give a tag of its own a handler of the table.
+TEST_F(Html, AnElementEndsAtTheEndTagOfItsOwnName) {
+    const Any unknown = html_tag_table->get("kbd"_sym);
+    html_tag_table->put("kbd"_sym, html_tag_table->get("i"_sym));
+    const struct {
+        const char* source;
+        bool italic, bold;  // of "after"
+    } cases[] = {
+        {"<cite>RFC</cite>after", false, false},
+        {"<p>in <cite>RFC</cite>after", false, false},
+        {"<ul><li>see <cite>RFC</cite>after</ul>", false, false},
+        {"<table><td>see <cite>RFC</cite>after</table>", false, false},
+        {"<h4>see <cite>RFC</cite>after</h4>", false, true},
+        {"<cite><b>RFC</cite>after", false, false},
+        {"<kbd>RFC</kbd>after", false, false},
+        {"<kbd><b>RFC</kbd>after", false, false},
+        // The end tag of an element that is not open changes nothing.
+        {"<cite>RFC</i>after", true, false},
+        {"<i>RFC</cite>after", true, false},
+        // Ended with the block or the item that holds it.
+        {"<dl><dt><cite>RFC<dd>x</dl>after", false, false},
+        {"<ul><li><cite>RFC</li></ul>after", false, false},
+        // As HTML does, a style left open goes on in the paragraphs that follow.
+        {"<p><em>RFC<p>after", true, false},
+    };
+    for (const auto& [source, italic, bold] : cases) {
+        Graphic* page = read(source);
+        Graphic* cited = run_of(page, "RFC");
+        Graphic* after = run_of(page, "after");
+        if (!cited || !after) {
+            ADD_FAILURE() << source;
+            continue;
+        }
+        EXPECT_TRUE(cited->property<bool>("font-italic?"_sym)) << source;
+        EXPECT_EQ(after->property<bool>("font-italic?"_sym), italic) << source;
+        EXPECT_EQ(after->property<bool>("font-bold?"_sym), bold) << source;
+    }
+    html_tag_table->put("kbd"_sym, unknown);
 }
 
 TEST_F(Html, WhatIsSkippedNeverTakesThePageWithIt) {
