@@ -23,8 +23,8 @@ void HReconfigureRootFrame(RootFrame* frame, int x, int y, int width, int height
 void HMoveRootFrame(RootFrame* frame, int x, int y);
 void HResizeRootFrame(RootFrame* frame, int width, int height);
 void HInvalRect(RootFrame* frame, int left, int top, int right, int bottom);
-void HPaintLaidOut(
-    RootFrame* frame);  // drawing begins; the damage that the layout asked for may be drawn too
+// Drawing begins: the damage that the paint's layout asked for may be drawn by the same paint.
+void HPaintLaidOut(RootFrame* frame);
 RootFrame* HRootFrameOverPoint(int screen_x, int screen_y);
 void HSetWatchCursor(RootFrame* frame);
 void HSetNormalCursor(RootFrame* frame);

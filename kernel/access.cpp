@@ -72,7 +72,10 @@ const FieldThrough& field_through(const Binding* field) {
 }
 
 Any read_field(const Binding* field, Word part) {
-    if (field->reached_through && field_through(field).read) return field_through(field).read(part);
+    if (field->reached_through) {
+        const FieldThrough& through = field_through(field);
+        if (through.read) return through.read(part);
+    }
     return get_slot_value(field->type, field->offset, part);
 }
 

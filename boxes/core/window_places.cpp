@@ -153,8 +153,10 @@ void bring_up_to_date(const Graphic* graphic) {
     graphic->placed_at = now();
 }
 
+bool any_own_placement() { return own_placements.load(std::memory_order_relaxed) > 0; }
+
 bool note_move_below(Graphic* at, int dx, int dy) {
-    if (own_placements.load(std::memory_order_relaxed) > 0 || !at->connected_to_root) return false;
+    if (any_own_placement() || !at->connected_to_root) return false;
     Holding hold(noting);
     if (now() == last_moment) return false;  // after that many moves, each is made at once
     MovesBelow* moves = room_for_moves_below(at, root_of(at));
@@ -169,7 +171,5 @@ void settle_tree_of(Graphic* graphic) {
 }
 
 void count_own_placement(int change) { own_placements.fetch_add(change, std::memory_order_relaxed); }
-
-bool any_own_placement() { return own_placements.load(std::memory_order_relaxed) > 0; }
 
 }  // namespace vorn::window_places
