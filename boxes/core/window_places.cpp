@@ -72,10 +72,17 @@ void forget(MovesBelow& moves) {
 
 using Noted = unsigned;  // a bit for each of moves_below
 
+// Those of the noted moves that were noted at the graphic.
+Noted noted_at(const Graphic* graphic, Noted noted) {
+    Noted at = 0;
+    for (int index = 0; index < most_graphics; ++index)
+        if (noted & 1u << index && moves_below[index].at == graphic) at |= 1u << index;
+    return at;
+}
+
 bool lies_below_one_of(const Graphic* graphic, Noted noted) {
     for (const Graphic* ancestor = graphic->parent; ancestor; ancestor = ancestor->parent)
-        for (int index = 0; index < most_graphics; ++index)
-            if (noted & 1u << index && moves_below[index].at == ancestor) return true;
+        if (noted_at(ancestor, noted)) return true;
     return false;
 }
 
@@ -104,9 +111,7 @@ void settle_locked(const Graphic* root) {
             graphic->placed_at = moment;
         }
 
-        Noted below = noted;
-        for (int index = 0; index < most_graphics; ++index)
-            if (in_tree & 1u << index && moves_below[index].at == graphic) below |= 1u << index;
+        const Noted below = noted | noted_at(graphic, in_tree);
         for (Graphic* child : graphic->each_child()) waiting.push_back({child, below});
     }
     for (int index = 0; index < most_graphics; ++index)
