@@ -31,9 +31,7 @@ bool is_sentence_terminator(char character) {
 int SentenceTerminator_body(char character) { return is_sentence_terminator(character); }
 
 static int end_of_sentence(RasterText* self, int index) {
-    const Text* text = self->text->txt;
-    if (text->at(index) == '"' && index > 0) --index;
-    return SentenceTerminator(text->at(index));
+    return SentenceTerminator(sentence_mark(self->text->txt, index));
 }
 
 template <bool space>

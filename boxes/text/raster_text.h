@@ -36,6 +36,12 @@ struct EditableRasterText : RasterText {
 PROCEDURE(SentenceTerminator, int(char character));
 bool is_sentence_terminator(char character);  // as SentenceTerminator answers, without a call
 
+// The character that says whether the word whose last character is at `index` ends a sentence: a closing
+// quote is looked through.
+inline char sentence_mark(const Text* text, int index) {
+    return text->at(index) == '"' && index > 0 ? text->at(index - 1) : text->at(index);
+}
+
 // Whether the run finds its words and the ends of its sentences as RasterText does, with nothing traced, so
 // that a walk over its words may read the characters itself.
 bool finds_words_plainly(const RasterText* run);

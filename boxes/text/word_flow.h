@@ -69,10 +69,8 @@ private:
     void measure_word() { width = measure.word_width(characters(), start, run->text->length, end); }
 
     bool ends_sentence(int index) const {
-        if (!measure.is_direct()) return run->end_of_sentence(index);
-        const char* text = characters();
-        if (text[index] == '"' && index > 0) --index;
-        return is_sentence_terminator(text[index]);
+        return measure.is_direct() ? is_sentence_terminator(sentence_mark(run->text->txt, index))
+                                   : run->end_of_sentence(index);
     }
 };
 
